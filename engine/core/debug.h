@@ -1,0 +1,34 @@
+#pragma once
+// Debug log: plain lines to standard error, the recent ones kept for tests and the dev overlay.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kx {
+
+class Debug final {
+ public:
+  enum class Level { Info, Warning, Error };
+
+  /// Writes one line (no trailing newline needed) and keeps it in the ring of recent lines.
+  static void Log(std::string_view line);
+  static void LogWarning(std::string_view line);
+  static void LogError(std::string_view line);
+
+  /// The most recent lines, oldest first (at most Capacity()).
+  static std::vector<std::string> RecentLines();
+  /// Empties the ring (tests call this between cases).
+  static void ClearRecent();
+  /// True when a recent line equals `line` exactly.
+  static bool HasLine(std::string_view line);
+  /// Turns echoing to standard error on or off; the ring is kept either way.
+  static void SetEcho(bool on);
+  static std::size_t Capacity();
+
+ private:
+  static void Write(Level level, std::string_view line);
+};
+
+}  // namespace kx
