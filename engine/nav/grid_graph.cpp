@@ -46,18 +46,6 @@ void GridGraph::SetWalkable(int node, bool walkable) {
   RebuildAreas();
 }
 
-GridGraph::BlockedTest GridGraph::TestFor(std::span<const NavObstacle> obstacles) {
-  return [obstacles](NavVec2 centre, float radius) {
-    for (const NavObstacle& o : obstacles) {
-      if (!o.Bounds().Expanded(radius).Contains(centre)) continue;
-      // Inside counts even with no clearance; merely touching the clearance circle does not.
-      const float d = o.DistanceTo(centre);
-      if (d == 0.0f || d < radius) return true;
-    }
-    return false;
-  };
-}
-
 void GridGraph::Scan(const BlockedTest& blocked) {
   for (int node = 0; node < nodeCount(); ++node) {
     walkable_[static_cast<std::size_t>(node)] = blocked(NodeCentre(node), collisionRadius_) ? 0 : 1;
@@ -66,17 +54,13 @@ void GridGraph::Scan(const BlockedTest& blocked) {
 }
 
 void GridGraph::Scan(std::span<const NavObstacle> obstacles) {
-  Scan(TestFor(obstacles));
+  ApplyObstacles(bounds().Expanded(nodeSize_), obstacles);
 }
 
 int GridGraph::UpdateWithinBounds(const NavBounds& region, const BlockedTest& blocked) {
   const NavBounds r = region.Expanded(collisionRadius_);
-  const int x0 = std::max(0, static_cast<int>(std::floor((r.min.x - origin_.x) / nodeSize_)));
-  const int y0 = std::max(0, static_cast<int>(std::floor((r.min.y - origin_.y) / nodeSize_)));
-  const int x1 =
-      std::min(width_ - 1, static_cast<int>(std::floor((r.max.x - origin_.x) / nodeSize_)));
-  const int y1 =
-      std::min(depth_ - 1, static_cast<int>(std::floor((r.max.y - origin_.y) / nodeSize_)));
+  int x0, y0, x1, y1;
+  NodeRange(r, x0, y0, x1, y1);
   int tested = 0;
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
@@ -92,7 +76,47 @@ int GridGraph::UpdateWithinBounds(const NavBounds& region, const BlockedTest& bl
 }
 
 int GridGraph::UpdateWithinBounds(const NavBounds& region, std::span<const NavObstacle> obstacles) {
-  return UpdateWithinBounds(region, TestFor(obstacles));
+  return ApplyObstacles(region.Expanded(collisionRadius_), obstacles);
+}
+
+int GridGraph::ApplyObstacles(const NavBounds& region, std::span<const NavObstacle> obstacles) {
+  // Obstacle by obstacle over the nodes near each, rather than every node against every
+  // obstacle: a map has hundreds of small obstacles.
+  int x0, y0, x1, y1;
+  NodeRange(region, x0, y0, x1, y1);
+  int tested = 0;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const int node = NodeIndex(x, y);
+      if (!region.Contains(NodeCentre(node))) continue;
+      walkable_[static_cast<std::size_t>(node)] = 1;
+      ++tested;
+    }
+  }
+  for (const NavObstacle& o : obstacles) {
+    int ox0, oy0, ox1, oy1;
+    NodeRange(o.Bounds().Expanded(collisionRadius_), ox0, oy0, ox1, oy1);
+    for (int y = std::max(y0, oy0); y <= std::min(y1, oy1); ++y) {
+      for (int x = std::max(x0, ox0); x <= std::min(x1, ox1); ++x) {
+        const int node = NodeIndex(x, y);
+        const NavVec2 c = NodeCentre(node);
+        if (!region.Contains(c)) continue;
+        // Inside counts even with no clearance; merely touching the clearance circle does not.
+        const float d = o.DistanceTo(c);
+        if (d == 0.0f || d < collisionRadius_) walkable_[static_cast<std::size_t>(node)] = 0;
+      }
+    }
+  }
+  RebuildAreas();
+  return tested;
+}
+
+void GridGraph::NodeRange(const NavBounds& region, int& x0, int& y0, int& x1, int& y1) const {
+  auto cell = [&](float v, float o) { return static_cast<int>(std::floor((v - o) / nodeSize_)); };
+  x0 = std::max(0, cell(region.min.x, origin_.x));
+  y0 = std::max(0, cell(region.min.y, origin_.y));
+  x1 = std::min(width_ - 1, cell(region.max.x, origin_.x));
+  y1 = std::min(depth_ - 1, cell(region.max.y, origin_.y));
 }
 
 int GridGraph::Neighbours(int node, std::array<int, 8>& nodes,

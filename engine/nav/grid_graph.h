@@ -81,7 +81,8 @@ class GridGraph final {
   bool LineOfSight(NavVec2 a, NavVec2 b) const;
 
  private:
-  static BlockedTest TestFor(std::span<const NavObstacle> obstacles);
+  int ApplyObstacles(const NavBounds& region, std::span<const NavObstacle> obstacles);
+  void NodeRange(const NavBounds& region, int& x0, int& y0, int& x1, int& y1) const;
   void RebuildAreas();
 
   NavVec2 origin_;

@@ -7,14 +7,16 @@ namespace kx {
 namespace {
 
 // Heap order: smallest f first, then smallest h (closer to the goal), then smallest node.
-struct Later {
-  template <typename E>
-  bool operator()(const E& a, const E& b) const {
-    if (a.f != b.f) return a.f > b.f;
-    if (a.h != b.h) return a.h > b.h;
-    return a.node > b.node;
-  }
-};
+template <typename E>
+bool Before(const E& a, const E& b) {
+  // Bitwise, not short-circuit: the heap's compares are unpredictable, so no branches.
+  return (a.key < b.key) | ((a.key == b.key) & (a.node < b.node));
+}
+
+std::uint64_t Key(std::int64_t f, std::int64_t h) {
+  // Costs stay far below 2^32 on any grid we build (a 3-million-node path would be needed).
+  return (static_cast<std::uint64_t>(f) << 32) | static_cast<std::uint64_t>(h);
+}
 
 }  // namespace
 
@@ -25,6 +27,42 @@ std::int64_t GridPathfinder::Estimate(int node, int goal) const {
   const std::int64_t lo = std::min(dx, dy);
   const std::int64_t hi = std::max(dx, dy);
   return (hi - lo) * GridGraph::kStraightCost + lo * GridGraph::kDiagonalCost;
+}
+
+void GridPathfinder::Push(Entry e) {
+  std::size_t hole = heap_.size();
+  heap_.push_back(e);
+  while (hole > 0) {
+    const std::size_t parent = (hole - 1) / 2;
+    if (!Before(e, heap_[parent])) break;
+    heap_[hole] = heap_[parent];
+    hole = parent;
+  }
+  heap_[hole] = e;
+}
+
+GridPathfinder::Entry GridPathfinder::Pop() {
+  const Entry top = heap_.front();
+  const Entry last = heap_.back();
+  heap_.pop_back();
+  const std::size_t n = heap_.size();
+  if (n == 0) return top;
+  // Sift the hole down to a leaf choosing the smaller child without a branch, then back up:
+  // the last entry nearly always belongs near the bottom.
+  std::size_t hole = 0;
+  for (std::size_t child = 1; child < n; child = 2 * hole + 1) {
+    if (child + 1 < n) child += static_cast<std::size_t>(Before(heap_[child + 1], heap_[child]));
+    heap_[hole] = heap_[child];
+    hole = child;
+  }
+  while (hole > 0) {
+    const std::size_t parent = (hole - 1) / 2;
+    if (!Before(last, heap_[parent])) break;
+    heap_[hole] = heap_[parent];
+    hole = parent;
+  }
+  heap_[hole] = last;
+  return top;
 }
 
 GridNodePath GridPathfinder::FindNodePath(int start, int goal) {
@@ -55,14 +93,12 @@ GridNodePath GridPathfinder::FindNodePath(int start, int goal) {
   at(parent_, start) = -1;
   at(seen_, start) = stamp_;
   const std::int64_t h0 = Estimate(start, goal);
-  heap_.push_back({h0, h0, start});
+  Push({Key(h0, h0), start});
 
   std::array<int, 8> next{};
   std::array<std::int64_t, 8> costs{};
   while (!heap_.empty()) {
-    std::pop_heap(heap_.begin(), heap_.end(), Later{});
-    const Entry top = heap_.back();
-    heap_.pop_back();
+    const Entry top = Pop();
     if (at(closed_, top.node) == stamp_) continue;  // a stale, costlier entry
     at(closed_, top.node) = stamp_;
     ++result.expanded;
@@ -78,8 +114,7 @@ GridNodePath GridPathfinder::FindNodePath(int start, int goal) {
       at(g_, m) = candidate;
       at(parent_, m) = top.node;
       const std::int64_t h = Estimate(m, goal);
-      heap_.push_back({candidate + h, h, m});
-      std::push_heap(heap_.begin(), heap_.end(), Later{});
+      Push({Key(candidate + h, h), m});
     }
   }
   if (at(closed_, goal) != stamp_) return result;

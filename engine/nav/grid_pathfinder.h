@@ -63,11 +63,13 @@ class GridPathfinder final {
   std::vector<std::uint32_t> seen_;    // search stamp when g_ was set
   std::vector<std::uint32_t> closed_;  // search stamp when the node was expanded
   std::uint32_t stamp_ = 0;
+  // Heap entry: f in the high half of the key, h in the low half, so one compare orders both.
   struct Entry {
-    std::int64_t f;
-    std::int64_t h;
+    std::uint64_t key;
     int node;
   };
+  void Push(Entry e);
+  Entry Pop();
   std::vector<Entry> heap_;
 };
 
