@@ -14,8 +14,11 @@ GridGraph::GridGraph(const GridGraphSettings& settings)
   // A hair of tolerance so that bounds of exactly N nodes do not round up to N + 1.
   const float w = (settings.bounds.max.x - settings.bounds.min.x) / nodeSize_;
   const float d = (settings.bounds.max.y - settings.bounds.min.y) / nodeSize_;
-  width_ = std::max(1, static_cast<int>(std::ceil(w - 1e-4f)));
-  depth_ = std::max(1, static_cast<int>(std::ceil(d - 1e-4f)));
+  auto count = [](float n) {
+    return std::isfinite(n) && n > 1.0f ? static_cast<int>(std::ceil(n - 1e-4f)) : 1;
+  };
+  width_ = count(w);
+  depth_ = count(d);
   collisionRadius_ = settings.collisionRadius >= 0 ? settings.collisionRadius : nodeSize_ * 0.5f;
   walkable_.assign(static_cast<std::size_t>(nodeCount()), 1);
   area_.assign(static_cast<std::size_t>(nodeCount()), 1);

@@ -1,6 +1,7 @@
 #include "engine/nav/grid_pathfinder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace kx {

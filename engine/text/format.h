@@ -29,6 +29,7 @@ class FormatArg final {
   requires(!std::same_as<T, bool>) FormatArg(T v)
       : kind_(Kind::UInt), uint_(static_cast<std::uint64_t>(v)) {}
   FormatArg(bool v) : kind_(Kind::Bool), int_(v ? 1 : 0) {}
+  FormatArg(char v) : kind_(Kind::Text), text_(1, v) {}  // a character prints as itself
   FormatArg(float v) : kind_(Kind::Float), double_(v) {}
   FormatArg(double v) : kind_(Kind::Double), double_(v) {}
   FormatArg(const char* v) : kind_(Kind::Text), text_(v ? v : "") {}

@@ -123,8 +123,7 @@ TEST(NavSearch, FindsTheShortestWayAroundAWall) {
   EXPECT_EQ(path.nodes.back(), goal);
   ExpectValidSteps(g, path.nodes);
   EXPECT_EQ(path.cost, ReferenceCost(g, start, goal));
-  // Up the left side to row 8, through the gap, down again: 12 straight + 2 x 7 diagonal... the
-  // reference fixes the number; here just make sure the gap is used.
+  // The only way round is the gap above the wall.
   bool throughGap = false;
   for (int n : path.nodes) throughGap |= g.NodeX(n) == 4 && g.NodeY(n) >= 8;
   EXPECT_TRUE(throughGap);

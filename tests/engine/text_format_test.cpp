@@ -73,6 +73,7 @@ TEST(TextFormat, CompositeFormatsTheGameUses) {
       {"uint64 max", [] { return kx::Format("{0}", std::numeric_limits<std::uint64_t>::max()); },
        "18446744073709551615"},
       {"bool", [] { return kx::Format("{0}", true); }, "True"},
+      {"char", [] { return kx::Format("{0}{1}", 'x', static_cast<signed char>(7)); }, "x7"},
       {"text", [] { return kx::Format("Purchasing product asychronously: '{0}'", "gem_100"); },
        "Purchasing product asychronously: 'gem_100'"},
       {"two args",
