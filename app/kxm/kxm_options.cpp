@@ -1,0 +1,105 @@
+#include "app/kxm/kxm_options.h"
+
+#include <charconv>
+#include <functional>
+#include <string_view>
+
+namespace {
+
+struct OptionRow {
+  const char* name;
+  /// Empty for a switch without a value.
+  const char* valueName;
+  const char* help;
+  /// Applies the option; returns an error text, empty on success.
+  std::function<std::string(KxmOptions&, const std::string&)> apply;
+};
+
+const std::vector<OptionRow>& Rows() {
+  static const std::vector<OptionRow> rows = {
+      {"--help", "", "show this help and exit",
+       [](KxmOptions& o, const std::string&) {
+         o.help = true;
+         return std::string();
+       }},
+      {"--headless", "", "run without window, audio or video",
+       [](KxmOptions& o, const std::string&) {
+         o.headless = true;
+         return std::string();
+       }},
+      {"--frames", "N", "run N frames, then exit (0 or more)",
+       [](KxmOptions& o, const std::string& v) {
+         std::int64_t n = 0;
+         const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+         if (ec != std::errc() || end != v.data() + v.size() || n < 0)
+           return "--frames needs a whole number of 0 or more, not \"" + v + "\"";
+         o.frames = n;
+         return std::string();
+       }},
+      {"--scene", "NAME", "open the scene NAME (data/scenes/NAME.json) instead of \"Start\"",
+       [](KxmOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("--scene needs a scene name");
+         o.scene = v;
+         return std::string();
+       }},
+      {"--data-dir", "DIR", "keep saves and settings in DIR",
+       [](KxmOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("--data-dir needs a folder");
+         o.dataDir = v;
+         return std::string();
+       }},
+  };
+  return rows;
+}
+
+}  // namespace
+
+std::optional<KxmOptions> KxmCommandLine::Parse(const std::vector<std::string>& args,
+                                                std::string* error) {
+  KxmOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::string value;
+    bool hasInlineValue = false;
+    if (const std::size_t eq = name.find('=');
+        name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+      hasInlineValue = true;
+    }
+    const OptionRow* row = nullptr;
+    for (const OptionRow& r : Rows())
+      if (name == r.name) row = &r;
+    if (row == nullptr) {
+      *error = "unknown option \"" + args[i] + "\" (see --help)";
+      return std::nullopt;
+    }
+    const bool takesValue = std::string_view(row->valueName).size() > 0;
+    if (takesValue && !hasInlineValue) {
+      if (i + 1 >= args.size()) {
+        *error = std::string(row->name) + " needs " + row->valueName;
+        return std::nullopt;
+      }
+      value = args[++i];
+    } else if (!takesValue && hasInlineValue) {
+      *error = std::string(row->name) + " takes no value";
+      return std::nullopt;
+    }
+    if (std::string problem = row->apply(options, value); !problem.empty()) {
+      *error = problem;
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+std::string KxmCommandLine::Usage() {
+  std::string text = "usage: kxm [options]\n\noptions:\n";
+  for (const OptionRow& r : Rows()) {
+    std::string left = std::string("  ") + r.name;
+    if (std::string_view(r.valueName).size() > 0) left += std::string(" ") + r.valueName;
+    if (left.size() < 20) left.resize(20, ' ');
+    text += left + " " + r.help + "\n";
+  }
+  return text;
+}

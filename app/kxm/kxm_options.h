@@ -1,0 +1,27 @@
+#pragma once
+// The command line of kxm. To add an option: a field here and one row in the table of
+// kxm_options.cpp (name, value name, help line, how it sets the field).
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct KxmOptions {
+  bool help = false;
+  bool headless = false;
+  /// Frames to run before exiting; unset: until the game quits.
+  std::optional<std::int64_t> frames;
+  /// The first scene; "Start" boots the game, another name opens that scene directly.
+  std::string scene = "Start";
+  std::filesystem::path dataDir;
+};
+
+class KxmCommandLine final {
+ public:
+  /// Parses argv[1..]; on a bad command line returns nullopt and sets `error`.
+  static std::optional<KxmOptions> Parse(const std::vector<std::string>& args, std::string* error);
+  /// The --help text.
+  static std::string Usage();
+};

@@ -1,0 +1,203 @@
+#pragma once
+// Registration of component classes for documents. One line after the class, in its .cpp (or
+// header), names the class and its stored fields:
+//
+//   KX_COMPONENT(StartUI, canvasScaler, baseScreenRaio);
+//
+// The fields must be public members. A document then sets them by name:
+//   { "type": "StartUI", "canvasScaler": { "ref": "Canvas" }, "baseScreenRaio": [16, 9] }
+//
+// Field values are read with nlohmann from_json (write from_json for your own value types), with
+// these additions: a `kx::Ref<T>` (or a std::vector of them) takes { "ref": "Path/In/Document" }
+// (the object at that path, or its first component of type T), { "prefab": "Folder/Name" } (a
+// template of data/prefabs/) or null; such references are resolved once the whole document is
+// built. Clones copy registered fields and re-point references into the cloned hierarchy.
+//
+// Write KX_COMPONENT at namespace scope in the class's own namespace. Registration runs at
+// start-up; libraries of the game are linked whole so that no registration is dropped.
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/component_type.h"
+#include "engine/core/document_context.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+
+namespace kx {
+
+namespace detail {
+
+template <class T>
+struct IsRefField : std::false_type {};
+template <class T>
+struct IsRefField<Ref<T>> : std::true_type {};
+template <class T, class A>
+struct IsRefField<std::vector<T, A>> : IsRefField<T> {};
+
+/// nlohmann's message without its "[json.exception....] " prefix.
+std::string CleanJsonMessage(const char* what);
+
+template <class T>
+T* TargetAs(GameObject& object) {
+  if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Object>) {
+    return &object;
+  } else {
+    return object.GetComponent<T>();
+  }
+}
+
+template <class T>
+std::string TargetTypeName() {
+  if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Object>) {
+    return "GameObject";
+  } else {
+    return ComponentType::Of<T>().name;
+  }
+}
+
+template <class F>
+struct FieldIO {
+  static void Read(F& field, const nlohmann::json& value, DocumentContext& context,
+                   const std::string& pointer) {
+    try {
+      field = value.get<F>();
+    } catch (const nlohmann::json::exception& e) {
+      context.Fail(pointer, CleanJsonMessage(e.what()));
+    }
+  }
+  static void Remap(F&, const std::function<Object*(Object*)>&) {}
+};
+
+template <class T>
+struct FieldIO<Ref<T>> {
+  static void Read(Ref<T>& field, const nlohmann::json& value, DocumentContext& context,
+                   const std::string& pointer) {
+    field.Reset();
+    if (value.is_null()) return;
+    if (value.is_object() && value.size() == 1 && value.contains("ref") &&
+        value["ref"].is_string()) {
+      context.DeferReference(pointer, value["ref"].get<std::string>(),
+                             [&field](GameObject& target) -> std::string {
+                               T* found = TargetAs<T>(target);
+                               if (found == nullptr)
+                                 return "\"" + target.name() + "\" has no " + TargetTypeName<T>();
+                               field = found;
+                               return {};
+                             });
+      return;
+    }
+    if (value.is_object() && value.size() == 1 && value.contains("prefab") &&
+        value["prefab"].is_string()) {
+      GameObject& target = context.Template(value["prefab"].get<std::string>(), pointer);
+      T* found = TargetAs<T>(target);
+      if (found == nullptr)
+        context.Fail(pointer, "template \"" + value["prefab"].get<std::string>() + "\" has no " +
+                                  TargetTypeName<T>());
+      field = found;
+      return;
+    }
+    context.Fail(pointer, "expected { \"ref\": \"path\" }, { \"prefab\": \"name\" } or null");
+  }
+  static void Remap(Ref<T>& field, const std::function<Object*(Object*)>& remap) {
+    if (T* now = field.Get()) field = static_cast<T*>(remap(now));
+  }
+};
+
+template <class T, class A>
+requires IsRefField<T>::value struct FieldIO<std::vector<T, A>> {
+  static void Read(std::vector<T, A>& field, const nlohmann::json& value, DocumentContext& context,
+                   const std::string& pointer) {
+    if (!value.is_array()) context.Fail(pointer, "expected a list");
+    field.clear();
+    field.resize(value.size());  // sized once: deferred references keep element addresses
+    for (std::size_t i = 0; i < value.size(); ++i)
+      FieldIO<T>::Read(field[i], value[i], context, pointer + "/" + std::to_string(i));
+  }
+  static void Remap(std::vector<T, A>& field, const std::function<Object*(Object*)>& remap) {
+    for (T& element : field) FieldIO<T>::Remap(element, remap);
+  }
+};
+
+}  // namespace detail
+
+/// Collects the fields of one class (KX_COMPONENT fills it).
+template <class C>
+class ComponentFields final {
+ public:
+  explicit ComponentFields(ComponentType& type) : type_(type) {}
+
+  /// `member` may be declared in a base class of C.
+  template <class F, class B>
+  requires std::is_base_of_v<B, C>
+  void Add(const char* name, F B::*member) {
+    FieldBinding binding;
+    binding.name = name;
+    binding.read = [member](Component& c, const nlohmann::json& value, DocumentContext& context,
+                            const std::string& pointer) {
+      detail::FieldIO<F>::Read(static_cast<C&>(c).*member, value, context, pointer);
+    };
+    binding.copy = [member](const Component& from, Component& to) {
+      static_cast<C&>(to).*member = static_cast<const C&>(from).*member;
+    };
+    if constexpr (detail::IsRefField<F>::value) {
+      binding.remap = [member](Component& c, const std::function<Object*(Object*)>& remap) {
+        detail::FieldIO<F>::Remap(static_cast<C&>(c).*member, remap);
+      };
+    }
+    type_.fields.push_back(std::move(binding));
+  }
+
+ private:
+  ComponentType& type_;
+};
+
+class ComponentRegistry final {
+ public:
+  /// Gives C the document name `name` and its fields; false (logged) on a clash of names.
+  template <class C>
+  static bool Register(const char* name, void (*declare)(ComponentFields<C>&)) {
+    static_assert(std::is_base_of_v<Component, C>, "KX_COMPONENT needs a Component class");
+    auto& type = const_cast<ComponentType&>(ComponentType::Of<C>());
+    if (!ComponentType::Name(type, name)) return false;
+    type.fields.clear();
+    ComponentFields<C> fields(type);
+    declare(fields);
+    return true;
+  }
+};
+
+}  // namespace kx
+
+// --- KX_COMPONENT: one registration line per class --------------------------------------------
+
+#define KX_REG_PARENS ()
+#define KX_REG_EXPAND(...) \
+  KX_REG_EXPAND4(KX_REG_EXPAND4(KX_REG_EXPAND4(KX_REG_EXPAND4(__VA_ARGS__))))
+#define KX_REG_EXPAND4(...) \
+  KX_REG_EXPAND3(KX_REG_EXPAND3(KX_REG_EXPAND3(KX_REG_EXPAND3(__VA_ARGS__))))
+#define KX_REG_EXPAND3(...) \
+  KX_REG_EXPAND2(KX_REG_EXPAND2(KX_REG_EXPAND2(KX_REG_EXPAND2(__VA_ARGS__))))
+#define KX_REG_EXPAND2(...) \
+  KX_REG_EXPAND1(KX_REG_EXPAND1(KX_REG_EXPAND1(KX_REG_EXPAND1(__VA_ARGS__))))
+#define KX_REG_EXPAND1(...) __VA_ARGS__
+#define KX_REG_FOR_EACH(T, ...) __VA_OPT__(KX_REG_EXPAND(KX_REG_FOR_EACH_STEP(T, __VA_ARGS__)))
+#define KX_REG_FOR_EACH_STEP(T, field, ...) \
+  fields.Add(#field, &T::field);            \
+  __VA_OPT__(KX_REG_FOR_EACH_AGAIN KX_REG_PARENS(T, __VA_ARGS__))
+#define KX_REG_FOR_EACH_AGAIN() KX_REG_FOR_EACH_STEP
+#define KX_REG_CONCAT2(a, b) a##b
+#define KX_REG_CONCAT(a, b) KX_REG_CONCAT2(a, b)
+
+/// Registers component class `T` under the name "T" with the listed stored fields.
+#define KX_COMPONENT(T, ...)                                                             \
+  [[maybe_unused]] static const bool KX_REG_CONCAT(kx_component_registered_, __LINE__) = \
+      ::kx::ComponentRegistry::Register<T>(                                              \
+          #T, +[](::kx::ComponentFields<T>& fields) {                                    \
+            (void)fields;                                                                \
+            KX_REG_FOR_EACH(T, __VA_ARGS__)                                              \
+          })

@@ -1,0 +1,75 @@
+#pragma once
+// Weak handles to scene objects: a `Ref<T>` reads as empty once its object is destroyed (or sent
+// back to a pool, see Object::BumpGeneration). Never keep raw pointers to objects across frames.
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace kx {
+
+namespace detail {
+
+/// One entry of the handle table: the object living in the slot and the slot's generation.
+struct HandleSlot {
+  Object* object = nullptr;
+  std::uint32_t generation = 0;
+  std::uint32_t nextFree = 0;
+};
+
+/// The table behind every Ref. Slot 0 is never used, so a zeroed Ref is empty.
+std::vector<HandleSlot>& HandleSlots();
+
+/// Who an object is, regardless of its generation: lives through BumpGeneration and ends only
+/// with the object (delayed calls use it).
+struct ObjectIdentity {
+  std::uint32_t index = 0;
+  int instanceId = 0;
+  static ObjectIdentity Of(const Object& object);
+  /// The object while it lives, else null.
+  Object* Resolve() const;
+};
+
+}  // namespace detail
+
+template <class T>
+class Ref {
+ public:
+  constexpr Ref() = default;
+  constexpr Ref(std::nullptr_t) {}  // NOLINT: reads like C#'s null
+  /// A handle to `object` as it is now (null gives an empty handle).
+  Ref(T* object) {  // NOLINT: implicit, so `Ref<Foo> f = this;` reads naturally
+    if (object != nullptr) {
+      const Object* base = object;
+      index_ = base->handleIndex_;
+      generation_ = detail::HandleSlots()[index_].generation;
+    }
+  }
+  template <class U>
+  requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+      : Ref(static_cast<T*>(other.Get())) {}  // NOLINT
+
+  /// The object, or null once it was destroyed or its generation moved on.
+  T* Get() const {
+    if (index_ == 0) return nullptr;
+    const detail::HandleSlot& slot = detail::HandleSlots()[index_];
+    return slot.generation == generation_ ? static_cast<T*>(slot.object) : nullptr;
+  }
+  operator T*() const { return Get(); }  // NOLINT: `if (instance)` and passing on as a pointer
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  void Reset() { index_ = generation_ = 0; }
+
+  friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+  friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
+  friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+
+ private:
+  std::uint32_t index_ = 0;
+  std::uint32_t generation_ = 0;
+};
+
+}  // namespace kx

@@ -1,0 +1,100 @@
+#include "engine/routine/routine.h"
+
+#include "engine/core/async_operation.h"
+#include "engine/core/time.h"
+#include "engine/routine/routine_scheduler.h"
+
+namespace kx {
+
+namespace {
+
+// Float seconds given to a wait do not add up exactly with the frame times; this much slack
+// keeps a wait of exactly n frames from lasting n + 1.
+constexpr double kDeadlineSlack = 1e-6;
+
+Routine::WaitAwaiter Suspend(RoutineTask* task, RoutineTask::Wait wait) {
+  task->wait = wait;
+  task->notBeforeFrame = Time::frameCount() + 1;
+  return {false};
+}
+
+}  // namespace
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();
+    handle_ = other.handle_;
+    other.handle_ = nullptr;
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+  promise_type& p = h.promise();
+  if (p.parent) {
+    if (p.task != nullptr) p.task->leaf = p.parent;
+    return p.parent;
+  }
+  return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
+  promise_type& p = child.handle_.promise();
+  p.parent = parent;
+  p.task = parent.promise().task;
+  if (p.task != nullptr) p.task->leaf = child.handle_;
+  return child.handle_;
+}
+
+void Routine::ChildAwaiter::await_resume() {
+  if (child.handle_ && child.handle_.promise().exception)
+    std::rethrow_exception(child.handle_.promise().exception);
+}
+
+Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
+  return Suspend(task, RoutineTask::Wait::Frame);
+}
+
+Routine::WaitAwaiter Routine::promise_type::await_transform(WaitSeconds wait) {
+  WaitAwaiter a = Suspend(task, RoutineTask::Wait::Scaled);
+  task->deadline = Time::timeAsDouble() + static_cast<double>(wait.seconds) - kDeadlineSlack;
+  return a;
+}
+
+Routine::WaitAwaiter Routine::promise_type::await_transform(WaitRealtime wait) {
+  WaitAwaiter a = Suspend(task, RoutineTask::Wait::Realtime);
+  task->deadline =
+      Time::unscaledTimeAsDouble() + static_cast<double>(wait.seconds) - kDeadlineSlack;
+  return a;
+}
+
+Routine::WaitAwaiter Routine::promise_type::await_transform(WaitFixedStep) {
+  task->wait = RoutineTask::Wait::Fixed;
+  return {false};
+}
+
+Routine::WaitAwaiter Routine::promise_type::await_transform(WaitUntil wait) {
+  if (!wait.predicate || wait.predicate()) return {true};
+  WaitAwaiter a = Suspend(task, RoutineTask::Wait::Until);
+  task->until = std::move(wait.predicate);
+  return a;
+}
+
+Routine::WaitAwaiter Routine::promise_type::await_transform(
+    std::shared_ptr<AsyncOperation> operation) {
+  if (!operation || operation->isDone()) return {true};
+  WaitAwaiter a = Suspend(task, RoutineTask::Wait::Operation);
+  task->operation = std::move(operation);
+  return a;
+}
+
+bool RoutineHandle::running() const {
+  RoutineScheduler* scheduler = RoutineScheduler::Current();
+  return scheduler != nullptr && scheduler->IsRunning(*this);
+}
+
+}  // namespace kx

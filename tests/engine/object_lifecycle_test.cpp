@@ -1,0 +1,172 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+#include "tests/engine/probe_components.h"
+#include "tests/support/harness.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+class ObjectLifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override { Journal().clear(); }
+  kx::test::Harness h;
+};
+
+TEST_F(ObjectLifecycle, CallbacksRunInEngineOrderAcrossFrames) {
+  kx::GameObject* go = kx::GameObject::Create("A");
+  go->AddComponent<Probe>();
+  EXPECT_THAT(Journal(), ElementsAre("A.Awake", "A.OnEnable"));
+  Journal().clear();
+  h.Step();  // 1/60 s < 0.02 s: no fixed step yet
+  EXPECT_THAT(Journal(), ElementsAre("A.Start", "A.Update", "A.LateUpdate"));
+  Journal().clear();
+  h.Step();
+  EXPECT_THAT(Journal(), ElementsAre("A.FixedUpdate", "A.Update", "A.LateUpdate"));
+}
+
+TEST_F(ObjectLifecycle, InactiveObjectWakesOnFirstActivationAndDisablesWithItsParent) {
+  kx::GameObject* parent = kx::GameObject::Create("P");
+  kx::GameObject* child = kx::GameObject::Create("C");
+  child->SetActive(false);
+  child->AddComponent<Probe>();
+  child->transform()->SetParent(parent->transform());
+  EXPECT_TRUE(Journal().empty());  // never active yet: no Awake
+
+  child->SetActive(true);
+  EXPECT_THAT(Journal(), ElementsAre("C.Awake", "C.OnEnable"));
+  Journal().clear();
+
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  parent->SetActive(true);
+  EXPECT_THAT(Journal(), ElementsAre("C.OnDisable", "C.OnEnable"));  // Awake only once
+}
+
+TEST_F(ObjectLifecycle, DisabledComponentSkipsStartAndUpdateUntilEnabled) {
+  kx::GameObject* go = kx::GameObject::Create("A");
+  Probe* p = go->AddComponent<Probe>();
+  p->SetEnabled(false);
+  h.Step(2);
+  EXPECT_THAT(Journal(), ElementsAre("A.Awake", "A.OnEnable", "A.OnDisable"));
+  Journal().clear();
+  p->SetEnabled(true);
+  h.Step();
+  EXPECT_THAT(Journal(),
+              ElementsAre("A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"));
+}
+
+TEST_F(ObjectLifecycle, RefReadsEmptyOnceDestroyedAtTheEndOfTheFrame) {
+  kx::GameObject* parent = kx::GameObject::Create("P");
+  kx::GameObject* child = kx::GameObject::Create("C");
+  child->transform()->SetParent(parent->transform());
+  kx::Ref<kx::GameObject> parentRef = parent;
+  kx::Ref<Probe> childProbe = child->AddComponent<Probe>();
+  kx::Ref<kx::Transform> childTransform = child->transform();
+
+  Probe* killer = kx::GameObject::Create("K")->AddComponent<Probe>();
+  killer->onUpdate = [&](Probe&) {
+    kx::Object::Destroy(parentRef);
+    // Deferred: everything is still there for the rest of the frame.
+    EXPECT_NE(parentRef.Get(), nullptr);
+    EXPECT_NE(childProbe.Get(), nullptr);
+  };
+  Journal().clear();
+  h.Step();
+  EXPECT_EQ(parentRef, nullptr);
+  EXPECT_EQ(childProbe, nullptr);  // children go with their parent
+  EXPECT_EQ(childTransform, nullptr);
+  EXPECT_THAT(Journal(), ::testing::IsSupersetOf({"C.OnDisable", "C.OnDestroy"}));
+  // A stale handle stays empty when its slot is reused.
+  kx::GameObject::Create("New");
+  EXPECT_EQ(parentRef, nullptr);
+}
+
+TEST_F(ObjectLifecycle, DestroyBetweenFramesIsImmediateAndDoubleDestroyIsHarmless) {
+  kx::GameObject* go = kx::GameObject::Create("A");
+  go->AddComponent<Probe>();
+  kx::Ref<kx::GameObject> ref = go;
+  kx::Object::Destroy(go);
+  EXPECT_EQ(ref, nullptr);
+  kx::Object::Destroy(ref);  // null: nothing happens
+  EXPECT_THAT(Journal(), ElementsAre("A.Awake", "A.OnEnable", "A.OnDisable", "A.OnDestroy"));
+}
+
+TEST_F(ObjectLifecycle, DestroyedComponentLeavesItsObject) {
+  kx::GameObject* go = kx::GameObject::Create("A");
+  kx::Ref<Probe> p = go->AddComponent<Probe>();
+  h.Step();
+  kx::Object::Destroy(p.Get());
+  EXPECT_EQ(p, nullptr);
+  EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+  EXPECT_NE(go->transform(), nullptr);
+}
+
+TEST_F(ObjectLifecycle, BumpGenerationEmptiesOldHandlesOnly) {
+  kx::GameObject* go = kx::GameObject::Create("Pooled");
+  kx::Ref<kx::GameObject> before = go;
+  go->BumpGeneration();
+  EXPECT_EQ(before, nullptr);
+  kx::Ref<kx::GameObject> after = go;
+  EXPECT_EQ(after.Get(), go);
+}
+
+TEST_F(ObjectLifecycle, ExceptionInACallbackIsLoggedWithTheObjectAndEndsOnlyThatCall) {
+  kx::GameObject* go = kx::GameObject::Create("Faulty");
+  Probe* p = go->AddComponent<Probe>();
+  int updates = 0;
+  p->onUpdate = [&](Probe&) {
+    ++updates;
+    throw std::out_of_range("key not found");
+  };
+  h.Step(3);
+  EXPECT_EQ(updates, 3);  // the next frame calls it again
+  EXPECT_TRUE(h.HasLine("Exception in Update of \"Faulty\" (Probe): key not found"));
+  EXPECT_NE(Journal().back(), "Faulty.Update");
+  EXPECT_EQ(Journal().back(), "Faulty.LateUpdate");  // the frame went on
+}
+
+TEST_F(ObjectLifecycle, TransformComposesParentPose) {
+  kx::GameObject* parent = kx::GameObject::Create("P");
+  kx::GameObject* child = kx::GameObject::Create("C");
+  parent->transform()->SetPosition({10.0f, 0.0f, 0.0f});
+  parent->transform()->SetRotation(90.0f);
+  parent->transform()->SetLocalScale({2.0f, 2.0f, 1.0f});
+  child->transform()->SetParent(parent->transform(), false);
+  child->transform()->SetLocalPosition({1.0f, 0.0f, 0.0f});
+  const kx::Vector3 world = child->transform()->position();
+  EXPECT_NEAR(world.x, 10.0f, 1e-5f);
+  EXPECT_NEAR(world.y, 2.0f, 1e-5f);
+  EXPECT_NEAR(child->transform()->up().x, -1.0f, 1e-5f);
+
+  // Re-parenting with the world pose kept.
+  child->transform()->SetParent(nullptr);
+  EXPECT_NEAR(child->transform()->position().y, 2.0f, 1e-5f);
+  EXPECT_NEAR(child->transform()->rotation(), 90.0f, 1e-5f);
+  EXPECT_NEAR(child->transform()->localScale().x, 2.0f, 1e-5f);
+}
+
+TEST_F(ObjectLifecycle, FindByTagAndPathSeesInactiveOnlyThroughPath) {
+  kx::GameObject* root = kx::GameObject::Create("Canvas");
+  kx::GameObject* logo = kx::GameObject::Create("Logo");
+  logo->transform()->SetParent(root->transform());
+  logo->SetTag("GameEngine");
+  EXPECT_EQ(kx::GameObject::FindWithTag("GameEngine"), logo);
+  EXPECT_EQ(kx::GameObject::Find("Canvas/Logo"), logo);
+  logo->SetActive(false);
+  EXPECT_EQ(kx::GameObject::FindWithTag("GameEngine"), nullptr);
+  EXPECT_EQ(kx::GameObject::Find("Logo"), nullptr);
+  EXPECT_EQ(h.Find("Canvas/Logo"), logo);
+  EXPECT_EQ(h.Find("Logo"), logo);
+  EXPECT_EQ(root->GetComponentInChildren<kx::Transform>(), root->transform());
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/transform.h"
+#include "engine/routine/routine.h"
+#include "tests/engine/probe_components.h"
+#include "tests/support/harness.h"
+#include "tests/support/scratch_content.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+class Scenes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Journal().clear();
+    content.Write("scenes/Menu.json", R"({
+      "scene": "Menu",
+      "objects": [
+        { "name": "Canvas", "layer": "UI", "components": [
+            { "type": "Probe", "value": 7 },
+            { "type": "Linker", "target": { "ref": "Canvas/Logo" }, "probe": { "ref": "Canvas" },
+              "anchor": { "ref": "Canvas/Logo" }, "ratio": [16, 9],
+              "probes": [ { "ref": "Canvas" }, null ] } ],
+          "children": [ { "name": "Logo", "active": false, "tag": "Brand",
+                          "components": [ { "type": "Probe", "label": "logo" } ] } ] } ] })");
+    content.Write("scenes/Hud.json", R"({ "objects": [ { "name": "Bar",
+        "components": [ { "type": "Probe" } ] } ] })");
+    content.Write("scenes/Stage.json", R"({ "objects": [ { "name": "Ground" } ] })");
+    content.Write("prefabs/Fx/Spark.json", R"({ "object": { "name": "Spark",
+        "components": [ { "type": "Probe", "value": 3 },
+                        { "type": "Linker", "probe": { "ref": "Spark/Core" } } ],
+        "children": [ { "name": "Core", "components": [ { "type": "Probe" } ] } ] } })");
+  }
+
+  kx::test::ScratchContent content;
+  kx::test::Harness h;
+};
+
+TEST_F(Scenes, DocumentSetsFieldsAndResolvesReferencesBeforeAwake) {
+  ASSERT_TRUE(h.LoadScene("Menu"));
+  kx::GameObject* canvas = h.Find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->layer(), 5);
+  auto* linker = canvas->GetComponent<Linker>();
+  ASSERT_NE(linker, nullptr);
+  EXPECT_EQ(linker->seenInAwake, "Logo");
+  EXPECT_EQ(linker->probe.Get(), canvas->GetComponent<Probe>());
+  EXPECT_EQ(linker->probe->value, 7);
+  EXPECT_EQ(linker->anchor->gameObject(), h.Find("Canvas/Logo"));
+  EXPECT_EQ(linker->ratio, kx::Vector2(16, 9));
+  ASSERT_EQ(linker->probes.size(), 2u);
+  EXPECT_EQ(linker->probes[1], nullptr);
+  // The inactive child is built but not awake.
+  EXPECT_FALSE(h.Find("Canvas/Logo")->activeSelf());
+  EXPECT_THAT(Journal(), ElementsAre("Canvas.Awake", "Canvas.OnEnable"));
+}
+
+struct BadDocument {
+  const char* name;
+  const char* text;
+  const char* error;
+};
+
+TEST_F(Scenes, BrokenDocumentsAreRefusedWithFileAndJsonPath) {
+  const BadDocument cases[] = {
+      {"broken reference",
+       R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "Probe" },
+            { "type": "Linker", "target": { "ref": "Canvas/Missing" } } ] } ] })",
+       "scenes/Bad.json: /objects/0/components/1/target: no object at \"Canvas/Missing\" in this "
+       "document"},
+      {"reference to a missing component",
+       R"({ "objects": [ { "name": "A", "components": [
+            { "type": "Linker", "probe": { "ref": "A" } } ] } ] })",
+       "scenes/Bad.json: /objects/0/components/0/probe: \"A\" has no Probe"},
+      {"unknown component type",
+       R"({ "objects": [ { "name": "A", "components": [ { "type": "Nope" } ] } ] })",
+       "scenes/Bad.json: /objects/0/components/0/type: unknown component type \"Nope\""},
+      {"unknown field",
+       R"({ "objects": [ { "children": [ { "components": [ { "type": "Probe", "valu": 1 } ] } ] } ] })",
+       "scenes/Bad.json: /objects/0/children/0/components/0/valu: unknown field \"valu\" of Probe"},
+      {"wrong value type",
+       R"({ "objects": [ { "components": [ { "type": "Probe", "value": "seven" } ] } ] })",
+       "scenes/Bad.json: /objects/0/components/0/value: type must be number, but is string"},
+      {"unknown object key", R"({ "objects": [ { "nmae": "A" } ] })",
+       "scenes/Bad.json: /objects/0/nmae: unknown key"},
+      {"unknown layer", R"({ "objects": [ { "layer": "Nowhere" } ] })",
+       "scenes/Bad.json: /objects/0/layer: unknown layer \"Nowhere\""},
+      {"missing template", R"({ "objects": [ { "prefab": "Fx/None" } ] })",
+       "scenes/Bad.json: /objects/0/prefab: template \"Fx/None\" not loaded"},
+      {"not JSON", "{ objects", "scenes/Bad.json: not valid JSON"},
+  };
+  for (const BadDocument& c : cases) {
+    SCOPED_TRACE(c.name);
+    content.Write("scenes/Bad.json", c.text);
+    kx::Debug::ClearRecent();
+    Journal().clear();
+    EXPECT_FALSE(h.LoadScene("Bad", kx::LoadSceneMode::Additive));
+    ASSERT_FALSE(h.LogLines().empty());
+    EXPECT_THAT(h.LogLines().back(), HasSubstr(c.error));
+    EXPECT_FALSE(kx::SceneManager::IsLoaded("Bad"));
+    EXPECT_TRUE(Journal().empty());  // nothing of it woke up
+  }
+  EXPECT_FALSE(h.LoadScene("Absent"));
+  EXPECT_THAT(h.LogLines().back(), HasSubstr("scenes/Absent.json: no such document"));
+}
+
+kx::Routine HeldLoad(std::shared_ptr<kx::AsyncOperation>* out, std::vector<float>* seen) {
+  auto op = kx::SceneManager::LoadSceneAsync("Hud", kx::LoadSceneMode::Additive);
+  *out = op;
+  op->allowSceneActivation = false;
+  while (op->progress() < 0.9f) {
+    seen->push_back(op->progress());
+    co_await kx::NextFrame{};
+  }
+  seen->push_back(op->progress());
+  co_await kx::NextFrame{};
+  seen->push_back(op->progress());  // still held
+  op->allowSceneActivation = true;
+  co_await op;
+  seen->push_back(op->progress());
+}
+
+TEST_F(Scenes, HeldActivationStopsAtNinetyPercentUntilAllowed) {
+  ASSERT_TRUE(h.LoadScene("Menu"));
+  std::shared_ptr<kx::AsyncOperation> op;
+  std::vector<float> seen;
+  h.Find("Canvas")->GetComponent<Probe>()->StartRoutine(HeldLoad(&op, &seen));
+  h.Step(2);
+  EXPECT_FALSE(kx::SceneManager::IsLoaded("Hud"));
+  EXPECT_EQ(h.Find("Bar"), nullptr);  // built but not reachable before activation
+  h.Step(3);
+  EXPECT_TRUE(kx::SceneManager::IsLoaded("Hud"));
+  EXPECT_TRUE(op->isDone());
+  // Asked between frames: built at the end of frame 1, so frame 1 still reads 0.
+  EXPECT_THAT(seen, ElementsAre(0.0f, 0.0f, 0.9f, 0.9f, 1.0f));
+  EXPECT_EQ(kx::SceneManager::GetActiveScene()->name(), "Menu");  // additive keeps the active one
+}
+
+TEST_F(Scenes, SingleLoadReplacesEverythingButTheKeptScene) {
+  ASSERT_TRUE(h.LoadScene("Menu"));
+  ASSERT_TRUE(h.LoadScene("Hud", kx::LoadSceneMode::Additive));
+  kx::GameObject* canvas = h.Find("Canvas");
+  kx::Object::DontDestroyOnLoad(canvas->transform()->Find("Logo"));  // moves its root
+  kx::Ref<kx::GameObject> bar = h.Find("Bar");
+  EXPECT_EQ(kx::SceneManager::sceneCount(), 2u);
+
+  auto op = kx::SceneManager::LoadSceneAsync("Stage");
+  EXPECT_FALSE(op->isDone());
+  h.Step();
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(kx::SceneManager::sceneCount(), 1u);
+  EXPECT_EQ(kx::SceneManager::GetActiveScene()->name(), "Stage");
+  EXPECT_EQ(bar, nullptr);
+  EXPECT_EQ(h.Find("Canvas"), canvas);
+  EXPECT_EQ(canvas->scene(), kx::SceneManager::KeptScene());
+  EXPECT_THAT(Journal(), ::testing::Contains("Bar.OnDestroy"));
+
+  auto unload = kx::SceneManager::UnloadSceneAsync("Stage");
+  h.Step();
+  EXPECT_TRUE(unload->isDone());
+  EXPECT_FALSE(kx::SceneManager::IsLoaded("Stage"));
+  auto again = kx::SceneManager::UnloadSceneAsync("Stage");
+  h.Step();
+  EXPECT_TRUE(again->isDone());
+  EXPECT_FALSE(again->error().empty());
+}
+
+TEST_F(Scenes, InstantiateClonesATemplateWithItsInnerReferences) {
+  kx::GameObject* a = kx::Object::Instantiate("Fx\\Spark", {1.0f, 2.0f, 0.0f}, 0.0f);
+  kx::GameObject* b = kx::Object::Instantiate("Fx/Spark");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->name(), "Spark(Clone)");
+  EXPECT_EQ(a->GetComponent<Probe>()->value, 3);
+  auto* linker = a->GetComponent<Linker>();
+  EXPECT_EQ(linker->probe->gameObject(), a->transform()->Find("Core")->gameObject());
+  EXPECT_NE(linker->probe.Get(), b->GetComponent<Linker>()->probe.Get());
+  EXPECT_FLOAT_EQ(a->transform()->position().y, 2.0f);
+  EXPECT_THAT(Journal(), ::testing::Contains("Core.Awake"));
+
+  // A live object clones the same way, and a component clone answers with its counterpart.
+  Probe* copy = kx::Object::Instantiate(a->GetComponent<Probe>());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->gameObject(), a);
+  EXPECT_EQ(copy->value, 3);
+  EXPECT_EQ(kx::Object::Instantiate("Fx/None"), nullptr);
+}
+
+TEST(StartScene, ShippedStartSceneLoads) {
+  kx::test::Harness h;
+  EXPECT_TRUE(h.LoadScene("Start"));
+  h.Step(3);
+  EXPECT_TRUE(kx::SceneManager::IsLoaded("Start"));
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "tests/support/harness.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+#include "engine/core/debug.h"
+#include "engine/core/random.h"
+#include "engine/io/app_paths.h"
+#include "engine/io/settings.h"
+
+namespace kx::test {
+
+namespace {
+
+std::filesystem::path FreshFolder() {
+  static std::atomic<int> counter{0};
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("kxm-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+}  // namespace
+
+Harness::Harness(HarnessOptions options) {
+  if (options.dataFolder.empty()) {
+    dataFolder_ = FreshFolder();
+    ownsDataFolder_ = true;
+  } else {
+    dataFolder_ = options.dataFolder;
+  }
+  AppPaths::SetDataFolder(dataFolder_);
+  Settings::Reload();
+  Debug::ClearRecent();
+  EngineOptions engineOptions;
+  engineOptions.headless = true;
+  engineOptions.frameSeconds = options.frameSeconds;
+  engineOptions.randomSeed = options.randomSeed;
+  engine_ = std::make_unique<Engine>(engineOptions);
+}
+
+Harness::~Harness() {
+  engine_.reset();
+  Settings::Reload();
+  AppPaths::SetDataFolder({});
+  if (ownsDataFolder_) {
+    std::error_code ec;
+    std::filesystem::remove_all(dataFolder_, ec);
+  }
+}
+
+void Harness::Step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    engine_->Step();
+    ++frames_;
+  }
+}
+
+bool Harness::RunUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    Step();
+  }
+  return done();
+}
+
+void Harness::SeedRandom(std::uint32_t seed) {
+  Random::InitState(seed);
+}
+
+bool Harness::LoadScene(std::string name, LoadSceneMode mode) {
+  return SceneManager::LoadScene(std::move(name), mode);
+}
+
+GameObject* Harness::Find(std::string_view path) const {
+  return SceneManager::FindByPath(path);
+}
+
+std::vector<std::string> Harness::LogLines() const {
+  return Debug::RecentLines();
+}
+
+bool Harness::HasLine(std::string_view line) const {
+  return Debug::HasLine(line);
+}
+
+}  // namespace kx::test
