@@ -299,13 +299,19 @@ def growth(level, rate):
 def level_tables():
     levels = range(1, MAX_LEVEL + 1)
 
+    # Row L is the step to level L; making an item from pieces costs the row of its start level.
+    # A first clear gives 100 pieces (200 in hard chapters), a gacha draw 30, so a grade 1 or 2
+    # item is made from one draw and the top grades need a first clear or several draws. The new
+    # player's 20 KMD stones and first dungeon clear pay for the tutorial's two makings.
     def cost_row(L, weapon=False):
-        nut = int(round(200 * L ** 1.5, -1))
+        nut = int(round(150 * L ** 1.5, -1))
+        parts = 20 + 2 * (L - 1)
+        stones = 2 + 2 * (L - 1)
         if weapon:
-            return {"level": L, "weaponParts": 10 + (L - 1), "nutValue": int(round(nut * 0.8, -1)),
-                    "brandValue": 5 + 3 * (L - 1), "sellPrice": 100 * L}
-        return {"level": L, "levelExp": int(round(100 * L ** 1.6, -1)), "parts": 10 + (L - 1),
-                "nutValue": nut, "brandValue": 5 + 3 * (L - 1)}
+            return {"level": L, "weaponParts": parts, "nutValue": int(round(nut * 0.8, -1)),
+                    "brandValue": stones, "sellPrice": 100 * L}
+        return {"level": L, "levelExp": int(round(100 * L ** 1.6, -1)), "parts": parts,
+                "nutValue": nut, "brandValue": stones}
 
     body_rate = {"KMD": (0.080, 0.080), "IMT": (0.075, 0.070), "288": (0.070, 0.075),
                  "SVH": (0.090, 0.090)}

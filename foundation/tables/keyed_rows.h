@@ -33,9 +33,10 @@ template <class Row, class Key, class Read, class KeyOf>
 void LoadKeyedList(const TableNode& root, const char* listName, std::vector<Row>& list,
                    std::unordered_map<Key, const Row*>& dic, Read read, KeyOf keyOf,
                    const char* keyField) {
+  // Emptied first: a failed re-read must not leave pointers into the list it rewrites.
+  dic.clear();
   const TableNode node = root[listName];
   node.ReadList(list, read);
-  dic.clear();
   dic.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i)
     AddUnique(dic, static_cast<Key>(keyOf(list[i])), &list[i], node[i][keyField]);

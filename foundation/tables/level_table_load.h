@@ -23,13 +23,12 @@ template <class Cost, class Factor, std::size_t N>
 void LoadLevelTable(const TableNode& root, const char* costName, std::vector<Cost>& costList,
                     std::unordered_map<int, const Cost*>& costDic,
                     const std::array<LevelClassList<Factor>, N>& classes) {
+  // Emptied first: a failed re-read must not leave pointers into the lists it rewrites.
+  costDic.clear();
+  for (const auto& cls : classes) cls.dic->clear();
   const TableNode costNode = root[costName];
   costNode.ReadList(costList, kReadRow);
-  costDic.clear();
-  for (std::size_t c = 0; c < N; ++c) {
-    root[classes[c].name].ReadList(*classes[c].list, kReadRow);
-    classes[c].dic->clear();
-  }
+  for (const auto& cls : classes) root[cls.name].ReadList(*cls.list, kReadRow);
   for (std::size_t i = 0; i < costList.size(); ++i) {
     AddUnique(costDic, costList[i].level, &costList[i], costNode[i]["level"]);
     for (const auto& cls : classes) {

@@ -213,3 +213,16 @@ TEST(GachaPools, EachTypeReadsOnlyItsOwnPool) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Tables, AFailedReloadLeavesNoStaleRows) {
+  TipTextInfo tips;
+  LoadFromText(tips, R"({"tipTextList":[{"num":0,"texts":["a","b","c","d"]}]})");
+  ASSERT_NE(tips.GetTipText(0), nullptr);
+  EXPECT_THROW(LoadFromText(tips, R"({"tipTextList":[{"num":"x","texts":["a","b","c","d"]}]})"),
+               TableDataError);
+  EXPECT_EQ(tips.GetTipText(0), nullptr);
+}
+
+}  // namespace

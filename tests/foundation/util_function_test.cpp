@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <set>
 
 #include "engine/core/debug.h"
@@ -206,6 +207,17 @@ TEST(GetID, StaysInTheWindowAndRedrawsOnEveryKindOfOwnedId) {
                           [&](std::int64_t candidate) { return ownedIds.count(candidate) > 0; });
   EXPECT_EQ(id, base + 7);
   EXPECT_EQ(next, 3u);
+
+  // With a uniform source every id lies in [time, time + 100000).
+  std::mt19937 engine(7);
+  for (int i = 0; i < 1000; ++i) {
+    const std::int64_t drawn = UtilFunction::GetID(
+        [&] { return base; },
+        [&](int a, int b) { return std::uniform_int_distribution<int>(a, b - 1)(engine); },
+        [](std::int64_t) { return false; });
+    ASSERT_GE(drawn, base);
+    ASSERT_LT(drawn, base + 100000);
+  }
 
   // A stopped clock and an unlucky source still end, with a free id.
   const std::int64_t stuck =

@@ -155,6 +155,22 @@ TEST_F(Content, StarterKitAndNamedCodesExist) {
   EXPECT_EQ(kmdTicket->eItemType, EItemType::Gacha_KMD);
 }
 
+TEST_F(Content, TheTutorialsMakingsAreAffordableForANewPlayer) {
+  // A new player holds 20 KMD stones and no nuts; the first dungeon clear pays the nuts and gives
+  // the pieces of the weapon and the body that the lobby tutorial makes.
+  const ResourceManager& r = *rss_;
+  const StageGetItemKeys& first = r.GetStageItemsKeys("Stage_1_1");
+  EXPECT_EQ(first.firstGetkey[0], "BD_KMD_03_001");
+  const LevelWpExp* weapon = r.GetWeaponExpPreset(r.GetStartLevel(first.firstGetkey[1]));
+  const LevelExp* body = r.GetBodyExpPreset(r.GetStartLevel("BD_KMD_03_001"));
+  ASSERT_NE(weapon, nullptr);
+  ASSERT_NE(body, nullptr);
+  EXPECT_LE(weapon->brandValue + body->brandValue, 20);
+  EXPECT_LE(weapon->nutValue + body->nutValue, first.nutValue);
+  EXPECT_LE(weapon->weaponParts, 100);  // a first clear of difficulty 1 gives 100 pieces
+  EXPECT_LE(body->parts, 100);
+}
+
 TEST_F(Content, ToolsOfEveryGradeForEveryKind) {
   std::map<EToolType, std::set<int>> grades;
   for (const auto& row : rss_->toolDataInfo.toolDataList)
