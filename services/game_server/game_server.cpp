@@ -33,7 +33,7 @@ GameServer::GameServer(CallbackQueue& queue, const TokenAuthority& authority,
   if (!db_) {
     // Keep the object usable: every call then fails cleanly as "not initialised".
     openFailed_ = true;
-    db_ = ServerDatabase::Open(":memory:");
+    db_ = Database::Open(":memory:");
   }
   credentials_ = std::make_unique<DeviceCredentials>(options_.credentialsFile);
   ctx_ = std::make_unique<ServerContext>(*db_, queue, faults_, options_.now, options_.seed);

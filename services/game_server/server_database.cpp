@@ -58,16 +58,12 @@ CREATE TABLE IF NOT EXISTS post_receipts (
   PRIMARY KEY (post, account));
 )sql";
 
+const char* Affinity(ColumnType type) {
+  return (type == ColumnType::Int32 || type == ColumnType::Flag) ? "INTEGER" : "TEXT";
+}
+
 bool LayOutTable(Database& db, const TableDef& table) {
   const std::string name = table.SqlName();
-  if (!db.Exec("CREATE TABLE IF NOT EXISTS \"" + name +
-               "\" (rid INTEGER PRIMARY KEY, owner INTEGER NOT NULL REFERENCES accounts(id), "
-               "inDate TEXT NOT NULL UNIQUE)"))
-    return false;
-  if (!db.Exec("CREATE INDEX IF NOT EXISTS \"ix_" + name + "\" ON \"" + name +
-               "\" (owner, inDate)"))
-    return false;
-  // Columns added to the schema later are added to old files too.
   std::set<std::string> present;
   {
     Statement* s = db.Prepare("SELECT name FROM pragma_table_info(?)");
@@ -76,14 +72,24 @@ bool LayOutTable(Database& db, const TableDef& table) {
     while (s->Next() == Statement::Step::Row) present.insert(s->Text(0));
     s->Reset();
   }
-  for (const auto& col : table.columns) {
-    if (present.count(col.name)) continue;
-    const char* affinity =
-        (col.type == ColumnType::Int32 || col.type == ColumnType::Flag) ? "INTEGER" : "TEXT";
-    if (!db.Exec("ALTER TABLE \"" + name + "\" ADD COLUMN \"" + col.name + "\" " + affinity))
-      return false;
+  if (present.empty()) {
+    std::string sql =
+        "CREATE TABLE \"" + name +
+        "\" (rid INTEGER PRIMARY KEY, owner INTEGER NOT NULL REFERENCES accounts(id), "
+        "inDate TEXT NOT NULL UNIQUE";
+    for (const auto& col : table.columns) sql += ", \"" + col.sqlName + "\" " + Affinity(col.type);
+    if (!db.Exec(sql + ")")) return false;
+  } else {
+    // Columns added to the schema later are added to old files too.
+    for (const auto& col : table.columns) {
+      if (present.count(col.sqlName)) continue;
+      if (!db.Exec("ALTER TABLE \"" + name + "\" ADD COLUMN \"" + col.sqlName + "\" " +
+                   Affinity(col.type)))
+        return false;
+    }
   }
-  return true;
+  return db.Exec("CREATE INDEX IF NOT EXISTS \"ix_" + name + "\" ON \"" + name +
+                 "\" (owner, inDate)");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "services/game_server/table_schema.h"
 
+#include <cctype>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 namespace kx::svc {
@@ -146,10 +148,16 @@ std::vector<TableDef> Build() {
   t.push_back(
       {"UserPostTemp_table", TableKind::Private, {{"userIndate", T::Text}, {"postId", T::Text}}});
   // Names reach SQL text (quoted); a typo here must fail loudly, not build odd SQL.
-  for (const auto& table : t) {
+  for (auto& table : t) {
     if (!PlainIdentifier(table.name)) std::abort();
-    for (const auto& col : table.columns)
+    std::set<std::string> folded;
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+      auto& col = table.columns[i];
       if (!PlainIdentifier(col.name)) std::abort();
+      std::string lower = col.name;
+      for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      col.sqlName = folded.insert(lower).second ? col.name : col.name + "_" + std::to_string(i);
+    }
   }
   return t;
 }

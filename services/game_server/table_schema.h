@@ -25,6 +25,9 @@ enum class TableKind {
 struct ColumnDef {
   std::string name;
   ColumnType type;
+  /// Its SQL column: the name, except where SQLite's case-blind names would collide with an
+  /// earlier column ("isFIrstInAppPurchase" / "isFirstInAppPurchase").
+  std::string sqlName = {};
 };
 
 struct TableDef {

@@ -171,7 +171,7 @@ std::optional<Reply> Values(const ServerContext& ctx, const TableDef& def, const
 }
 
 std::optional<Reply> Filters(const TableDef& def, const Where& where, std::vector<Bound>& out) {
-  static const ColumnDef kRowId{"inDate", ColumnType::Text};
+  static const ColumnDef kRowId{"inDate", ColumnType::Text, "inDate"};
   for (const auto& [name, typed] : where.Conditions()) {
     const ColumnDef* col = name == "inDate" ? &kRowId : def.Find(name);
     if (!col) return BadRequest("unknown column");
@@ -185,7 +185,7 @@ std::optional<Reply> Filters(const TableDef& def, const Where& where, std::vecto
 
 std::string WhereSql(const std::vector<Bound>& filters) {
   std::string sql = " WHERE owner = ?";
-  for (const auto& f : filters) sql += " AND " + Quoted(f.column->name) + " = ?";
+  for (const auto& f : filters) sql += " AND " + Quoted(f.column->sqlName) + " = ?";
   return sql;
 }
 
@@ -207,7 +207,7 @@ Reply InsertRow(ServerContext& ctx, const TableDef& def, const Param& param) {
   std::string cols = "owner, inDate";
   std::string marks = "?, ?";
   for (const auto& v : values) {
-    cols += ", " + Quoted(v.column->name);
+    cols += ", " + Quoted(v.column->sqlName);
     marks += ", ?";
   }
   Statement* s = ctx.db.Prepare("INSERT INTO " + Quoted(def.SqlName()) + " (" + cols +
@@ -229,7 +229,7 @@ Reply ReadRows(ServerContext& ctx, const TableDef& def, const std::vector<Bound>
   if (!firstKey.empty() && !ParseUtcText(firstKey)) return BadRequest("bad first key");
   limit = ClampLimit(limit);
   std::string sql = "SELECT inDate";
-  for (const auto& col : def.columns) sql += ", " + Quoted(col.name);
+  for (const auto& col : def.columns) sql += ", " + Quoted(col.sqlName);
   sql += " FROM " + Quoted(def.SqlName()) + WhereSql(filters);
   if (!firstKey.empty()) sql += " AND inDate > ?";
   sql += " ORDER BY inDate LIMIT ?";
@@ -273,7 +273,7 @@ Reply ChangeRows(ServerContext& ctx, const TableDef& def, const std::vector<Boun
     if (values->empty()) return BadRequest("nothing to update");
     sql = "UPDATE " + Quoted(def.SqlName()) + " SET ";
     for (std::size_t i = 0; i < values->size(); ++i)
-      sql += (i ? ", " : "") + Quoted((*values)[i].column->name) + " = ?";
+      sql += (i ? ", " : "") + Quoted((*values)[i].column->sqlName) + " = ?";
   } else {
     sql = "DELETE FROM " + Quoted(def.SqlName());
   }
@@ -293,7 +293,7 @@ Reply ChangeRows(ServerContext& ctx, const TableDef& def, const std::vector<Boun
 }
 
 std::vector<Bound> ByRowId(const std::string& rowInDate) {
-  static const ColumnDef kRowId{"inDate", ColumnType::Text};
+  static const ColumnDef kRowId{"inDate", ColumnType::Text, "inDate"};
   SqlValue v;
   v.text = rowInDate;
   return {Bound{&kRowId, v}};
