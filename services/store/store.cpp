@@ -157,7 +157,7 @@ void Store::InitiatePurchase(const std::string& productId) {
   if (product->type != ProductType::Consumable && Owned(productId))
     return Fail(*product, PurchaseFailureReason::DuplicateTransaction, 0);
 
-  Scripted outcome{default_, 1};
+  Scripted outcome{default_, 0};
   if (!script_.empty()) {
     outcome = script_.front();
     script_.pop_front();

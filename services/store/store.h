@@ -58,8 +58,9 @@ class Store final {
   const std::vector<Purchase>& PendingPurchases() const { return pending_; }
 
   // Scripting (tests, a debug run).
-  /// The next purchase fails with `failure` (nullopt: succeeds), answered `delayFrames` later.
-  void ScriptNextPurchase(std::optional<PurchaseFailureReason> failure, int delayFrames = 1);
+  /// The next purchase fails with `failure` (nullopt: succeeds), answered on the next frame or,
+  /// with `delayFrames`, that many frames later.
+  void ScriptNextPurchase(std::optional<PurchaseFailureReason> failure, int delayFrames = 0);
   /// What purchases do when nothing is scripted.
   void SetDefaultOutcome(std::optional<PurchaseFailureReason> failure) { default_ = failure; }
   void ScriptInitFailure(std::optional<InitializationFailureReason> reason) { initFail_ = reason; }

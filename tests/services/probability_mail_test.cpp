@@ -158,8 +158,7 @@ TEST_F(Mail, EachAccountReceivesAPostOnce) {
   EXPECT_EQ(taken.Body()["itemCount"]["N"], "100");
   EXPECT_EQ(server_->Mail().ReceivePost(id).StatusCode(), status::kConflict);
   EXPECT_TRUE(List().empty());
-  EXPECT_EQ(server_->Mail().ReceivePost("2026-01-01T00:00:00.000Z").StatusCode(),
-            status::kNoRow);
+  EXPECT_EQ(server_->Mail().ReceivePost("2026-01-01T00:00:00.000Z").StatusCode(), status::kNoRow);
 
   LoginAs("bob");  // another account still has it
   ASSERT_EQ(List().size(), 1u);
@@ -172,8 +171,8 @@ TEST_F(Mail, EachAccountReceivesAPostOnce) {
 }
 
 TEST_F(Mail, OperatorToolPostsReachTheGameOnTheSameFile) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("kxm_svc_mail_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("kxm_svc_mail_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   GameServerOptions o;
   o.databasePath = (dir / "game_server.db").string();
