@@ -1,6 +1,7 @@
 #include "services/game_server/server_database.h"
 
 #include <set>
+#include <system_error>
 
 #include "engine/io/app_paths.h"
 #include "services/game_server/table_schema.h"
@@ -101,6 +102,13 @@ std::filesystem::path ServerDatabase::DefaultPath() {
 std::unique_ptr<Database> ServerDatabase::Open(const std::string& path) {
   auto db = Database::Open(path);
   if (!db) return nullptr;
+  if (path != ":memory:") {
+    // Player rows and token hashes are the user's alone (the journal files follow the file).
+    std::error_code ec;
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+        std::filesystem::perm_options::replace, ec);
+  }
   if (!db->Exec(kFixedTables)) return nullptr;
   for (const auto& table : TableSchema::All())
     if (!LayOutTable(*db, table)) return nullptr;

@@ -9,6 +9,7 @@
 
 #include "engine/core/debug.h"
 #include "services/game_server/server_admin.h"
+#include "services/game_server/server_database.h"
 #include "services/signin/game_services_signin.h"
 #include "services/signin/social_login.h"
 #include "tests/services/server_fixture.h"
@@ -247,6 +248,10 @@ TEST_F(Accounts, OperatorToolSeesAccountsAndLogsOnTheSameFile) {
       server_->InsertLog("first_clear_retry_log", Param().Add("Chapter_1_1", "2")).IsSuccess());
   ServerAdmin admin(o.databasePath);
   ASSERT_TRUE(admin.Valid());
+  struct stat st {};
+  ASSERT_EQ(::stat(o.databasePath.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(ServerDatabase::Open(o.databasePath)->JournalMode(), "wal");
   const auto accounts = admin.ListAccounts();
   ASSERT_EQ(accounts.size(), 1u);
   EXPECT_EQ(accounts[0].inDate, me);
