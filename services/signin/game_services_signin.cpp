@@ -19,8 +19,10 @@ void GameServicesSignIn::Authenticate(std::function<void(bool)> done) {
     --failures_;
     ok = false;
   }
+  std::weak_ptr<int> alive = alive_;
   queue_.Post(
-      [this, ok, done = std::move(done)] {
+      [this, alive, ok, done = std::move(done)] {
+        if (alive.expired()) return;
         authenticated_ = ok;
         if (done) done(ok);
       },

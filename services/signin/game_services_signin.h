@@ -7,6 +7,7 @@
 //   else signIn.Authenticate([](bool ok) { ... });   // answered on a later frame
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "services/callback_queue.h"
@@ -52,6 +53,7 @@ class GameServicesSignIn final {
   bool authenticated_ = false;
   int failures_ = 0;
   int delayFrames_ = 0;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // guards queued callbacks
 };
 
 }  // namespace kx::svc

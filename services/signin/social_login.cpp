@@ -10,8 +10,10 @@ SocialLogin::SocialLogin(CallbackQueue& queue, const TokenAuthority& authority, 
 
 void SocialLogin::Init(std::function<void()> onInit, std::function<void(bool)> onHide) {
   onHide_ = std::move(onHide);
+  std::weak_ptr<int> alive = alive_;
   queue_.Post(
-      [this, onInit = std::move(onInit)] {
+      [this, alive, onInit = std::move(onInit)] {
+        if (alive.expired()) return;
         initialized_ = !initFails_;
         if (onInit) onInit();
       },
@@ -23,8 +25,10 @@ void SocialLogin::LogInWithReadPermissions(std::vector<std::string> permissions,
   const Outcome outcome = (initialized_ && !subject_.empty()) ? next_ : Outcome::Error;
   next_ = Outcome::Success;
   if (onHide_) queue_.Post([hide = onHide_] { hide(false); }, 0, "SocialLogin.hide");
+  std::weak_ptr<int> alive = alive_;
   queue_.Post(
-      [this, outcome, permissions = std::move(permissions), done = std::move(done)] {
+      [this, alive, outcome, permissions = std::move(permissions), done = std::move(done)] {
+        if (alive.expired()) return;
         if (onHide_) onHide_(true);
         SocialLoginResult result;
         result.cancelled = outcome == Outcome::Cancelled;

@@ -8,6 +8,7 @@
 //   if (social.IsLoggedIn()) token = social.AccessTokenText();
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ class SocialLogin final {
   bool loggedIn_ = false;
   bool initFails_ = false;
   Outcome next_ = Outcome::Success;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // guards queued callbacks
 };
 
 }  // namespace kx::svc
