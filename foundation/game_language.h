@@ -3,7 +3,7 @@
 
 #include <string>
 
-enum class EGameLanuage { Korean = 0, English = 1, Japanese = 2, Russian = 3, Count = 4 };
+#include "foundation/e_game_lanuage.h"
 
 /// The member's name ("Korean", "English", "Japanese", "Russian"); "" for `Count` or any other.
 inline std::string GameLanguageName(EGameLanuage lan) {

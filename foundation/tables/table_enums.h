@@ -2,6 +2,9 @@
 // Enumerations carried by the item, quest, stage-quest and gacha rows. The numbers are stored in
 // rows, saved records and server rows, so they never change.
 
+#include "foundation/e_quest_type.h"
+#include "foundation/e_stage_quest_type.h"
+
 enum class EWeaponType {
   Pistol = 0,
   MachineGun = 1,
@@ -65,40 +68,6 @@ enum class EShopItemType {
   Tool = 8,
   Pack = 9,
   None = 10,
-};
-
-enum class EQuestType {
-  WeaponLevelUp = 0,
-  BodyLevelUp = 1,
-  WheelLevelUp = 2,
-  ToolLevelUp = 3,
-  GeneralLevelUp = 4,
-  SpendNut = 5,
-  SpendStar = 6,
-  Summons = 7,
-  WatchAD = 8,
-  Adventurer = 9,
-  Attendance = 10,
-  EnemyKill = 11,
-  BossKill = 12,
-  TreasureGet = 13,
-  StoneGet = 14,
-  NutGet = 15,
-  TotalCombatPoint = 16,
-  PlayerLevel = 17,
-  MapClear = 18,
-  MissionComplete = 19,
-  None = 20,
-};
-
-enum class EStageQuestType {
-  EnemyKill = 0,
-  BossKill = 1,
-  TreasureGet = 2,
-  NutGet = 3,
-  PlayTime = 4,
-  Health = 5,
-  MapClear = 6,
 };
 
 enum class EGachaType {
