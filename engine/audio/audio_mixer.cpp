@@ -278,6 +278,10 @@ void AudioMixer::EndBlock(float* out, int frames) {
         x = bus.filterState[c] * s.volume;
       }
     }
+    // A filter ringing down to silence would end in denormal numbers, which are slow.
+    for (float& state : bus.filterState) {
+      if (std::fabs(state) < 1e-20f) state = 0.0f;
+    }
     float* dest = groups_[g].parent >= 0 ? buses_[groups_[g].parent].samples.data() : out;
     const int n = frames * AudioClip::kChannels;
     for (int i = 0; i < n; ++i) dest[i] += samples[i];

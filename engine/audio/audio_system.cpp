@@ -75,7 +75,7 @@ AudioVoice AudioSystem::Play(std::shared_ptr<const AudioClip> clip, const AudioP
     v.volume = Clamp01(params.volume);
     v.loop = params.loop;
     v.paused = false;
-    v.group = params.group;
+    v.group = Checked(params.group);
     v.owner = params.owner;
     v.active = true;
     return {slot, v.generation};
@@ -103,6 +103,16 @@ void AudioSystem::Release(Voice& voice) {
   voice.owner = 0;
   // Generation 0 means "no voice", so skip it on wrap-around.
   if (++voice.generation == 0) voice.generation = 1;
+}
+
+AudioMixerGroup AudioSystem::Checked(AudioMixerGroup group) const {
+  if (!group.valid()) return {};
+  for (const auto& [name, mixer] : mixers_) {
+    if (mixer.get() == group.mixer) {
+      return group.index < mixer->groupCount() ? group : AudioMixerGroup{};
+    }
+  }
+  return {};
 }
 
 AudioSystem::Voice* AudioSystem::Find(AudioVoice voice) {
@@ -190,7 +200,7 @@ void AudioSystem::SetLoop(AudioVoice voice, bool loop) {
 
 void AudioSystem::SetGroup(AudioVoice voice, AudioMixerGroup group) {
   DeviceLock lock(device_);
-  if (Voice* v = Find(voice)) v->group = group;
+  if (Voice* v = Find(voice)) v->group = Checked(group);
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::GetClip(AudioVoice voice) const {

@@ -128,6 +128,8 @@ class AudioSystem final {
   static void SDLCALL Callback(void* self, Uint8* stream, int length);
   // Mixes `frames` stereo frames into `out`, moving positions; device lock held.
   void MixBlock(float* out, int frames);
+  // `group` when its mixer is one of ours, else no group (the voice then goes to the output).
+  AudioMixerGroup Checked(AudioMixerGroup group) const;
   Voice* Find(AudioVoice voice);
   const Voice* Find(AudioVoice voice) const;
   static void Release(Voice& voice);

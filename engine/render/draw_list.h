@@ -56,6 +56,8 @@ struct SpriteDraw : DrawCommon {
   bool flipX = false;
   bool flipY = false;
   FlatShape fallback = FlatShape::Rectangle;
+  // Hit flash (the flash material's "_FlashAmount"): 0 = none, 1 = the sprite's shape in white.
+  float flashAmount = 0.0f;
   // Filled image (UI Image with a fill): only the part `fillAmount` in [0, 1] is drawn.
   bool filled = false;
   FillMethod fillMethod = FillMethod::Horizontal;

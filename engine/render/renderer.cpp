@@ -68,8 +68,10 @@ Renderer::Renderer(Key, SDL_Window* window, SDL_Surface* surface, SDL_Renderer* 
 
 Renderer::~Renderer() {
   text_.reset();
-  for (auto& [path, texture] : images_) {
-    if (texture != nullptr) SDL_DestroyTexture(texture);
+  for (auto* cache : {&images_, &silhouettes_}) {
+    for (auto& [path, texture] : *cache) {
+      if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
   }
   SDL_DestroyRenderer(renderer_);
   if (surface_ != nullptr) SDL_FreeSurface(surface_);
@@ -151,6 +153,34 @@ SDL_Texture* Renderer::Image(std::string_view image) {
   }
   images_.emplace(std::move(key), texture);
   return texture;
+}
+
+SDL_Texture* Renderer::Silhouette(std::string_view image) {
+  std::string key(image);
+  std::replace(key.begin(), key.end(), '\\', '/');
+  if (const auto it = silhouettes_.find(key); it != silhouettes_.end()) return it->second;
+  SDL_Texture* silhouette = nullptr;
+  const std::string relative =
+      "images/" + key + (std::filesystem::path(key).has_extension() ? "" : ".png");
+  const auto file = Resources::Resolve(relative);
+  SDL_Surface* loaded =
+      file && Resources::Exists(relative) ? IMG_Load(file->string().c_str()) : nullptr;
+  SDL_Surface* rgba =
+      loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (rgba != nullptr) {
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+      auto* row = static_cast<Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+      for (int x = 0; x < rgba->w; ++x) row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+    }
+    SDL_UnlockSurface(rgba);
+    silhouette = SDL_CreateTextureFromSurface(renderer_, rgba);
+    if (silhouette != nullptr) SDL_SetTextureBlendMode(silhouette, SDL_BLENDMODE_BLEND);
+  }
+  if (rgba != nullptr) SDL_FreeSurface(rgba);
+  if (loaded != nullptr) SDL_FreeSurface(loaded);
+  silhouettes_.emplace(std::move(key), silhouette);
+  return silhouette;
 }
 
 std::optional<RenderPoint> Renderer::ImageSize(std::string_view image) {
@@ -272,8 +302,28 @@ void Renderer::DrawSprite(const SpriteDraw& item, SDL_FPoint center, float scale
         break;
     }
   }
+  const float flash =
+      std::isfinite(item.flashAmount) ? std::clamp(item.flashAmount, 0.0f, 1.0f) : 0.0f;
+  if (texture == nullptr) {
+    // A flat shape flashes by moving its colour toward white.
+    RenderColor c = item.color;
+    c.r += (1.0f - c.r) * flash;
+    c.g += (1.0f - c.g) * flash;
+    c.b += (1.0f - c.b) * flash;
+    DrawOutline(renderer_, nullptr, outline, center, width, height, item.rotation, ToSdl(c),
+                item.flipX, item.flipY);
+    return;
+  }
   DrawOutline(renderer_, texture, outline, center, width, height, item.rotation, ToSdl(item.color),
               item.flipX, item.flipY);
+  if (flash > 0.0f) {
+    // The white shape over the sprite at the flash's strength: a blend toward white.
+    if (SDL_Texture* white = Silhouette(item.image)) {
+      const RenderColor over{1.0f, 1.0f, 1.0f, item.color.a * flash};
+      DrawOutline(renderer_, white, outline, center, width, height, item.rotation, ToSdl(over),
+                  item.flipX, item.flipY);
+    }
+  }
 }
 
 void Renderer::DrawRect(const RectDraw& item, SDL_FPoint center, float scale) {

@@ -81,6 +81,8 @@ class Renderer final {
 
  private:
   SDL_Texture* Image(std::string_view image);
+  // The image's shape in white (its alpha kept), for the hit flash; made on first use.
+  SDL_Texture* Silhouette(std::string_view image);
   void DrawSprite(const SpriteDraw& item, SDL_FPoint center, float scale);
   void DrawRect(const RectDraw& item, SDL_FPoint center, float scale);
   void DrawText(const TextDraw& item, SDL_FPoint center, float scale);
@@ -90,6 +92,7 @@ class Renderer final {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<TextRenderer> text_;
   std::map<std::string, SDL_Texture*, std::less<>> images_;  // null = missing (logged once)
+  std::map<std::string, SDL_Texture*, std::less<>> silhouettes_;
 };
 
 }  // namespace kx

@@ -195,6 +195,18 @@ TEST(AudioMixer, GroupVolumeIsAppliedThroughTheTree) {
   mixer->SetGroupVolume(sfx.index, 0.0f);
   Step(audio, 1);
   EXPECT_EQ(audio.LastPeak(), 0.0f);
+
+  // A group of a mixer the system does not own is never mixed, so the voice goes to the output.
+  auto stray = AudioMixer::FromJson(
+      "Stray",
+      nlohmann::json::parse(R"({"groups":[{"name":"Master"}],"snapshots":[{"name":"A"}]})"),
+      "stray.json");
+  ASSERT_NE(stray, nullptr);
+  const AudioVoice voice =
+      audio.Play(Constant(1.0f, 0.3f), Params(true, 0.0f, stray->FindGroup("Master")));
+  Step(audio, 1);
+  EXPECT_TRUE(audio.IsPlaying(voice));
+  EXPECT_NEAR(audio.LastPeak(), 0.3f, 1e-4f);
 }
 
 TEST(AudioMixer, SnapshotTransitionReachesItsTargetAfterItsTime) {

@@ -256,6 +256,38 @@ TEST_F(RenderTest, FilledImagesDrawOnlyTheirPart) {
   }
 }
 
+TEST_F(RenderTest, HitFlashTurnsTheSpriteWhite) {
+  MakeImage("Units/part.png");
+  auto renderer = Renderer::CreateHeadless(100, 100);
+  ASSERT_NE(renderer, nullptr);
+  const Camera2D camera = CameraFor(*renderer);
+  struct Case {
+    float amount;
+    RenderColor left;  // the image's red half
+  };
+  const Case cases[] = {{0.0f, kRed}, {1.0f, {1, 1, 1, 1}}, {0.5f, {1, 0.5f, 0.5f, 1}}};
+  for (const Case& c : cases) {
+    DrawList list;
+    SpriteDraw part;
+    part.image = "Units/part";
+    part.size = {8.0f, 8.0f};
+    part.flashAmount = c.amount;
+    list.Add(part);
+    SpriteDraw flat = part;  // a stand-in flashes too
+    flat.image = "";
+    flat.center = {0.0f, -4.5f};
+    flat.size = {2.0f, 1.0f};
+    flat.color = kBlue;
+    list.Add(flat);
+    renderer->Render(list, camera);
+    const RenderColor left = renderer->ReadPixel(30, 50);
+    EXPECT_NEAR(left.g, c.left.g, 2.5f / 255.0f) << c.amount;
+    EXPECT_NEAR(left.b, c.left.b, 2.5f / 255.0f) << c.amount;
+    EXPECT_NEAR(renderer->ReadPixel(50, 3).r, c.amount, 2.5f / 255.0f);
+    EXPECT_TRUE(Near(renderer->ReadPixel(3, 50), kBackground));  // outside the sprite
+  }
+}
+
 TEST(Camera2D, WorldToScreenRoundTrip) {
   Camera2D camera;
   camera.position = {3.0f, -2.0f};
