@@ -71,8 +71,8 @@ class AudioSystem final {
   void StopOwner(std::uint64_t owner);
   void StopAll();
 
-  /// True from Play until the voice ends (paused voices count as playing, as a paused source
-  /// still holds its clip).
+  /// True from Play until the voice ends. A paused voice still counts (it holds its clip and
+  /// place); a component's `isPlaying` is IsPlaying(v) && !IsPaused(v).
   bool IsPlaying(AudioVoice voice) const;
   /// Holds or resumes a voice where it is.
   void SetPaused(AudioVoice voice, bool paused);
