@@ -11,6 +11,8 @@
 
 namespace kx {
 
+template <class T>
+class Ref;
 class Component;
 class GameObject;
 class Transform;
