@@ -312,7 +312,8 @@ void World::EndOfFrame() {
 
 void World::RequestDestroy(Object* target, float delaySeconds) {
   if (delaySeconds > 0.0f) {
-    delayedDestroys_.push_back({Ref<Object>(target), Time::timeAsDouble() + delaySeconds});
+    delayedDestroys_.push_back(
+        {Ref<Object>(target), Time::timeAsDouble() + delaySeconds - Time::kDeadlineSlack});
     return;
   }
   if (busy_ > 0) {
@@ -548,7 +549,8 @@ void World::Activate(SceneOp& op) {
 void World::Unload(Scene& scene) {
   // Guard against callbacks that add objects to the scene while it goes.
   for (int round = 0; round < 8 && !scene.roots_.empty(); ++round)
-    for (GameObject* root : scene.GetRootGameObjects()) DestroyObjectNow(*root);
+    for (GameObject* root : scene.GetRootGameObjects())
+      if (root->scene_ == &scene) DestroyObjectNow(*root);  // not one kept meanwhile
   auto it = std::find_if(loaded_.begin(), loaded_.end(),
                          [&](const auto& s) { return s.get() == &scene; });
   if (it == loaded_.end()) return;
