@@ -187,12 +187,17 @@ void World::MakeLive(Component& c) {
 
 void World::MakeDormant(Component& c) {
   c.live_ = false;
-  if (c.updateSlot_ != Component::kNoSlot) {
+  ForgetBehaviour(c);
+  Call(c, "OnDisable", &Component::OnDisable);
+}
+
+void World::ForgetBehaviour(Component& c) {
+  if (c.updateSlot_ == Component::kNoSlot) return;
+  if (c.updateSlot_ < behaviours_.size() && behaviours_[c.updateSlot_] == &c) {
     behaviours_[c.updateSlot_] = nullptr;
-    c.updateSlot_ = Component::kNoSlot;
     ++holes_;
   }
-  Call(c, "OnDisable", &Component::OnDisable);
+  c.updateSlot_ = Component::kNoSlot;
 }
 
 void World::OnComponentAttached(Component& component) {

@@ -99,19 +99,21 @@ TEST(EngineLoop, TransformSubclassReplacesThePlainTransformAndClones) {
 TEST(EngineLoop, ContactCallbacksReachDisabledComponentsAndDeferDestroys) {
   class Toucher final : public kx::Component {
    public:
-    int touches = 0;
+    int* touches = nullptr;
     void OnTriggerEnter2D(kx::Collider2D*) override {
-      ++touches;
+      ++*touches;
       Destroy(gameObject());
     }
   };
+  int touches = 0;
   kx::test::Harness h;
   kx::GameObject* go = kx::GameObject::Create("Touched");
   auto* toucher = go->AddComponent<Toucher>();
+  toucher->touches = &touches;
   toucher->SetEnabled(false);
   kx::Ref<kx::GameObject> ref = go;
   kx::ContactDispatch::TriggerEnter(*go, nullptr);
-  EXPECT_EQ(toucher->touches, 1);
+  EXPECT_EQ(touches, 1);
   EXPECT_EQ(ref, nullptr);  // called between frames: applied once the dispatch returned
 }
 
