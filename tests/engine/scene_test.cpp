@@ -100,6 +100,14 @@ TEST_F(Scenes, BrokenDocumentsAreRefusedWithFileAndJsonPath) {
       {"missing template", R"({ "objects": [ { "prefab": "Fx/None" } ] })",
        "scenes/Bad.json: /objects/0/prefab: template \"Fx/None\" not loaded"},
       {"not JSON", "{ objects", "scenes/Bad.json: not valid JSON"},
+      {"unknown field of a record",
+       R"({ "objects": [ { "components": [ { "type": "RowHolder",
+            "rows": [ { "spawnTimer": 1 }, { "spwanTimer": 2 } ] } ] } ] })",
+       "scenes/Bad.json: /objects/0/components/0/rows/1/spwanTimer: unknown field"},
+      {"broken reference in a record",
+       R"({ "objects": [ { "name": "S", "components": [ { "type": "RowHolder",
+            "rows": [ { "points": [ { "ref": "S" }, { "ref": "S/Gone" } ] } ] } ] } ] })",
+       "scenes/Bad.json: /objects/0/components/0/rows/0/points/1: no object at \"S/Gone\""},
   };
   for (const BadDocument& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,6 +224,24 @@ TEST_F(Scenes, InstantiateClonesATemplateWithItsInnerReferences) {
   EXPECT_NE(copy->gameObject(), a);
   EXPECT_EQ(copy->value, 3);
   EXPECT_EQ(kx::Object::Instantiate("Fx/None"), nullptr);
+}
+
+TEST_F(Scenes, RecordsInFieldsAreReadFieldByFieldAndClonedWithTheirReferences) {
+  content.Write("prefabs/Spawner.json", R"({ "object": { "name": "Spawner",
+      "components": [ { "type": "RowHolder", "rows": [
+          { "objPoint": { "ref": "Spawner/P1" }, "points": [ { "ref": "Spawner/P1" } ] },
+          { "spawnTimer": 2.5 } ] } ],
+      "children": [ { "name": "P1" } ] } })");
+  kx::GameObject* spawner = kx::Object::Instantiate("Spawner");
+  ASSERT_NE(spawner, nullptr);
+  const auto& rows = spawner->GetComponent<RowHolder>()->rows;
+  ASSERT_EQ(rows.size(), 2u);
+  kx::GameObject* p1 = spawner->transform()->Find("P1")->gameObject();
+  EXPECT_EQ(rows[0].objPoint.Get(), p1);  // the clone's own child, not the template's
+  EXPECT_EQ(rows[0].points[0].Get(), p1);
+  EXPECT_FLOAT_EQ(rows[0].spawnTimer, 10.0f);  // missing keys keep their defaults
+  EXPECT_FLOAT_EQ(rows[1].spawnTimer, 2.5f);
+  EXPECT_EQ(rows[1].objPoint, nullptr);
 }
 
 TEST(StartScene, ShippedStartSceneLoads) {
