@@ -5,13 +5,12 @@
 // and draws them: world lists through their cameras, the overlay on top.
 //
 // Backends: in a window run (the engine not headless) it opens the game window at start (a
-// 16:9 landscape phone, resizable) and draws and shows every frame (its events are
-// WindowEventPump's). Headless (tests, --headless) it
-// builds the lists every frame (readable through worldDraws / overlayDraws) but draws pixels
-// only for a frame that a screenshot asks for, or every frame after SetDrawHeadless(true).
+// 16:9 landscape phone, resizable) and draws and shows every frame; WindowEventPump reads the
+// window's events. Headless (tests, --headless) it builds the lists every frame (readable
+// through worldDraws / overlayDraws) but draws pixels only for a frame that a screenshot asks
+// for, or every frame after SetDrawHeadless(true); the headless renderer is made on first use.
 //
-// Sorting layers: the names come from data/project/sorting_layers.json ({ "layers": [back ...
-// front] }), read when the system starts; without the file the list SortingLayers holds stays.
+// Sorting layers are SortingLayers' (data/project/sorting_layers.json), read on first use.
 
 #include <cstdint>
 #include <memory>
