@@ -9,7 +9,7 @@
 namespace kx {
 
 Collider2D::~Collider2D() {
-  if (world_ != nullptr) world_->RemoveCollider(*this);
+  if (world_ != nullptr) world_->RemoveCollider(*this, /*quiet=*/true);
 }
 
 void Collider2D::OnEnable() {

@@ -10,7 +10,8 @@
 //   Overlap*All  by creation (ascending instance id of the collider);
 //   RaycastAll   by distance from the origin, ties by creation;
 //   the single-result forms return the first entry of that order (null / an empty hit).
-// Units: world units, degrees.
+// Polygon colliders carry Box2D's skin (0.01 world units) in overlap tests; ray casts and
+// point tests see the exact outline. Units: world units, degrees.
 
 #include <cstdint>
 #include <limits>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <box2d/box2d.h>
 
@@ -11,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/collision_2d.h"
 #include "engine/physics/fixed_joint_2d.h"
@@ -265,7 +267,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
   DeliverAll(exits);
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
+void PhysicsWorld::RemoveBody(Rigidbody2D& rb, bool quiet) {
   if (rb.body_ == nullptr) return;
   std::vector<RawEvent> exits;
   std::vector<Ref<Collider2D>> moving;
@@ -287,6 +289,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
   bodies_[slot]->slot_ = slot;
   bodies_.pop_back();
   rb.slot_ = 0xffffffffu;
+  if (quiet) return;
   // Colliders that stay in the scene fall back to a body further up, or to static.
   for (const Ref<Collider2D>& ref : moving) {
     Collider2D* c = ref.Get();
@@ -309,7 +312,7 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
   }
 }
 
-void PhysicsWorld::RemoveCollider(Collider2D& c) {
+void PhysicsWorld::RemoveCollider(Collider2D& c, bool quiet) {
   if (c.world_ != this) return;
   std::vector<RawEvent> exits;
   TakePairs(c, exits);
@@ -321,7 +324,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
     suppressEnds_ = false;
     c.ownBody_ = nullptr;
   }
-  if (rb != nullptr && rb->body_ != nullptr) {
+  if (rb != nullptr && rb->body_ != nullptr && !quiet) {
     ApplyBodySettings(*rb);
     ApplyMass(*rb);
   }
@@ -331,7 +334,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
   colliders_.pop_back();
   c.slot_ = 0xffffffffu;
   c.world_ = nullptr;
-  DeliverAll(exits);
+  if (!quiet) DeliverAll(exits);
 }
 
 void PhysicsWorld::AddJoint(FixedJoint2D& j) {
@@ -794,7 +797,10 @@ void PhysicsWorld::PhysicsStep(float dt) {
   // Write poses back, parents before children so that a child body keeps its world pose.
   for (auto& bucket : byDepth_) bucket.clear();
   for (Rigidbody2D* rb : bodies_) {
-    if (rb->body_->GetType() == b2_staticBody || !rb->simulated) continue;
+    if (rb->body_->GetType() == b2_staticBody || !rb->simulated) {
+      rb->teleported_ = false;
+      continue;
+    }
     int depth = 0;
     for (const Transform* p = rb->transform()->parent(); p != nullptr; p = p->parent()) ++depth;
     if (depth == 0) {
@@ -810,6 +816,10 @@ void PhysicsWorld::PhysicsStep(float dt) {
 }
 
 void PhysicsWorld::AfterFixedStep() {
+  // Destroys asked for by the callbacks wait until every call of this step went out.
+  World* objects = World::TryGet();
+  std::optional<World::BusyScope> busy;
+  if (objects != nullptr) busy.emplace(*objects);
   // Exits of shapes removed before the step, then this step's begins and ends in order.
   dispatching_.clear();
   dispatching_.swap(pendingExits_);
@@ -927,6 +937,10 @@ void PhysicsWorld::TakePairs(Collider2D& c, std::vector<RawEvent>& out) {
 }
 
 void PhysicsWorld::DeliverAll(const std::vector<RawEvent>& exits) {
+  if (exits.empty()) return;
+  World* objects = World::TryGet();
+  std::optional<World::BusyScope> busy;
+  if (objects != nullptr) busy.emplace(*objects);
   for (const RawEvent& e : exits) Deliver(e, 2);
 }
 

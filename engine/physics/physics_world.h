@@ -49,9 +49,10 @@ class PhysicsWorld final : public EngineSystem {
 
   // --- components register here (outside the step only) ------------------------------------
   void AddBody(Rigidbody2D& body);
-  void RemoveBody(Rigidbody2D& body);
+  /// `quiet`: from a destructor; no Exit calls, no re-attaching of the colliders.
+  void RemoveBody(Rigidbody2D& body, bool quiet = false);
   void AddCollider(Collider2D& collider);
-  void RemoveCollider(Collider2D& collider);
+  void RemoveCollider(Collider2D& collider, bool quiet = false);
   void AddJoint(FixedJoint2D& joint);
   void RemoveJoint(FixedJoint2D& joint);
   /// Makes the collider's fixtures again (and moves it to its current body).

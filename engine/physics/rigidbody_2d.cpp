@@ -40,7 +40,7 @@ void to_json(nlohmann::json& j, const RigidbodyType2D& type) {
 }
 
 Rigidbody2D::~Rigidbody2D() {
-  if (world_ != nullptr) world_->RemoveBody(*this);
+  if (world_ != nullptr) world_->RemoveBody(*this, /*quiet=*/true);
 }
 
 void Rigidbody2D::OnEnable() {

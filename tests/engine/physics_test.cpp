@@ -395,4 +395,25 @@ TEST_F(Physics, BodiesFollowMovesTeleportsAndFieldChanges) {
   EXPECT_NEAR(drb->velocity.y, 0.0f, 0.05f);
 }
 
+TEST_F(Physics, ClonesCarryTheStoredFieldsOfBodiesAndColliders) {
+  GameObject* original = Make("Shot", {0, 0});
+  Rigidbody2D* rb = AddBody(original, RigidbodyType2D::Kinematic);
+  rb->gravityScale = 0.0f;
+  rb->freezeRotation = true;
+  CircleCollider2D* c = AddCircle(original, 0.3f, /*trigger=*/true);
+  c->offset = {0.1f, 0};
+  GameObject* clone = kx::Object::Instantiate(original, Vector3{4, 0, 0}, 0.0f);
+  ASSERT_NE(clone, nullptr);
+  auto* crb = clone->GetComponent<Rigidbody2D>();
+  auto* cc = clone->GetComponent<CircleCollider2D>();
+  ASSERT_TRUE(crb != nullptr && cc != nullptr);
+  EXPECT_EQ(crb->bodyType, RigidbodyType2D::Kinematic);
+  EXPECT_TRUE(crb->freezeRotation);
+  EXPECT_TRUE(cc->isTrigger);
+  EXPECT_EQ(cc->radius, 0.3f);
+  EXPECT_EQ(cc->attachedRigidbody(), crb);
+  h.Step();
+  EXPECT_NEAR(cc->bounds().center.x, 4.1f, 1e-4f);
+}
+
 }  // namespace
