@@ -417,3 +417,25 @@ TEST_F(Physics, ClonesCarryTheStoredFieldsOfBodiesAndColliders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Physics, ContactsOfAChildColliderReachTheBodysObjectToo) {
+  GameObject* zone = Make("Zone", {0, 0});
+  AddBox(zone, {2, 2}, /*trigger=*/true);
+  zone->AddComponent<ContactLog>();
+  GameObject* body = Make("Body", {-3, 0});
+  AddBody(body, RigidbodyType2D::Kinematic, {10, 0});
+  body->AddComponent<ContactLog>();
+  GameObject* part = Make("Part", {-3, 0.5f});
+  part->transform()->SetParent(body->transform());
+  AddCircle(part, 0.25f);
+  part->AddComponent<ContactLog>();
+  h.Step(10);
+  EXPECT_EQ(Count("Part:TriggerEnter:Zone"), 1);
+  EXPECT_EQ(Count("Body:TriggerEnter:Zone"), 1);
+  EXPECT_EQ(Count("Zone:TriggerEnter:Part"), 1);
+  EXPECT_NEAR(part->transform()->position().y, 0.5f, 1e-5f);  // carried by the body
+}
+
+}  // namespace
