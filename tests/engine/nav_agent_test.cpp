@@ -9,10 +9,13 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_grid.h"
 #include "engine/physics/box_collider_2d.h"
+#include "engine/physics/capsule_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/physics_2d.h"
+#include "engine/physics/physics_settings.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "tests/support/harness.h"
+#include "tests/support/scratch_content.h"
 
 namespace {
 
@@ -104,6 +107,44 @@ TEST(NavAgentComponent, GridUpdatesWithinBoundsFromNewObstacles) {
   EXPECT_FALSE(g.IsWalkable(node));
   grid->UpdateGraphs(zone->GetComponent<kx::BoxCollider2D>()->bounds());
   EXPECT_TRUE(g.IsWalkable(g.NodeAt({-1.9f, -1.9f})));
+}
+
+}  // namespace
+
+namespace {
+
+// The whole set-up as data: a grid, a wall on "Obstacle", an agent chasing a marker, and a
+// layer table that keeps the agent's layer off the wall.
+TEST(NavAgentComponent, SceneDocumentsSetUpGridAgentBodiesAndLayerTable) {
+  kx::test::ScratchContent content;
+  content.Write("project/physics.json",
+                R"({ "gravity": [0, 0], "ignore": [["Player", "Obstacle"]] })");
+  content.Write("scenes/Chase.json", R"({ "objects": [
+    { "name": "Grid", "components": [
+        { "type": "NavGrid", "size": [12, 8], "nodeSize": 0.25, "obstacleLayers": ["Obstacle"] } ] },
+    { "name": "Wall", "layer": "Obstacle", "components": [
+        { "type": "BoxCollider2D", "size": [1, 4] } ] },
+    { "name": "Marker", "position": [4, 0] },
+    { "name": "Enemy", "layer": "Player", "position": [-4, 0], "components": [
+        { "type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0 },
+        { "type": "CapsuleCollider2D", "size": [0.3, 0.5] },
+        { "type": "NavAgent", "maxSpeed": 3, "endReachedDistance": 0.1,
+          "target": { "ref": "Marker" } } ] } ] })");
+  kx::PhysicsSettings::Reload();
+  {
+    kx::test::Harness h;
+    ASSERT_TRUE(h.LoadScene("Chase"));
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(kx::LayerMask::NameToLayer("Player"),
+                                                   kx::LayerMask::NameToLayer("Obstacle")));
+    auto* agent = h.Find("Enemy")->GetComponent<NavAgent>();
+    ASSERT_NE(agent, nullptr);
+    ASSERT_TRUE(h.RunUntil([&] { return agent->reachedEndOfPath(); }, 600));
+    const Vector3 p = h.Find("Enemy")->transform()->position();
+    EXPECT_NEAR(p.x, 4.0f, 0.11f);
+    EXPECT_EQ(h.Find("Enemy")->GetComponent<kx::Rigidbody2D>()->bodyType,
+              kx::RigidbodyType2D::Kinematic);
+  }
+  kx::PhysicsSettings::Reload();
 }
 
 }  // namespace
