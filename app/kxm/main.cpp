@@ -1,5 +1,6 @@
 // kxm: the game. Boots the scene "Start" (or the one given with --scene) and runs frames.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_system.h"
 #include "engine/io/app_paths.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +35,14 @@ int main(int argc, char** argv) {
   kx::EngineOptions engineOptions;
   engineOptions.headless = true;
   kx::Engine engine(engineOptions);
+  if (!options->inputScript.empty()) {
+    std::optional<kx::InputScript> script = kx::InputScript::Load(options->inputScript, &error);
+    if (!script) {
+      std::fprintf(stderr, "kxm: --input-script: %s\n", error.c_str());
+      return 2;
+    }
+    kx::InputSystem::Current()->SetScript(std::make_unique<kx::InputScript>(std::move(*script)));
+  }
   if (!kx::SceneManager::LoadScene(options->scene)) {
     std::fprintf(stderr, "kxm: the scene \"%s\" could not be loaded\n", options->scene.c_str());
     return 1;
