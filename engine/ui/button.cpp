@@ -4,10 +4,17 @@
 
 namespace kx {
 
-KX_COMPONENT(Button, interactable);
+// Documents write the bound calls under "onClick", the name the listeners have in code.
+[[maybe_unused]] static const bool kButtonRegistered = ComponentRegistry::Register<Button>(
+    "Button", +[](ComponentFields<Button>& fields) {
+      fields.Add("interactable", &Button::interactable);
+      fields.Add("onClick", &Button::onClickCalls);
+    });
 
 void Button::OnPointerClick(const PointerEventData&) {
-  if (IsInteractable()) onClick.Invoke();
+  if (!IsInteractable()) return;
+  UiMethods::Invoke(onClickCalls);
+  onClick.Invoke();
 }
 
 }  // namespace kx

@@ -18,6 +18,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/persistent_call.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/scroll_rect.h"
@@ -57,6 +58,16 @@ class PointerRecorder final : public kx::Component,
  private:
   void Log(const char* what) { Events().push_back(name() + "." + what); }
 };
+
+/// A screen controller whose methods documents bind to buttons.
+class MenuProbe final : public kx::Component {
+ public:
+  void Open() { Events().push_back("Menu.Open"); }
+  void Pick(int n) { Events().push_back("Menu.Pick " + std::to_string(n)); }
+};
+KX_COMPONENT(MenuProbe);
+KX_UI_METHOD(MenuProbe, Open);
+KX_UI_METHOD_ARG(MenuProbe, Pick, int);
 
 kx::RectTransform* Rect(kx::GameObject* o) {
   return dynamic_cast<kx::RectTransform*>(o->transform());
@@ -399,7 +410,7 @@ TEST_F(Ui, ScriptedTapOnAnObjectPathClicksItsButton) {
   kx::test::ScratchContent content;
   content.Write("scenes/Menu.json", R"({ "objects": [
     { "name": "Canvas", "components": [
-        { "type": "Canvas" },
+        { "type": "Canvas" }, { "type": "MenuProbe" },
         { "type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
           "referenceResolution": [1280, 720], "matchWidthOrHeight": 1 } ],
       "children": [
@@ -408,7 +419,10 @@ TEST_F(Ui, ScriptedTapOnAnObjectPathClicksItsButton) {
               "pivot": [0, 0], "anchoredPosition": [100, 50], "sizeDelta": [160, 60] },
             { "type": "Image", "sprite": "UI/play", "color": "#FF8000", "imageType": "Filled",
               "fillAmount": 0.25 },
-            { "type": "Button" } ] },
+            { "type": "Button", "onClick": [
+                { "target": { "ref": "Canvas" }, "method": "MenuProbe.Open" },
+                { "target": { "ref": "Canvas" }, "method": "MenuProbe.Pick", "argument": 3 },
+                { "target": { "ref": "Canvas" }, "method": "MenuProbe.Close" } ] } ] },
         { "name": "Label", "components": [
             { "type": "Text", "text": "<color=#FF0000>시작</color>", "fontSize": 40,
               "alignment": "MiddleCenter", "raycastTarget": false } ] } ] } ] })");
@@ -431,6 +445,9 @@ TEST_F(Ui, ScriptedTapOnAnObjectPathClicksItsButton) {
                                     { "frame": 8, "tap": "Canvas/Missing" } ])"));
   h.Step(10);
   EXPECT_EQ(clicks, 1);
+  // The document's bound calls run before the code's listeners.
+  EXPECT_THAT(Events(), ElementsAre("Menu.Open", "Menu.Pick 3"));
+  EXPECT_TRUE(h.HasLine("No interface method \"MenuProbe.Close\" (KX_UI_METHOD)"));
   EXPECT_TRUE(h.HasLine("Input script: no object at \"Canvas/Missing\"; action skipped"));
   ASSERT_TRUE(touch.TapObject("Canvas/Play"));
   EXPECT_EQ(clicks, 2);
