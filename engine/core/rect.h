@@ -30,9 +30,10 @@ struct Rect {
   constexpr Vector2 size() const { return {width, height}; }
   constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 
-  /// Inclusive of the lower and upper edges.
+  /// The lower and left edges belong to the rectangle, the upper and right ones do not, so that
+  /// rectangles side by side (the two halves of the screen) never share a point.
   constexpr bool Contains(Vector2 p) const {
-    return p.x >= xMin() && p.x <= xMax() && p.y >= yMin() && p.y <= yMax();
+    return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax();
   }
   constexpr bool operator==(const Rect&) const = default;
 };

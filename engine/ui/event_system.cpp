@@ -89,7 +89,7 @@ GameObject* EventSystem::RaycastTopmost(Vector2 screenPoint) const {
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
   const auto found = pointers_.find(pointerId);
-  return found != pointers_.end() && found->second.rawPress.Get() != nullptr;
+  return found != pointers_.end() && found->second.hit.Get() != nullptr;
 }
 
 void EventSystem::Fill(Pointer& p) const {

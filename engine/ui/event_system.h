@@ -53,7 +53,7 @@ class EventSystem final : public EngineSystem {
   std::vector<Graphic*> RaycastAll(Vector2 screenPoint) const;
   /// The topmost raycast target's object under `screenPoint`, or null.
   GameObject* RaycastTopmost(Vector2 screenPoint) const;
-  /// True while the pointer's press hit an interface object.
+  /// True while the pointer is down over a raycast target (as of its last event).
   bool IsPointerOverGameObject(int pointerId) const;
 
  private:

@@ -18,6 +18,10 @@ const bool kScreenPointRegistered =
     ObjectScreenPoint::Add([](const GameObject& object) -> std::optional<Vector2> {
       auto* rt = dynamic_cast<RectTransform*>(object.transform());
       if (rt == nullptr) return std::nullopt;
+      // World-space interface lies in the world: the renderer's camera answers for it.
+      for (const Transform* t = rt; t != nullptr; t = t->parent())
+        if (const Canvas* c = t->GetComponent<Canvas>(); c != nullptr && c->isRootCanvas())
+          if (c->renderMode == RenderMode::WorldSpace) return std::nullopt;
       return rt->screenRect().center();
     });
 

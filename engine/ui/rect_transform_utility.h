@@ -28,7 +28,7 @@ class RectTransformUtility final {
   /// The world point under `screenPoint` in `rect`'s plane.
   static bool ScreenPointToWorldPointInRectangle(RectTransform* rect, Vector2 screenPoint,
                                                  const Object* camera, Vector3* worldPoint);
-  /// True when `screenPoint` falls inside `rect` (edges included).
+  /// True when `screenPoint` falls inside `rect` (Rect::Contains: lower and left edges in).
   static bool RectangleContainsScreenPoint(RectTransform* rect, Vector2 screenPoint,
                                            const Object* camera = nullptr);
   static void SetWorldSpaceMapping(WorldSpaceMapping mapping);

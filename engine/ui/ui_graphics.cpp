@@ -7,6 +7,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/ui_sorting_override.h"
 
 namespace kx {
 
@@ -38,6 +39,15 @@ void Visit(const GameObject& object, int bucket, std::vector<Bucket>& buckets) {
     if (bucket < 0 || canvas->overrideSorting) {
       buckets.push_back({canvas, Rank(*canvas), canvas->sortingOrder, {}});
       bucket = static_cast<int>(buckets.size()) - 1;
+    }
+  } else if (bucket >= 0) {
+    for (const auto& c : object.components()) {
+      const auto* sorting = dynamic_cast<const IUiSortingOverride*>(c.get());
+      if (sorting == nullptr || !c->isActiveAndEnabled()) continue;
+      const Bucket& outer = buckets[static_cast<std::size_t>(bucket)];
+      buckets.push_back({outer.canvas, outer.rank, sorting->uiSortingOrder(), {}});
+      bucket = static_cast<int>(buckets.size()) - 1;
+      break;
     }
   }
   if (bucket >= 0)

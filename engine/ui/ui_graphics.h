@@ -2,7 +2,8 @@
 // Every graphic that would be drawn this frame, back to front: canvases by their order
 // (world-space, then camera-space, then overlay canvases; within each by sortingOrder, ties in
 // scene and hierarchy order), and within a canvas in hierarchy order (parents before children,
-// later siblings on top). A nested canvas with overrideSorting forms its own canvas entry.
+// later siblings on top). A nested canvas with overrideSorting, or an object with an
+// IUiSortingOverride component (a sorting group), forms its own entry with its own order.
 // Inactive objects, disabled graphics and disabled canvases (with their subtrees) are left out.
 //
 // The render pass walks this list to draw the interface; the event system walks it from the
@@ -19,7 +20,7 @@ struct UiDrawItem {
   Graphic* graphic = nullptr;
   /// The canvas it draws with (its root canvas, or the nearest overriding one).
   const Canvas* canvas = nullptr;
-  /// That canvas's sortingOrder.
+  /// The order it draws with (its canvas's, or its sorting group's).
   int sortingOrder = 0;
   /// Position in the list, 0 at the back.
   int drawIndex = 0;

@@ -11,11 +11,14 @@ namespace kx {
 
 void UiLayout::Update(GameObject& object) {
   if (!object.activeInHierarchy()) return;
-  if (auto* fitter = object.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled())
-    fitter->SetLayout();
-  if (auto* rt = dynamic_cast<RectTransform*>(object.transform())) rt->SyncSelf();
-  if (auto* grid = object.GetComponent<GridLayoutGroup>(); grid && grid->enabled())
-    grid->SetLayout();
+  // Plain transforms (the battle world) only pass the walk on to their children.
+  if (auto* rt = dynamic_cast<RectTransform*>(object.transform())) {
+    if (auto* fitter = object.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled())
+      fitter->SetLayout();
+    rt->SyncSelf();
+    if (auto* grid = object.GetComponent<GridLayoutGroup>(); grid && grid->enabled())
+      grid->SetLayout();
+  }
   Transform* t = object.transform();
   for (std::size_t i = 0; i < t->childCount(); ++i) Update(*t->GetChild(i)->gameObject());
 }

@@ -26,6 +26,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
 #include "engine/ui/ui_graphics.h"
+#include "engine/ui/ui_sorting_override.h"
 #include "tests/support/harness.h"
 #include "tests/support/input_script.h"
 #include "tests/support/scratch_content.h"
@@ -68,6 +69,13 @@ class MenuProbe final : public kx::Component {
 KX_COMPONENT(MenuProbe);
 KX_UI_METHOD(MenuProbe, Open);
 KX_UI_METHOD_ARG(MenuProbe, Pick, int);
+
+/// A sorting group as the animation module's would be.
+class SortProbe final : public kx::Component, public kx::IUiSortingOverride {
+ public:
+  int order = 0;
+  int uiSortingOrder() const override { return order; }
+};
 
 kx::RectTransform* Rect(kx::GameObject* o) {
   return dynamic_cast<kx::RectTransform*>(o->transform());
@@ -125,24 +133,32 @@ TEST_F(Ui, FingerClicksOnlyTheTopmostControlAndNoMouseButton) {
   nested->GetComponent<kx::Canvas>()->sortingOrder = 300;
   MakeButton(nested, "Top", {0, -300});
   MakeButton(high, "Hidden", {0, -300});
+  // A sorting group lifts its subtree of "Low" above "High" too.
+  kx::GameObject* group = kx::GameObject::Create("Group");
+  group->AddComponent<kx::RectTransform>();
+  group->AddComponent<SortProbe>()->order = 20;
+  group->transform()->SetParent(low->transform(), false);
+  MakeButton(group, "Raised", {0, 300});
+  MakeButton(high, "Covered", {0, 300});
   h.Step();
 
   bool mouseSeen = false;
-  for (kx::Vector2 offset : {kx::Vector2{60, 0}, {-150, 0}, {300, 0}, {0, -300}}) {
+  for (kx::Vector2 offset : {kx::Vector2{60, 0}, {-150, 0}, {300, 0}, {0, -300}, {0, 300}}) {
     touch.Down(kCentre + offset);
     h.Step();
     mouseSeen = mouseSeen || kx::Input::GetMouseButtonDown(0) || kx::Input::GetMouseButton(0);
     touch.Up(kCentre + offset);
     h.Step();
   }
-  EXPECT_THAT(Events(),
-              ElementsAre("Front.onClick", "Back.onClick", "Popup.onClick", "Top.onClick"));
+  EXPECT_THAT(Events(), ElementsAre("Front.onClick", "Back.onClick", "Popup.onClick", "Top.onClick",
+                                    "Raised.onClick"));
   EXPECT_FALSE(mouseSeen);
 
   std::vector<std::string> order;
   for (const kx::UiDrawItem& item : kx::UiGraphics::InDrawOrder())
     order.push_back(item.graphic->name());
-  EXPECT_THAT(order, ElementsAre("Back", "Front", "Under", "Popup", "Hidden", "Top"));
+  EXPECT_THAT(order,
+              ElementsAre("Back", "Front", "Under", "Popup", "Hidden", "Covered", "Raised", "Top"));
 }
 
 TEST_F(Ui, WhatLetsAPressThroughAndWhatSwallowsIt) {
@@ -333,9 +349,9 @@ TEST_F(Ui, ScreenPointToLocalPointFollowsAnchorsPivotAndScale) {
   };
   // The pivot sits at canvas (910, 20), screen (1820, 40).
   const Case cases[] = {
-      {{1820, 40}, {0, 0}, true},
-      {{1620, 240}, {-100, 100}, true},
-      {{1420, 40}, {-200, 0}, true},
+      {{1820, 40}, {0, 0}, false},  // the right and upper edges are not inside
+      {{1620, 240}, {-100, 100}, false}, {{1819, 40}, {-0.5f, 0}, true},
+      {{1620, 238}, {-100, 99}, true},   {{1420, 40}, {-200, 0}, true},
       {{1840, 40}, {10, 0}, false},
   };
   for (const Case& c : cases) {
