@@ -9,7 +9,19 @@
 
 namespace kx {
 
-KX_COMPONENT(RectTransform, anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot);
+const bool RectTransform::registered_ =
+    ComponentRegistry::Register<RectTransform>("RectTransform", &RectTransform::DeclareFields);
+
+void RectTransform::DeclareFields(ComponentFields<RectTransform>& fields) {
+  fields.Add("anchorMin", &RectTransform::anchorMin);
+  fields.Add("anchorMax", &RectTransform::anchorMax);
+  fields.Add("anchoredPosition", &RectTransform::anchoredPosition);
+  fields.Add("sizeDelta", &RectTransform::sizeDelta);
+  fields.Add("pivot", &RectTransform::pivot);
+  // Carried to clones, so that a copy of a laid-out object keeps its anchored position under
+  // its new parent; documents leave it alone.
+  fields.Add("_syncedLocal", &RectTransform::lastLocal_);
+}
 
 namespace {
 

@@ -27,6 +27,8 @@
 namespace kx {
 
 class Canvas;
+template <class C>
+class ComponentFields;
 
 class RectTransform final : public Transform {
  public:
@@ -59,6 +61,8 @@ class RectTransform final : public Transform {
 
  private:
   friend class UiLayout;
+  static void DeclareFields(ComponentFields<RectTransform>& fields);
+  static const bool registered_;
   /// Sets the local x, y from the fields (or the fields from a move through Transform). The
   /// parent chain must be up to date.
   void SyncSelf();

@@ -374,6 +374,19 @@ TEST_F(Ui, ScreenPointToLocalPointFollowsAnchorsPivotAndScale) {
   EXPECT_EQ(rt->anchoredPosition, kx::Vector2(-60, 25));
 }
 
+TEST_F(Ui, CloneKeepsItsAnchoredPlaceUnderItsNewParent) {
+  kx::GameObject* canvas = MakeCanvas("Canvas");
+  kx::GameObject* panel = MakeImage(canvas, "Panel", {-50, 20}, {200, 100});
+  Rect(panel)->anchorMin = Rect(panel)->anchorMax = {1, 0};
+  kx::GameObject* box = MakeImage(canvas, "Box", {0, 0}, {400, 400});
+  h.Step();
+  kx::GameObject* copy = kx::Object::Instantiate(panel, box->transform());
+  kx::Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(Rect(copy)->anchoredPosition, kx::Vector2(-50, 20));
+  // The box's lower right corner is screen (1160, 340); the copy's centre 50 left, 20 up.
+  EXPECT_EQ(Rect(copy)->screenRect().center(), kx::Vector2(1110, 360));
+}
+
 TEST_F(Ui, GridLaysOutCellsAndTheFitterSizesItsContent) {
   kx::GameObject* canvas = MakeCanvas("Canvas");
   kx::GameObject* list = MakeImage(canvas, "List", {0, 0}, {300, 10});
