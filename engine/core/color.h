@@ -1,5 +1,6 @@
 #pragma once
-// RGBA colour with float channels in [0, 1] (interface widgets, sprites, tweens).
+// RGBA colour with straight alpha, each channel nominally in [0, 1]: sprite tints, text and image
+// colours, fades. Stored in documents as [r, g, b] or [r, g, b, a].
 
 #include <nlohmann/json.hpp>
 
@@ -16,26 +17,32 @@ struct Color {
 
   static constexpr Color white() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
   static constexpr Color black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
-  static constexpr Color clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
   static constexpr Color red() { return {1.0f, 0.0f, 0.0f, 1.0f}; }
-  static constexpr Color green() { return {0.0f, 1.0f, 0.0f, 1.0f}; }
-  static constexpr Color blue() { return {0.0f, 0.0f, 1.0f, 1.0f}; }
-  static constexpr Color yellow() { return {1.0f, 0.92156863f, 0.015686275f, 1.0f}; }
-  static constexpr Color gray() { return {0.5f, 0.5f, 0.5f, 1.0f}; }
+  static constexpr Color clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
 
-  /// Channel-wise blend, t clamped to [0, 1].
+  /// Linear blend per channel, t clamped to [0, 1].
   static constexpr Color Lerp(Color x, Color y, float t) {
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    return LerpUnclamped(x, y, t);
+  }
+  static constexpr Color LerpUnclamped(Color x, Color y, float t) {
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
             x.a + (y.a - x.a) * t};
   }
-  constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
+
   constexpr bool operator==(const Color&) const = default;
 };
 
-/// Stored as [r, g, b, a] in [0, 1].
-void to_json(nlohmann::json& j, const Color& c);
-/// Reads [r, g, b], [r, g, b, a] or "#RRGGBB" / "#RRGGBBAA".
-void from_json(const nlohmann::json& j, Color& c);
+/// Stored as [r, g, b, a].
+inline void to_json(nlohmann::json& j, const Color& c) {
+  j = nlohmann::json::array({c.r, c.g, c.b, c.a});
+}
+/// Reads [r, g, b] (opaque) or [r, g, b, a].
+inline void from_json(const nlohmann::json& j, Color& c) {
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+    throw nlohmann::json::type_error::create(302, "expected [r, g, b, a], found " + j.dump(), &j);
+  c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+       j.size() == 4 ? j[3].get<float>() : 1.0f};
+}
 
 }  // namespace kx

@@ -446,7 +446,7 @@ TEST_F(Ui, ScriptedTapOnAnObjectPathClicksItsButton) {
         { "name": "Play", "components": [
             { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
               "pivot": [0, 0], "anchoredPosition": [100, 50], "sizeDelta": [160, 60] },
-            { "type": "Image", "sprite": "UI/play", "color": "#FF8000", "imageType": "Filled",
+            { "type": "Image", "sprite": "UI/play", "color": [1, 0.5, 0], "imageType": "Filled",
               "fillAmount": 0.25 },
             { "type": "Button", "onClick": [
                 { "target": { "ref": "Canvas" }, "method": "MenuProbe.Open" },
@@ -463,7 +463,7 @@ TEST_F(Ui, ScriptedTapOnAnObjectPathClicksItsButton) {
   const auto* image = play->GetComponent<kx::Image>();
   EXPECT_EQ(image->type, kx::Image::Type::Filled);
   EXPECT_FLOAT_EQ(image->fill(), 0.25f);
-  EXPECT_EQ(image->color, kx::Color(1.0f, 128.0f / 255.0f, 0.0f, 1.0f));
+  EXPECT_EQ(image->color, kx::Color(1.0f, 0.5f, 0.0f, 1.0f));
   EXPECT_EQ(h.Find("Canvas/Label")->GetComponent<kx::Text>()->alignment,
             kx::Text::Anchor::MiddleCenter);
   // Scale 1.5: the button covers screen (150, 75) to (390, 165).
