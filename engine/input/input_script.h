@@ -3,7 +3,7 @@
 // by tests and by `kxm --input-script FILE` to drive whole runs headless.
 //
 //   [
-//     { "frame": 30, "tap": [960, 540] },                      // a screen point in pixels
+//     { "frame": 30, "tap": [640, 360] },                      // a screen point in pixels
 //     { "frame": 45, "tap": "Canvas/StartButton" },            // the object at a path
 //     { "frame": 60, "drag": { "from": [200, 300], "to": "Canvas/Target", "frames": 10 } },
 //     { "frame": 90, "key": "space" },                         // pressed for one frame

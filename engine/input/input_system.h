@@ -1,7 +1,8 @@
 #pragma once
-// The input phase of the frame: first in BeginFrame, it feeds the scripted input (when one is
-// set) and fixes this frame's Input state. Every Engine gets one; a new engine starts with clean
-// input.
+// The input phase of the frame: right after the window's event pump in BeginFrame, it feeds the
+// scripted input (when one is set) and fixes this frame's Input state. It hands the pump the SDL
+// translation (sdl_input.h) and keeps Screen at the window's size. Every Engine gets one; a new
+// engine starts with clean input.
 
 #include <memory>
 
@@ -12,8 +13,8 @@ namespace kx {
 
 class InputSystem final : public EngineSystem {
  public:
-  /// Before every other system (the interface's event system reads the touches).
-  static constexpr int kPriority = -1000;
+  /// After the window's event pump (-1000), before the interface's event system (-500).
+  static constexpr int kPriority = -900;
 
   InputSystem();
   ~InputSystem() override;

@@ -12,8 +12,20 @@ namespace kx {
 
 namespace {
 
-Vector2 FromWindow(int x, int y) {
-  return {static_cast<float>(x), static_cast<float>(Screen::height() - y)};
+/// Window points to screen pixels (a high-density window has more pixels than points).
+Vector2 FromWindow(Uint32 windowId, int x, int y) {
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+  if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w > 0 && h > 0) {
+      scaleX = static_cast<float>(Screen::width()) / static_cast<float>(w);
+      scaleY = static_cast<float>(Screen::height()) / static_cast<float>(h);
+    }
+  }
+  return {static_cast<float>(x) * scaleX,
+          static_cast<float>(Screen::height()) - static_cast<float>(y) * scaleY};
 }
 
 Vector2 FromNormalised(float x, float y) {
@@ -55,7 +67,7 @@ bool SdlInputTranslator::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
-      const Vector2 p = FromWindow(e.motion.x, e.motion.y);
+      const Vector2 p = FromWindow(e.motion.windowID, e.motion.x, e.motion.y);
       Input::PushMouseMove(p);
       if (mouseFinger_ >= 0) Input::PushTouch(mouseFinger_, TouchAction::Move, p);
       return true;
@@ -64,7 +76,7 @@ bool SdlInputTranslator::Handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) return true;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      const Vector2 p = FromWindow(e.button.x, e.button.y);
+      const Vector2 p = FromWindow(e.button.windowID, e.button.x, e.button.y);
       const int button = OurButton(e.button.button);
       Input::PushMouseMove(p);
       if (button >= 0) Input::PushMouseButton(button, down);

@@ -1,5 +1,6 @@
 #pragma once
-// Turns SDL2 events into Input events; the window loop calls Handle for every event it polls.
+// Turns SDL2 events into Input events; the input system hands every event the window's event
+// pump reads to Handle.
 //
 // - The left mouse button and the mouse's motion while it is held become one touch (fingerId 0
 //   unless a finger holds it); the mouse also keeps its own position and buttons.

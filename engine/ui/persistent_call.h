@@ -47,33 +47,7 @@ class UiMethods final {
   static void Invoke(const std::vector<PersistentCall>& calls);
 };
 
-namespace detail {
-
-template <>
-struct IsRefField<PersistentCall> : std::true_type {};
-
-template <>
-struct FieldIO<PersistentCall> {
-  static void Read(PersistentCall& field, const nlohmann::json& value, DocumentContext& context,
-                   const std::string& pointer) {
-    field = PersistentCall{};
-    if (!value.is_object() || !value.contains("method") || !value["method"].is_string()) {
-      context.Fail(pointer,
-                   "expected { \"target\": { \"ref\": ... }, \"method\": \"Type.Method\" }");
-      return;
-    }
-    field.method = value["method"].get<std::string>();
-    if (value.contains("argument")) field.argument = value["argument"];
-    FieldIO<Ref<GameObject>>::Read(field.target,
-                                   value.contains("target") ? value["target"] : nullptr, context,
-                                   pointer + "/target");
-  }
-  static void Remap(PersistentCall& field, const std::function<Object*(Object*)>& remap) {
-    FieldIO<Ref<GameObject>>::Remap(field.target, remap);
-  }
-};
-
-}  // namespace detail
+KX_STRUCT(PersistentCall, target, method, argument);
 
 }  // namespace kx
 

@@ -109,7 +109,10 @@ kx::Button* MakeButton(kx::GameObject* parent, const std::string& name, kx::Vect
 
 class Ui : public ::testing::Test {
  protected:
-  void SetUp() override { Events().clear(); }
+  void SetUp() override {
+    Events().clear();
+    kx::Screen::SetResolution(1920, 1080);
+  }
 
   kx::test::Harness h;
   kx::test::TouchDriver touch{h};
