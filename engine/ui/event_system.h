@@ -34,7 +34,7 @@ class Graphic;
 
 class EventSystem final : public EngineSystem {
  public:
-  /// After the input system (-1000), before the render backends (0).
+  /// After the input system (-900), before the render system (1000).
   static constexpr int kPriority = -500;
 
   /// The running engine's event system, or null.
