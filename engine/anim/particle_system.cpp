@@ -8,6 +8,11 @@
 
 namespace kx {
 
+namespace {
+// Frame times summed in float fall a hair short of a whole cycle.
+constexpr float kCycleSlack = 1e-5f;
+}  // namespace
+
 KX_COMPONENT(ParticleSystem, main, emission);
 
 void ParticleSystem::OnEnable() {
@@ -104,7 +109,7 @@ void ParticleSystem::Advance(float scaledDelta, float unscaledDelta) {
         Emit(static_cast<int>(whole));
         emitCarry_ -= whole;
       }
-      if (cycleTime_ >= cycle) {
+      if (cycleTime_ >= cycle - kCycleSlack) {
         if (main.loop) {
           cycleTime_ = 0.0f;
           cycleStarted_ = false;

@@ -1,0 +1,198 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/anim/sprite_renderer.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/tween/tween.h"
+#include "engine/tween/tween_system.h"
+#include "tests/support/harness.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+class Tweens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mask = kx::GameObject::Create("Mask")->transform();
+    mask->SetLocalScale(kx::Vector3::one());
+  }
+  void TearDown() override { kx::Time::SetTimeScale(1.0f); }
+
+  kx::test::Harness h;
+  kx::Transform* mask = nullptr;
+};
+
+struct CompletionCase {
+  const char* label;
+  float seconds;
+  float delay;
+  bool unscaled;
+  float timeScale;
+  std::optional<std::int64_t> completesAtFrame;  // nullopt: still running after 120 frames
+};
+
+TEST_F(Tweens, CompletesOnTheFrameItsTimeRunsOut) {
+  const CompletionCase cases[] = {
+      {"scaled", 0.3f, 0.0f, false, 1.0f, 18},
+      {"scaled at half speed", 0.3f, 0.0f, false, 0.5f, 36},
+      {"scaled while paused", 0.3f, 0.0f, false, 0.0f, std::nullopt},
+      {"unscaled while paused", 0.3f, 0.0f, true, 0.0f, 18},
+      {"delay then run", 0.3f, 0.2f, false, 1.0f, 30},
+      {"zero length", 0.0f, 0.0f, false, 1.0f, 1},
+  };
+  for (const CompletionCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    mask->SetLocalScale(kx::Vector3::one());
+    kx::Time::SetTimeScale(c.timeScale);
+    const std::int64_t start = kx::Time::frameCount();
+    std::optional<std::int64_t> doneAt;
+    int completions = 0;
+    kx::Tween t = kx::Tween::Scale(mask, kx::Vector3(0.0f, 0.0f, 0.0f), c.seconds)
+                      .SetEase(kx::Ease::Linear)
+                      .SetDelay(c.delay)
+                      .SetUnscaled(c.unscaled)
+                      .OnComplete([&] {
+                        doneAt = kx::Time::frameCount() - start;
+                        ++completions;
+                      });
+    h.Step(120);
+    EXPECT_EQ(doneAt, c.completesAtFrame);
+    if (c.completesAtFrame) {
+      EXPECT_EQ(completions, 1);
+      EXPECT_EQ(mask->localScale(), kx::Vector3(0.0f, 0.0f, 0.0f));
+      EXPECT_FALSE(t.IsActive());  // auto-killed
+    } else {
+      EXPECT_EQ(mask->localScale(), kx::Vector3::one());
+      EXPECT_TRUE(t.IsPlaying());
+      t.Kill();
+    }
+  }
+}
+
+TEST_F(Tweens, StartValueIsReadWhenTheDelayEnds) {
+  kx::Tween::LocalMove(mask, kx::Vector3(10.0f, 0.0f, 0.0f), 0.5f)
+      .SetEase(kx::Ease::Linear)
+      .SetDelay(0.5f);
+  h.Step(10);
+  mask->SetLocalPosition(kx::Vector3(5.0f, 0.0f, 0.0f));  // moved by someone during the delay
+  h.Step(20 + 15);                                        // delay over, then half the run
+  EXPECT_NEAR(mask->localPosition().x, 7.5f, 1e-4f);
+}
+
+TEST_F(Tweens, LoopsCallBackOncePerLoop) {
+  float value = 0.0f;
+  int loops = 0, completions = 0;
+  kx::Tween::To(
+      mask, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.1f)
+      .SetEase(kx::Ease::Linear)
+      .SetLoops(3, kx::LoopType::Yoyo)
+      .OnStepComplete([&] { ++loops; })
+      .OnComplete([&] { ++completions; });
+  h.Step(9);  // one and a half loops: on the way back
+  EXPECT_EQ(loops, 1);
+  EXPECT_NEAR(value, 0.5f, 1e-4f);
+  h.Step(30);
+  EXPECT_EQ(loops, 3);
+  EXPECT_EQ(completions, 1);
+  EXPECT_FLOAT_EQ(value, 1.0f);  // an odd number of yoyo loops ends forward
+
+  int endless = 0, killed = 0;
+  kx::Tween forever = kx::Tween::Scale(mask, 2.0f, 0.1f)
+                          .SetLoops(-1)
+                          .OnStepComplete([&] { ++endless; })
+                          .OnComplete([&] { ++completions; })
+                          .OnKill([&] { ++killed; });
+  h.Step(30);
+  EXPECT_EQ(endless, 5);
+  EXPECT_TRUE(forever.IsPlaying());
+  forever.Kill();
+  EXPECT_FALSE(forever.IsActive());
+  EXPECT_EQ(killed, 1);
+  EXPECT_EQ(completions, 1);  // killed without completing
+}
+
+TEST_F(Tweens, KillPauseCompleteAndRestart) {
+  int completions = 0;
+  kx::Tween a = kx::Tween::Scale(mask, 3.0f, 1.0f).SetEase(kx::Ease::Linear).OnComplete([&] {
+    ++completions;
+  });
+  h.Step(30);
+  a.Pause();
+  const kx::Vector3 held = mask->localScale();
+  h.Step(30);
+  EXPECT_EQ(mask->localScale(), held);
+  a.Kill(/*complete=*/true);
+  EXPECT_EQ(mask->localScale(), kx::Vector3(3.0f, 3.0f, 3.0f));
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(a.IsActive());
+  a.Restart();  // a handle to an ended tween does nothing
+  h.Step(5);
+  EXPECT_EQ(mask->localScale(), kx::Vector3(3.0f, 3.0f, 3.0f));
+
+  kx::Tween b =
+      kx::Tween::Scale(mask, 1.0f, 0.5f).SetAutoKill(false).OnComplete([&] { ++completions; });
+  h.Step(30);
+  EXPECT_TRUE(b.IsComplete());
+  b.Restart();
+  EXPECT_EQ(mask->localScale(), kx::Vector3(3.0f, 3.0f, 3.0f));  // back to its start value
+  h.Step(30);
+  EXPECT_EQ(completions, 3);
+  EXPECT_EQ(mask->localScale(), kx::Vector3::one());
+
+  EXPECT_EQ(kx::Tween::Kill(mask), 1);  // b, kept alive by SetAutoKill(false)
+  EXPECT_FALSE(kx::Tween::IsTweening(mask));
+}
+
+TEST_F(Tweens, EndsSilentlyWhenItsTargetGoes) {
+  auto* sprite = kx::GameObject::Create("Glow")->AddComponent<kx::SpriteRenderer>();
+  int calls = 0;
+  auto count = [&] { ++calls; };
+  kx::Tween fade = kx::Tween::Fade(sprite, 0.0f, 1.0f).OnComplete(count).OnKill(count);
+  kx::Tween shrink = kx::Tween::Scale(mask, 0.0f, 1.0f).OnComplete(count).OnKill(count);
+  h.Step(10);
+  kx::Object::Destroy(sprite->gameObject());
+  mask->gameObject()->BumpGeneration();  // sent back to its pool
+  const kx::Vector3 pooled = mask->localScale();
+  h.Step(70);
+  EXPECT_FALSE(fade.IsActive());
+  EXPECT_FALSE(shrink.IsActive());
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(mask->localScale(), pooled);
+  EXPECT_EQ(h.engine().GetSystem<kx::TweenSystem>()->activeCount(), 0u);
+}
+
+TEST_F(Tweens, TypesCharactersNotBytesAndSkipsTags) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"안녕하세요", {"", "안", "안녕", "안녕하", "안녕하세", "안녕하세요"}},
+      {"<color=red>전투</color>!",
+       {"", "<color=red>전</color>", "<color=red>전투</color>", "<color=red>전투</color>!"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> seen;
+    const float seconds = static_cast<float>(c.shown.size() - 1) / 60.0f;  // a character a frame
+    kx::Tween t = kx::Tween::Typed(
+                      mask, [&](const std::string& s) { seen.push_back(s); }, c.text, seconds)
+                      .SetEase(kx::Ease::Linear)
+                      .SetUnscaled(true);
+    kx::Time::SetTimeScale(0.0f);  // the dialogue types while the stage is paused
+    h.Step(static_cast<int>(c.shown.size()) + 2);
+    kx::Time::SetTimeScale(1.0f);
+    EXPECT_EQ(seen, c.shown);
+    EXPECT_FALSE(t.IsActive());
+  }
+}
+
+}  // namespace
