@@ -25,13 +25,11 @@ const EVP_CIPHER* CipherFor(std::size_t keySize) {
   }
 }
 
-std::optional<std::vector<std::uint8_t>> Run(bool encrypt, std::span<const std::uint8_t> key,
-                                             std::span<const std::uint8_t> iv,
-                                             std::span<const std::uint8_t> input,
-                                             std::string* error) {
-  auto fail = [error](const char* why) -> std::optional<std::vector<std::uint8_t>> {
+bool Run(bool encrypt, std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+         std::span<const std::uint8_t> input, std::vector<std::uint8_t>& out, std::string* error) {
+  auto fail = [error](const char* why) {
     if (error) *error = why;
-    return std::nullopt;
+    return false;
   };
   const EVP_CIPHER* cipher = CipherFor(key.size());
   if (!cipher) return fail("AES key must be 16, 24 or 32 bytes");
@@ -47,16 +45,19 @@ std::optional<std::vector<std::uint8_t>> Run(bool encrypt, std::span<const std::
     return fail("cannot set up the cipher");
   EVP_CIPHER_CTX_set_padding(ctx.get(), 1);  // PKCS#7
 
-  std::vector<std::uint8_t> out(input.size() + AesCbc::BlockSize);
+  const std::size_t start = out.size();
+  out.resize(start + input.size() + AesCbc::BlockSize);
   int written = 0;
-  if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(),
-                       static_cast<int>(input.size())) != 1)
-    return fail("cipher failed");
   int tail = 0;
-  if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &tail) != 1)
+  const bool ok = EVP_CipherUpdate(ctx.get(), out.data() + start, &written, input.data(),
+                                   static_cast<int>(input.size())) == 1 &&
+                  EVP_CipherFinal_ex(ctx.get(), out.data() + start + written, &tail) == 1;
+  if (!ok) {
+    out.resize(start);
     return fail(encrypt ? "cipher failed" : "bad padding (wrong key or damaged data)");
-  out.resize(static_cast<std::size_t>(written + tail));
-  return out;
+  }
+  out.resize(start + static_cast<std::size_t>(written + tail));
+  return true;
 }
 
 }  // namespace
@@ -65,14 +66,24 @@ std::optional<std::vector<std::uint8_t>> AesCbc::Encrypt(std::span<const std::ui
                                                          std::span<const std::uint8_t> iv,
                                                          std::span<const std::uint8_t> plain,
                                                          std::string* error) {
-  return Run(true, key, iv, plain, error);
+  std::vector<std::uint8_t> out;
+  if (!Run(true, key, iv, plain, out, error)) return std::nullopt;
+  return out;
 }
 
 std::optional<std::vector<std::uint8_t>> AesCbc::Decrypt(std::span<const std::uint8_t> key,
                                                          std::span<const std::uint8_t> iv,
                                                          std::span<const std::uint8_t> cipher,
                                                          std::string* error) {
-  return Run(false, key, iv, cipher, error);
+  std::vector<std::uint8_t> out;
+  if (!Run(false, key, iv, cipher, out, error)) return std::nullopt;
+  return out;
+}
+
+bool AesCbc::EncryptAppend(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                           std::span<const std::uint8_t> plain, std::vector<std::uint8_t>& out,
+                           std::string* error) {
+  return Run(true, key, iv, plain, out, error);
 }
 
 }  // namespace kx

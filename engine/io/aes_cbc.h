@@ -20,6 +20,11 @@ class AesCbc final {
                                                           std::span<const std::uint8_t> iv,
                                                           std::span<const std::uint8_t> plain,
                                                           std::string* error = nullptr);
+  /// Encrypt, appending the cipher text to `out` (a file's bytes built in one buffer). False,
+  /// with `out` unchanged, on the same errors.
+  static bool EncryptAppend(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                            std::span<const std::uint8_t> plain, std::vector<std::uint8_t>& out,
+                            std::string* error = nullptr);
   /// Plain text of `cipher`. Nullopt (with `error`) for a bad key or IV length, a cipher text
   /// that is not whole blocks, or padding that does not check out (wrong key, damaged data).
   static std::optional<std::vector<std::uint8_t>> Decrypt(std::span<const std::uint8_t> key,

@@ -41,16 +41,24 @@ void NrbfWriter::AppendLengthPrefixedString(std::vector<std::uint8_t>& out, std:
   out.insert(out.end(), text.begin(), text.end());
 }
 
-std::vector<std::uint8_t> NrbfWriter::WriteByteArray(std::span<const std::uint8_t> bytes) {
-  std::vector<std::uint8_t> out;
-  out.reserve(bytes.size() + 28);
+void NrbfWriter::AppendByteArrayPrefix(std::vector<std::uint8_t>& out, std::int32_t length) {
   AppendHeader(out);
   out.push_back(kArraySinglePrimitive);
   AppendInt32(out, kRootId);
-  AppendInt32(out, static_cast<std::int32_t>(bytes.size()));
+  AppendInt32(out, length);
   out.push_back(kPrimitiveByte);
-  out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+void NrbfWriter::AppendMessageEnd(std::vector<std::uint8_t>& out) {
   out.push_back(kMessageEnd);
+}
+
+std::vector<std::uint8_t> NrbfWriter::WriteByteArray(std::span<const std::uint8_t> bytes) {
+  std::vector<std::uint8_t> out;
+  out.reserve(bytes.size() + 28);
+  AppendByteArrayPrefix(out, static_cast<std::int32_t>(bytes.size()));
+  out.insert(out.end(), bytes.begin(), bytes.end());
+  AppendMessageEnd(out);
   return out;
 }
 

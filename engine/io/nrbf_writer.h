@@ -18,6 +18,10 @@ class NrbfWriter final {
   /// Header (root 1), ArraySinglePrimitive of Byte (object 1), the bytes, MessageEnd:
   /// 28 bytes plus the data.
   static std::vector<std::uint8_t> WriteByteArray(std::span<const std::uint8_t> bytes);
+  /// The same stream built in place: the 27 bytes before the array's `length` bytes, which the
+  /// caller appends next, followed by AppendMessageEnd.
+  static void AppendByteArrayPrefix(std::vector<std::uint8_t>& out, std::int32_t length);
+  static void AppendMessageEnd(std::vector<std::uint8_t>& out);
 
   /// Header (root 1), BinaryLibrary (library 2), ClassWithMembersAndTypes (object 1, every
   /// member Primitive), the member values, MessageEnd. Nullopt (with `error`) for a member type

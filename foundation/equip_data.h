@@ -1,0 +1,25 @@
+#pragma once
+// One equipped item: a copy of the inventory entry it came from.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/io/json.h"
+
+class EquipData final {
+ public:
+  std::string key;  // item code (a general's name for a general)
+  std::int32_t exp = 0;
+  std::int64_t id = 0;  // the inventory entry's id; 0 = slot empty
+  std::int32_t level = 0;
+  bool hasTool = false;
+  std::array<std::int64_t, 4> linkTool{};  // linked tool ids (a body uses all four)
+
+  bool operator==(const EquipData&) const = default;
+};
+
+void to_json(kx::OrderedJson& j, const EquipData& v);
+void from_json(const kx::OrderedJson& j, EquipData& v);
+/// Appends the same text as Json::Dump of to_json, without building a document.
+void AppendJsonText(std::string& out, const EquipData& v);

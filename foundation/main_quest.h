@@ -1,0 +1,66 @@
+#pragma once
+// Daily, weekly and main quest state with their counters.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <string>
+
+#include "engine/io/json.h"
+#include "foundation/main_quest_data.h"
+
+class MainQuest final {
+ public:
+  std::array<MainQuestData, 6> dailyQuest{};
+  std::array<MainQuestData, 11> weeklyQuest{};
+  // The main quests of one EQuestType each, types 0 to 18 in this order.
+  std::vector<MainQuestData> weaponUpQuest;
+  std::vector<MainQuestData> bodyUpQuest;
+  std::vector<MainQuestData> wheelUpQuest;
+  std::vector<MainQuestData> toolUpQuest;
+  std::vector<MainQuestData> generalUpQuest;
+  std::vector<MainQuestData> spendNutQuest;
+  std::vector<MainQuestData> spendStarQuest;
+  std::vector<MainQuestData> summonsQuest;
+  std::vector<MainQuestData> watchADQuest;
+  std::vector<MainQuestData> adventurerQuest;
+  std::vector<MainQuestData> attendanceQuest;
+  std::vector<MainQuestData> enemyKillQuest;
+  std::vector<MainQuestData> bossKillQuest;
+  std::vector<MainQuestData> treasureGetQuest;
+  std::vector<MainQuestData> stoneGetQuest;
+  std::vector<MainQuestData> nutGetQuest;
+  std::vector<MainQuestData> totalCombatPointQuest;
+  std::vector<MainQuestData> playerLevelQuest;
+  std::vector<MainQuestData> mapClearQuest;
+  std::array<std::int32_t, 6> dailyCount{};
+  std::array<std::int32_t, 11> weeklyCount{};
+  // Running totals of the main quests (combat power and account level keep the highest seen).
+  std::int32_t nowWpUpCount = 0;
+  std::int32_t nowBdUpCount = 0;
+  std::int32_t nowWhUpCount = 0;
+  std::int32_t nowToUpCount = 0;
+  std::int32_t nowGeUpCount = 0;
+  std::int32_t nowSpendNutCount = 0;
+  std::int32_t nowSpendStarCount = 0;
+  std::int32_t nowSummonsCount = 0;
+  std::int32_t nowAdCount = 0;
+  std::int32_t nowAdventureCount = 0;
+  std::int32_t nowAttendunceCount = 0;
+  std::int32_t nowEKillCount = 0;
+  std::int32_t nowBKillCount = 0;
+  std::int32_t nowTreasureGetCount = 0;
+  std::int32_t nowStoneGetCount = 0;
+  std::int32_t nowNutGetCount = 0;
+  std::int32_t nowCombatPointCount = 0;
+  std::int32_t nowPlayerLevelCount = 0;
+  std::int32_t nowMapClearCount = 0;
+
+  bool operator==(const MainQuest&) const = default;
+};
+
+void to_json(kx::OrderedJson& j, const MainQuest& v);
+void from_json(const kx::OrderedJson& j, MainQuest& v);
+/// Appends the same text as Json::Dump of to_json, without building a document.
+void AppendJsonText(std::string& out, const MainQuest& v);

@@ -1,0 +1,176 @@
+#pragma once
+// The data service: the game's 36 data tables, the localisation texts and the story data, loaded
+// one table per step at start-up and read by key for the rest of the run.
+//
+// Until the boot's service base exists this is a plain class: the boot's init routine calls
+// BeginLoad() and then LoadStep(i) once per frame for i = 0 .. kStepCount - 1 (or LoadAll() in
+// tools and tests). A table with bad data (a repeated key, a short level list, a missing file) is
+// reported with its file and JSON path and loading goes on; LoadErrors() lists what went wrong.
+
+#include <string>
+#include <vector>
+
+#include "foundation/dialogue_data.h"
+#include "foundation/game_language.h"
+#include "foundation/localized_data.h"
+#include "foundation/tables/body_data_info.h"
+#include "foundation/tables/body_info.h"
+#include "foundation/tables/boss_name_info.h"
+#include "foundation/tables/brand_text_data.h"
+#include "foundation/tables/enemy_drop_info.h"
+#include "foundation/tables/enemy_get_exp_info.h"
+#include "foundation/tables/gacha_rate_info.h"
+#include "foundation/tables/general_info.h"
+#include "foundation/tables/item_data_info.h"
+#include "foundation/tables/item_desc_info.h"
+#include "foundation/tables/level_account_info.h"
+#include "foundation/tables/level_body_info.h"
+#include "foundation/tables/level_general_info.h"
+#include "foundation/tables/level_weapon_info.h"
+#include "foundation/tables/level_wheel_info.h"
+#include "foundation/tables/quest_info.h"
+#include "foundation/tables/shop_item_info.h"
+#include "foundation/tables/stage_get_item_text.h"
+#include "foundation/tables/stage_select_info.h"
+#include "foundation/tables/star_reward_info.h"
+#include "foundation/tables/start_level_data_info.h"
+#include "foundation/tables/tip_text_info.h"
+#include "foundation/tables/tool_data_info.h"
+#include "foundation/tables/tool_info.h"
+#include "foundation/tables/treasure_box_info.h"
+#include "foundation/tables/weapon_data_info.h"
+#include "foundation/tables/weapon_info.h"
+#include "foundation/tables/wheel_data_info.h"
+#include "foundation/tables/wheel_info.h"
+
+class ResourceManager final {
+ public:
+  /// Tables 0..35 in loading order, then the finishing step (treasureReady, story data).
+  static constexpr int kTableCount = 36;
+  static constexpr int kStepCount = kTableCount + 1;
+
+  // The table assets, in loading order.
+  BodyInfo bodyInfo;
+  WheelInfo wheelInfo;
+  WeaponInfo weaponInfo;
+  BodyDataInfo bodyDataInfo;
+  WheelDataInfo wheelDataInfo;
+  WeaponDataInfo weaponDataInfo;
+  BodyInfo enemyBodyInfo;
+  WheelInfo enemyWheelInfo;
+  WeaponInfo enemyWeaponInfo;
+  BodyDataInfo enemyBodyDatgaInfo;
+  WheelDataInfo enemyWheelDataInfo;
+  WeaponDataInfo enemyWeaponDataInfo;
+  ItemDescInfo itemDescInfo;
+  LevelBodyInfo levelBodyInfo;
+  LevelWheelInfo levelWheelInfo;
+  LevelWeaponInfo levelWeaponInfo;
+  LevelAccountInfo levelAccountInfo;
+  LevelGeneralInfo levelGeneralInfo;
+  StartLevelDataInfo startLevelDataInfo;
+  StarRewardInfo starRewardInfo;
+  GachaRateInfo gachaRateInfo;
+  TreasureBoxInfo treasureBoxInfo;
+  EnemyDropInfo enemyDropInfo;
+  EnemyGetExpInfo enemyGetExpInfo;
+  BrandTextData brandTextInfo;
+  GeneralInfo generalInfo;
+  BossNameInfo bossNameInfo;
+  LocalizedData localData;
+  ItemDataInfo itemDataInfo;
+  ToolInfo toolInfo;
+  ToolDataInfo toolDataInfo;
+  TipTextInfo tipTextInfo;
+  StageSelectInfo stageSelectInfo;
+  StageGetItemText stageGetItemText;
+  QuestInfo questInfo;
+  ShopItemInfo shopItemInfo;
+  DialogueData dialogueData;
+  std::string imageNumberPath;
+  std::string imageNumberNaming;
+  std::string itemImagePath = "ItemImage/";
+  bool treasureReady = false;
+
+  ResourceManager() = default;
+  ResourceManager(const ResourceManager&) = delete;
+  ResourceManager& operator=(const ResourceManager&) = delete;
+
+  // --- loading ----------------------------------------------------------------------------------
+  /// The content file of table `index` (0..35), relative to the content root; "" otherwise.
+  static const char* TableFile(int index);
+  int TableCount() const { return kTableCount; }
+  /// Starts a load: treasureReady false, no steps done, no errors.
+  void BeginLoad();
+  /// Runs step `index`: 0..35 load one table, 36 sets treasureReady and loads the story data.
+  /// Returns false (and logs the file and JSON path) when that step met a data error; the table
+  /// then holds the rows before the bad one. Never throws.
+  bool LoadStep(int index);
+  /// BeginLoad and every step in order; true when no step met an error.
+  bool LoadAll();
+  /// Steps run since BeginLoad, and that count over kStepCount (0 to 1) for a loading bar.
+  int LoadedSteps() const { return loadedSteps_; }
+  float Progress() const { return static_cast<float>(loadedSteps_) / kStepCount; }
+  /// One line per failed step: "file: $.path: what".
+  const std::vector<std::string>& LoadErrors() const { return loadErrors_; }
+
+  // --- look-ups: guarded ones give nullptr, direct ones throw KeyNotFound --------------------
+  const ItemInfo* GetBodyInfo(const std::string& itemcode) const;
+  const ItemInfo& GetWheelInfo(const std::string& itemcode) const;
+  const ItemInfo& GetWeaponInfo(const std::string& itemcode) const;
+  const ItemInfo& GetToolInfo(const std::string& itemcode) const;
+  const ItemInfo* GetItemDescInfo(const std::string& itemcode) const;
+  const ItemInfo& GetEnemyBodyInfo(const std::string& itemcode) const;
+  const ItemInfo& GetEnemyWheelInfo(const std::string& itemcode) const;
+  const ItemInfo& GetEnemyWeaponInfo(const std::string& itemcode) const;
+  const BodyData& GetBodyData(const std::string& key) const;
+  const WheelData& GetWheelData(const std::string& key) const;
+  const WeaponData& GetWeaponData(const std::string& key) const;
+  const BodyData& GetEnemyBodyData(const std::string& key) const;
+  const WheelData& GetEnemyWheelData(const std::string& key) const;
+  const WeaponData& GetEnemyWeaponData(const std::string& key) const;
+  const ToolData& GetToolData(const std::string& itemcode) const;
+  const ItemData* GetItemData(const std::string& key) const;
+  const GeneralData* GetGeneralInfo(const std::string& key) const;
+  const BossNameData* GetBossNameData(const std::string& key) const;
+  /// An unknown brand or class gives an all-zero row; a level the list lacks gives nullptr.
+  const LevelBDInfo* GetBodyLevelPreset(int level, const std::string& brand) const;
+  const LevelWHInfo* GetWheelLevelPreset(int level, const std::string& brand) const;
+  const LevelWPInfo* GetWeaponLevelPreset(int level, const std::string& brand) const;
+  const LevelExp* GetBodyExpPreset(int level) const;
+  const LevelExp* GetWheelExpPreset(int level) const;
+  const LevelWpExp* GetWeaponExpPreset(int level) const;
+  int GetBodyMaxLevel() const { return levelBodyInfo.GetMaxLevel(); }
+  int GetWheelMaxLevel() const { return levelWheelInfo.GetMaxLevel(); }
+  int GetWeaponMaxLevel() const { return levelWeaponInfo.GetMaxLevel(); }
+  const LevelAccount& GetAccountLevelEXP(int level) const;
+  const LevelGeneral& GetLevelGeneral(const std::string& key, int level) const;
+  /// The body start level, else the wheel's, else the weapon's, else 0.
+  int GetStartLevel(const std::string& itemCode) const;
+  const StarReward* GetStarReward(const std::string& key) const;
+  const TreasureItems* GetTreasureBoxInfo(const std::string& key) const;
+  const DropItemInfo* GetDropItemInfo(int level) const;
+  const ::GetExpInfo* GetEnemyExpInfo(int level) const;
+  const GachaItemRate* GetGachaItemRate(EGachaType type, const std::string& itemCode) const;
+  const TipText* GetTipText(int num) const;
+  const StageSelectData& GetStageSelectData(const std::string& key) const;
+  const StageSelectText& GetStageSelectText(EStageQuestType key) const;
+  const StageGetItemKeys& GetStageItemsKeys(const std::string& key) const;
+  /// The daily row, else the weekly, else the main one, else nullptr.
+  const QuestData* GetQuestData(const std::string& key) const;
+  const QuestText* GetQuestText(EQuestType eKey) const;
+  const ShopItemData* GetShopItem(const std::string& key) const;
+  std::string GetLocalUIText(const std::string& key) const;
+  const std::vector<DialogueDataSet>* GetDialogueKeyData(const std::string& key) const;
+  const std::unordered_map<std::string, NameTextData>& GetNameText();
+
+  /// Sets the language in force, stores its name under the setting "Language" and logs
+  /// "SetCurrentLanguage".
+  void SetCurrentLanguage(EGameLanuage lan);
+
+ private:
+  void LoadTable(int index, const TableNode& root);
+
+  int loadedSteps_ = 0;
+  std::vector<std::string> loadErrors_;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// The three local save files: the player record and the options as AES-encrypted JSON inside an
+// MS-NRBF byte array, the time record as an MS-NRBF class object. Main thread only; every call
+// opens and closes its file itself.
+//
+// Saves never truncate the old file first: they write a temporary file beside it and rename it
+// over, so a crash or a full disk mid-save leaves the previous save intact. A file that exists
+// but cannot be used is logged, moved aside to "<name>.damaged-<UTC stamp>" (never overwritten;
+// "-2", "-3", ... when that name is taken) and reported as Damaged with no record.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/option_data.h"
+#include "foundation/save_load_result.h"
+#include "foundation/time_record.h"
+#include "foundation/user_data.h"
+
+class SaveLoadData final {
+ public:
+  static constexpr std::string_view optionFile = "/kxm_opdata.bin";
+  static constexpr std::string_view dataFile = "/kxm_udata.bin";
+  static constexpr std::string_view timeFile = "/kxm_tdata.bin";
+  /// The library the time file names for its "TimeRecord" class. Stored files depend on it: never
+  /// change it.
+  static constexpr std::string_view timeRecordLibrary =
+      "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+  /// The data folder followed directly by the file name (the names begin with "/").
+  static std::filesystem::path PathOf(std::string_view fileName);
+
+  /// True when the player file does not exist.
+  static bool isFirstRun();
+
+  /// Each save writes the whole file atomically; false (logged) when it could not, in which case
+  /// the previous file is unchanged.
+  static bool SaveUserData(const UserData& data);
+  static bool SaveOptionData(const OptionData& data);
+  static bool SaveTimeRecord(const TimeRecord& data);
+
+  /// Loaded: the record read. Created: no file existed; a default record, which was also
+  /// written as a new file (`error` says so if that write failed). Damaged: see above.
+  static SaveLoadResult<UserData> LoadUserData();
+  static SaveLoadResult<OptionData> LoadOptionData();
+  static SaveLoadResult<TimeRecord> LoadTimeRecord();
+
+  /// The stored bytes of a player or option file for a JSON text, with the key and IV in force
+  /// (SaveConfig). Nullopt with `error` when the text cannot be encrypted.
+  static std::optional<std::vector<std::uint8_t>> EncodeEncryptedFile(std::string_view json,
+                                                                      std::string* error = nullptr);
+  /// The JSON text inside a player or option file's bytes; nullopt with `error` otherwise.
+  static std::optional<std::string> DecodeEncryptedFile(const std::vector<std::uint8_t>& bytes,
+                                                        std::string* error = nullptr);
+  /// The time file's bytes for a record (always succeeds for a valid record).
+  static std::vector<std::uint8_t> EncodeTimeRecord(const TimeRecord& data);
+  /// The record in a time file's bytes; nullopt with `error` when the stream is not a
+  /// "TimeRecord" with its 21 members of the right types.
+  static std::optional<TimeRecord> DecodeTimeRecord(const std::vector<std::uint8_t>& bytes,
+                                                    std::string* error = nullptr);
+};

@@ -1,0 +1,142 @@
+#pragma once
+// Rows of the item, equipment, general, brand and boss tables. Plain records; every fixed-length
+// array is created with its length, texts of four entries are one per language (Korean first).
+// The engine's template objects are not held here: a row carries its template's `prefabName`.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/tables/table_enums.h"
+
+class TableNode;
+
+using Texts4 = std::array<std::string, 4>;
+
+struct ItemTextPack {
+  std::string itemName;
+  std::string itemDesc;
+};
+
+/// Display row of a body, wheel, weapon, tool or other item.
+struct ItemInfo {
+  std::string itemCode;
+  std::string itemImage;
+  std::int32_t itemGrade = 0;
+  std::vector<ItemTextPack> itemTexts;  // one per language; at least the first
+};
+
+struct BodyData {
+  std::string itemCode;
+  EMechaAttribute eMechaAttribute = EMechaAttribute::None;
+  std::string prefabName;
+  std::string levelPresetKey;
+  float healthPoint = 0;
+  float defensivePower = 0;
+  float movingSpeed = 0;
+  float RotationSpeed = 0;
+  float getMoney = 0;
+  float getExp = 0;
+  std::array<EToolType, 4> eToolTypes{EToolType::None, EToolType::None, EToolType::None,
+                                      EToolType::None};
+};
+
+struct WheelData {
+  std::string itemCode;
+  EWheelType eWheelType = EWheelType::Tire2;
+  EMechaAttribute eMechaAttribute = EMechaAttribute::None;
+  std::string prefabName;
+  std::string levelPresetKey;
+  float healthPoint = 0;
+  float defensivePower = 0;
+  float movingSpeed = 0;
+  float RotationSpeed = 0;
+  EToolType eToolType = EToolType::None;
+};
+
+struct WeaponData {
+  std::string itemCode;
+  EWeaponType eWeaponType = EWeaponType::Pistol;
+  EDamageAttribute eDamageAttribute = EDamageAttribute::None;
+  std::string prefabName;
+  std::string levelPresetKey;
+  float healthPoint = 0;
+  float defensivePower = 0;
+  float attackDamage = 0;
+  float defensePenetration = 0;
+  float rotationAngle = 0;
+  float rotationSpeed = 0;
+  float fireInterval = 0;
+  float fireDistance = 0;
+  std::string impactEffectKey;
+  std::string muzzleEffectKey;
+  std::string projectileKey;
+  float tracerInterval = 0;
+  std::string tracerKey;
+  float projectileSpeed = 0;
+  float explosionRange = 0;
+  float bodyDamage = 0;
+  float weaponDamage = 0;
+  float wheelDamage = 0;
+  EToolType eToolType = EToolType::None;
+  std::int32_t targetMask = 0;  // physics layer mask of the weapon's ray casts
+};
+
+/// Factors a linked tool multiplies into its part's stats; 0 or below leaves a stat unchanged.
+struct ToolData {
+  std::string itemCode;
+  EToolType eToolType = EToolType::None;
+  std::int32_t toolGrade = 0;
+  float healthPoint = 0;
+  float defensivePower = 0;
+  float attackDamage = 0;
+  float defensePenetration = 0;
+  float moveSpeed = 0;
+  float rotationSpeed = 0;
+  float projectileSpeed = 0;
+  float fireInterval = 0;
+  float explosionRange = 0;
+  float getMoney = 0;
+  float getExp = 0;
+};
+
+struct ItemData {
+  std::string key;
+  EItemType eItemType = EItemType::None;
+  float value = 0;
+  Texts4 names;
+};
+
+struct GeneralData {
+  std::string key;
+  std::string imageBig;
+  std::string imageSmall;
+  std::string imageSkill;
+  Texts4 generalName;
+  Texts4 skillName;
+  Texts4 skillDesc;
+};
+
+struct BrandText {
+  std::string key;
+  Texts4 brand;
+  Texts4 text_1;
+  Texts4 text_2;
+};
+
+struct BossNameData {
+  std::string key;
+  Texts4 names;
+};
+
+// Readers of one row from its JSON object (fields by their names above).
+void ReadRow(const TableNode& node, ItemInfo& row);
+void ReadRow(const TableNode& node, BodyData& row);
+void ReadRow(const TableNode& node, WheelData& row);
+void ReadRow(const TableNode& node, WeaponData& row);
+void ReadRow(const TableNode& node, ToolData& row);
+void ReadRow(const TableNode& node, ItemData& row);
+void ReadRow(const TableNode& node, GeneralData& row);
+void ReadRow(const TableNode& node, BrandText& row);
+void ReadRow(const TableNode& node, BossNameData& row);

@@ -1,0 +1,75 @@
+#pragma once
+// A JSON value of a table file together with the file name and the JSON path that reach it, so
+// that every data error names where it is ("tables/quest_info.json: $.dailyQuestData[3].key").
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TableNode final {
+ public:
+  /// Parses a whole file; a syntax error throws TableDataError naming the file and the byte.
+  static nlohmann::json Parse(std::string_view text, const std::string& file);
+
+  /// `file` must outlive the node and every node made from it.
+  TableNode(const nlohmann::json& value, const std::string& file, std::string path = "$");
+
+  /// A member that must exist (the node must be an object).
+  TableNode operator[](std::string_view key) const;
+  /// An element that must exist (the node must be an array).
+  TableNode operator[](std::size_t index) const;
+  /// The number of elements; the node must be an array.
+  std::size_t Size() const;
+  bool Has(std::string_view key) const;
+
+  /// Values; each checks the JSON type and the range, and fails with the path otherwise.
+  std::int32_t Int() const;
+  std::int64_t Int64() const;
+  float Float() const;
+  bool Bool() const;
+  std::string Text() const;
+  template <class E>
+  E Enum() const {
+    return static_cast<E>(Int());
+  }
+
+  /// Reads an array of exactly N elements with `read(node, element)`.
+  template <class T, std::size_t N, class Read>
+  void ReadArray(std::array<T, N>& out, Read read) const {
+    if (Size() != N)
+      Fail("expected " + std::to_string(N) + " entries, found " + std::to_string(Size()));
+    for (std::size_t i = 0; i < N; ++i) read((*this)[i], out[i]);
+  }
+  /// Reads an array of any length with `read(node, element)`.
+  template <class T, class Read>
+  void ReadList(std::vector<T>& out, Read read) const {
+    const std::size_t n = Size();
+    out.clear();
+    out.resize(n);
+    for (std::size_t i = 0; i < n; ++i) read((*this)[i], out[i]);
+  }
+
+  [[noreturn]] void Fail(const std::string& message) const;
+  /// "file: path", the prefix of every message about this node.
+  std::string Where() const;
+  const std::string& Path() const { return path_; }
+  const std::string& File() const { return *file_; }
+
+ private:
+  const nlohmann::json* value_;
+  const std::string* file_;
+  std::string path_;
+};
+
+/// Readers of plain values and text arrays, for use with ReadArray / ReadList.
+void ReadInto(const TableNode& node, std::int32_t& out);
+void ReadInto(const TableNode& node, std::int64_t& out);
+void ReadInto(const TableNode& node, float& out);
+void ReadInto(const TableNode& node, bool& out);
+void ReadInto(const TableNode& node, std::string& out);
+/// Reads a four-entry text array (one text per language, Korean first).
+void ReadTexts(const TableNode& node, std::array<std::string, 4>& out);

@@ -1,0 +1,492 @@
+// The shipped content: every table loads, and every key that code or another table names exists.
+// A failure message names the table and the key, so a broken generator run is easy to trace.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/io/resources.h"
+#include "foundation/resource_manager.h"
+#include "foundation/util_function.h"
+
+namespace {
+
+const std::vector<std::string> kBrands = {"KMD", "IMT", "288", "SVH"};
+const std::vector<std::string> kGenerals = {"Megi", "Redeemer", "Amber", "Duke",
+                                            "Nino", "Stella",   "Mark"};
+
+std::vector<std::string> Split(const std::string& text) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : text) {
+    if (c == '_') {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  parts.push_back(part);
+  return parts;
+}
+
+class Content : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    kx::Resources::SetRoot({});
+    rss_ = std::make_unique<ResourceManager>();
+    loaded_ = rss_->LoadAll();
+  }
+  static void TearDownTestSuite() { rss_.reset(); }
+
+  // True when `code` names something the game can grant or show.
+  static bool Grantable(const std::string& code) {
+    const ResourceManager& r = *rss_;
+    const std::string kind = Split(code)[0];
+    if (kind == "WP") return r.weaponInfo.dicWeaponList.count(code) > 0;
+    if (kind == "BD") return r.bodyInfo.dicBodyList.count(code) > 0;
+    if (kind == "WH") return r.wheelInfo.dicWheelList.count(code) > 0;
+    if (kind == "TO") return r.toolInfo.dicToolList.count(code) > 0;
+    if (kind == "IT") return r.itemDescInfo.dicItemDescList.count(code) > 0;
+    return r.generalInfo.dicGeneralDataList.count(code) > 0;
+  }
+
+  static std::unique_ptr<ResourceManager> rss_;
+  static bool loaded_;
+};
+
+std::unique_ptr<ResourceManager> Content::rss_;
+bool Content::loaded_ = false;
+
+TEST_F(Content, EveryShippedTableLoads) {
+  EXPECT_TRUE(loaded_);
+  for (const std::string& error : rss_->LoadErrors()) ADD_FAILURE() << error;
+  EXPECT_TRUE(rss_->treasureReady);
+  EXPECT_EQ(rss_->LoadedSteps(), ResourceManager::kStepCount);
+  EXPECT_FLOAT_EQ(rss_->Progress(), 1.0f);
+}
+
+TEST_F(Content, PlayerItemsHaveDisplayStatAndStartRows) {
+  const ResourceManager& r = *rss_;
+  for (const auto& row : r.bodyInfo.bodyList) {
+    EXPECT_TRUE(r.bodyDataInfo.dicBodyDataList.count(row.itemCode)) << row.itemCode;
+    EXPECT_TRUE(r.startLevelDataInfo.dicStartBDLevel.count(row.itemCode)) << row.itemCode;
+    EXPECT_EQ(row.itemTexts.size(), 4u) << row.itemCode;
+  }
+  for (const auto& row : r.wheelInfo.wheelList) {
+    EXPECT_TRUE(r.wheelDataInfo.dicWheelDataList.count(row.itemCode)) << row.itemCode;
+    EXPECT_TRUE(r.startLevelDataInfo.dicStartWHLevel.count(row.itemCode)) << row.itemCode;
+  }
+  for (const auto& row : r.weaponInfo.weaponList) {
+    EXPECT_TRUE(r.weaponDataInfo.dicWeaponDataList.count(row.itemCode)) << row.itemCode;
+    EXPECT_TRUE(r.startLevelDataInfo.dicStartWPLevel.count(row.itemCode)) << row.itemCode;
+  }
+  for (const auto& row : r.bodyDataInfo.bodyDataList)
+    EXPECT_NE(r.GetBodyInfo(row.itemCode), nullptr) << row.itemCode;
+  for (const auto& row : r.toolDataInfo.toolDataList)
+    EXPECT_TRUE(r.toolInfo.dicToolList.count(row.itemCode)) << row.itemCode;
+  for (const auto& row : r.toolInfo.toolList)
+    EXPECT_TRUE(r.toolDataInfo.dicToolDataList.count(row.itemCode)) << row.itemCode;
+  // Every brand makes bodies, wheels and weapons; the collection page groups by brand.
+  for (const std::string& brand : kBrands) {
+    int bodies = 0, wheels = 0, weapons = 0;
+    for (const auto& row : r.bodyInfo.bodyList) bodies += Split(row.itemCode)[1] == brand;
+    for (const auto& row : r.wheelInfo.wheelList) wheels += Split(row.itemCode)[1] == brand;
+    for (const auto& row : r.weaponInfo.weaponList) weapons += Split(row.itemCode)[1] == brand;
+    EXPECT_GT(bodies, 0) << brand;
+    EXPECT_GT(wheels, 0) << brand;
+    EXPECT_GT(weapons, 0) << brand;
+    EXPECT_TRUE(r.brandTextInfo.dicBrandText.count(brand)) << brand;
+    EXPECT_NE(r.GetLocalUIText(brand), "") << brand;
+  }
+}
+
+TEST_F(Content, EnemyPartsAreGrantableWhenTheyDrop) {
+  const ResourceManager& r = *rss_;
+  for (const auto& row : r.enemyBodyDatgaInfo.bodyDataList) {
+    EXPECT_TRUE(Grantable(row.itemCode)) << row.itemCode;
+    EXPECT_TRUE(r.enemyBodyInfo.dicBodyList.count(row.itemCode)) << row.itemCode;
+  }
+  for (const auto& row : r.enemyWheelDataInfo.wheelDataList) {
+    EXPECT_TRUE(Grantable(row.itemCode)) << row.itemCode;
+    EXPECT_TRUE(r.enemyWheelInfo.dicWheelList.count(row.itemCode)) << row.itemCode;
+  }
+  for (const auto& row : r.enemyWeaponDataInfo.weaponDataList) {
+    EXPECT_TRUE(Grantable(row.itemCode)) << row.itemCode;
+    EXPECT_TRUE(r.enemyWeaponInfo.dicWeaponList.count(row.itemCode)) << row.itemCode;
+  }
+}
+
+TEST_F(Content, StarterKitAndNamedCodesExist) {
+  const ResourceManager& r = *rss_;
+  for (const char* code : {"WP_KMD_001", "BD_KMD_02_001", "WH_KMD_001", "TO_WP_019", "TO_WP_039",
+                           "BD_KMD_03_001", "BD_SVH_04_001"})
+    EXPECT_TRUE(Grantable(code)) << code;
+  EXPECT_GT(r.GetStartLevel("WP_KMD_001"), 0);
+  EXPECT_GT(r.GetStartLevel("BD_KMD_02_001"), 0);
+  EXPECT_GT(r.GetStartLevel("WH_KMD_001"), 0);
+  // The first starter tool fits the starter weapon, so tool linking can be learnt at once.
+  EXPECT_EQ(r.GetToolData("TO_WP_019").eToolType, r.GetWeaponData("WP_KMD_001").eToolType);
+  for (const std::string& general : kGenerals) {
+    EXPECT_NE(r.GetGeneralInfo(general), nullptr) << general;
+    for (int level = 1; level <= 60; ++level)
+      EXPECT_NO_THROW(r.GetLevelGeneral(general, level)) << general << " " << level;
+  }
+  for (const char* code :
+       {"IT_ToolGacha_001", "IT_GeneralGacha_001", "IT_KMDGacha_001", "IT_IMTGacha_001",
+        "IT_288Gacha_001", "IT_SVHGacha_001", "IT_StarCandy_001", "IT_NUT_001", "IT_GreenStone_001",
+        "IT_RedStone_001", "IT_YellowStone_001", "IT_PurpleStone_001", "IT_ToolGacha_003",
+        "IT_ToolGacha_004", "IT_GeneralGacha_004", "IT_KMDGacha_004", "IT_IMTGacha_004",
+        "IT_288Gacha_004", "IT_SVHGacha_004"}) {
+    EXPECT_NE(r.GetItemDescInfo(code), nullptr) << code;
+    EXPECT_NE(r.GetItemData(code), nullptr) << code;
+  }
+  EXPECT_NE(r.GetItemDescInfo("IT_Exp_001"), nullptr);
+  for (const char* prefix : {"IT_BDEXP_00", "IT_WHEXP_00", "IT_GEEXP_00"})
+    for (int size = 1; size <= 4; ++size)
+      EXPECT_NE(r.GetItemDescInfo(prefix + std::to_string(size)), nullptr) << prefix << size;
+  const ItemData* kmdTicket = r.GetItemData("IT_KMDGacha_001");
+  ASSERT_NE(kmdTicket, nullptr);
+  EXPECT_EQ(kmdTicket->eItemType, EItemType::Gacha_KMD);
+}
+
+TEST_F(Content, TheTutorialsMakingsAreAffordableForANewPlayer) {
+  // A new player holds 20 KMD stones and no nuts; the first dungeon clear pays the nuts and gives
+  // the pieces of the weapon and the body that the lobby tutorial makes.
+  const ResourceManager& r = *rss_;
+  const StageGetItemKeys& first = r.GetStageItemsKeys("Stage_1_1");
+  EXPECT_EQ(first.firstGetkey[0], "BD_KMD_03_001");
+  const LevelWpExp* weapon = r.GetWeaponExpPreset(r.GetStartLevel(first.firstGetkey[1]));
+  const LevelExp* body = r.GetBodyExpPreset(r.GetStartLevel("BD_KMD_03_001"));
+  ASSERT_NE(weapon, nullptr);
+  ASSERT_NE(body, nullptr);
+  EXPECT_LE(weapon->brandValue + body->brandValue, 20);
+  EXPECT_LE(weapon->nutValue + body->nutValue, first.nutValue);
+  EXPECT_LE(weapon->weaponParts, 100);  // a first clear of difficulty 1 gives 100 pieces
+  EXPECT_LE(body->parts, 100);
+}
+
+TEST_F(Content, ToolsOfEveryGradeForEveryKind) {
+  std::map<EToolType, std::set<int>> grades;
+  for (const auto& row : rss_->toolDataInfo.toolDataList)
+    grades[row.eToolType].insert(row.toolGrade);
+  for (int kind = 1; kind <= 13; ++kind)
+    EXPECT_EQ(grades[static_cast<EToolType>(kind)], (std::set<int>{1, 2, 3, 4, 5, 6})) << kind;
+}
+
+TEST_F(Content, LevelTablesCoverEveryReachableLevelPlusOne) {
+  const ResourceManager& r = *rss_;
+  int highest = 60;  // enemies reach 60; the account cap is 59, whose next row is 60
+  const auto cap = [&](const std::string& code, int grade) {
+    return std::max(grade * 10, r.GetStartLevel(code) + 5 * grade);
+  };
+  for (const auto& row : r.bodyInfo.bodyList)
+    highest = std::max(highest, cap(row.itemCode, row.itemGrade));
+  for (const auto& row : r.wheelInfo.wheelList)
+    highest = std::max(highest, cap(row.itemCode, row.itemGrade));
+  for (const auto& row : r.weaponInfo.weaponList)
+    highest = std::max(highest, cap(row.itemCode, row.itemGrade));
+  const int needed = highest + 1;
+  EXPECT_GE(r.GetBodyMaxLevel(), needed);
+  EXPECT_GE(r.GetWheelMaxLevel(), needed);
+  EXPECT_GE(r.GetWeaponMaxLevel(), needed);
+  for (int level = 1; level <= needed; ++level) {
+    EXPECT_NE(r.GetBodyExpPreset(level), nullptr) << level;
+    EXPECT_NE(r.GetWheelExpPreset(level), nullptr) << level;
+    EXPECT_NE(r.GetWeaponExpPreset(level), nullptr) << level;
+    for (const std::string& brand : kBrands)
+      EXPECT_NE(r.levelBodyInfo.GetBodyLevelData(level, brand), nullptr) << brand << level;
+    for (const char* cls : {"Tire", "Rail", "Leg"})
+      EXPECT_NE(r.levelWheelInfo.GetWheelLevelData(level, cls), nullptr) << cls << level;
+    for (const char* cls : {"Melee", "Missile", "Bullet", "Laser"})
+      EXPECT_NE(r.levelWeaponInfo.GetWeaponLevelData(level, cls), nullptr) << cls << level;
+    EXPECT_NE(r.GetEnemyExpInfo(level), nullptr) << level;
+    EXPECT_NE(r.GetDropItemInfo(level), nullptr) << level;
+  }
+  for (int level = 2; level <= 60; ++level) {
+    ASSERT_NO_THROW(r.GetAccountLevelEXP(level)) << level;
+    for (std::size_t i = 0; i < 4; ++i) {
+      const std::string& code = r.GetAccountLevelEXP(level).itemKeys[i];
+      if (!code.empty()) {
+        EXPECT_TRUE(Grantable(code)) << level << " " << code;
+      }
+    }
+  }
+  // Every starting item can be levelled and its machine has a finite combat power.
+  UtilFunction::Machine starter{{"BD_KMD_02_001", r.GetStartLevel("BD_KMD_02_001"), {}},
+                                {"WH_KMD_001", r.GetStartLevel("WH_KMD_001"), {}},
+                                {{"WP_KMD_001", r.GetStartLevel("WP_KMD_001"), {}}}};
+  const int cp = UtilFunction::GetTotalCP(r, starter, [](std::int64_t) { return ""; });
+  EXPECT_GT(cp, 0);
+  EXPECT_LT(cp, 1000000);
+}
+
+TEST_F(Content, EveryStageHasItsRowsRewardsAndQuestTexts) {
+  const ResourceManager& r = *rss_;
+  std::vector<std::string> keys;
+  for (int c = 1; c <= 10; ++c)
+    for (int s = 1; s <= 10; ++s)
+      keys.push_back("Chapter_" + std::to_string(c) + "_" + std::to_string(s));
+  for (int d = 1; d <= 3; ++d)
+    for (int s = 1; s <= 5; ++s)
+      keys.push_back("Stage_" + std::to_string(d) + "_" + std::to_string(s));
+  ASSERT_EQ(keys.size(), 115u);
+  for (const std::string& key : keys) {
+    ASSERT_NO_THROW(r.GetStageSelectData(key)) << key;
+    ASSERT_NO_THROW(r.GetStageItemsKeys(key)) << key;
+    const StageSelectData& stage = r.GetStageSelectData(key);
+    for (EStageQuestType type : stage.eStageQuestType)
+      EXPECT_NO_THROW(r.GetStageSelectText(type)) << key;
+    const int level = std::stoi(stage.rcLevel.substr(3));
+    EXPECT_NE(r.GetEnemyExpInfo(level), nullptr) << key;
+    EXPECT_NE(r.GetDropItemInfo(level), nullptr) << key;
+    const StageGetItemKeys& items = r.GetStageItemsKeys(key);
+    for (const std::string& code : items.firstGetkey)
+      if (!code.empty()) {
+        EXPECT_TRUE(Grantable(code)) << key << " " << code;
+      }
+    for (const std::string& code : items.repeatGetKey)
+      if (!code.empty()) {
+        EXPECT_TRUE(Grantable(code)) << key << " " << code;
+      }
+  }
+  EXPECT_EQ(r.stageSelectInfo.stageSelectText.size(), 7u);
+  for (int type = 0; type <= 6; ++type)
+    EXPECT_NO_THROW(r.GetStageSelectText(static_cast<EStageQuestType>(type))) << type;
+  for (int c = 1; c <= 10; ++c) EXPECT_NE(r.GetStarReward("Chapter_" + std::to_string(c)), nullptr);
+  for (int d = 1; d <= 3; ++d) EXPECT_NE(r.GetStarReward("Stage_" + std::to_string(d)), nullptr);
+  EXPECT_EQ(r.starRewardInfo.starRewardLists.size(), 13u);
+  for (const auto& box : r.treasureBoxInfo.boxDataList)
+    for (const BoxItem& item : box.boxItems)
+      EXPECT_TRUE(Grantable(item.itemcode)) << box.treasureBoxKey << " " << item.itemcode;
+  for (int c = 1; c <= 10; ++c)
+    EXPECT_NE(r.GetBossNameData("Boss_Chapter_" + std::to_string(c)), nullptr) << c;
+}
+
+TEST_F(Content, QuestsFillEverySlotAndChain) {
+  const QuestInfo& q = rss_->questInfo;
+  // Set-up copies the rows by position: their kinds must match the counters of each slot.
+  const std::vector<EQuestType> daily = {EQuestType::WeaponLevelUp, EQuestType::BodyLevelUp,
+                                         EQuestType::WheelLevelUp,  EQuestType::WatchAD,
+                                         EQuestType::BossKill,      EQuestType::MissionComplete};
+  const std::vector<EQuestType> weekly = {
+      EQuestType::WeaponLevelUp, EQuestType::BodyLevelUp,    EQuestType::WheelLevelUp,
+      EQuestType::ToolLevelUp,   EQuestType::GeneralLevelUp, EQuestType::SpendNut,
+      EQuestType::SpendStar,     EQuestType::WatchAD,        EQuestType::EnemyKill,
+      EQuestType::TreasureGet,   EQuestType::MissionComplete};
+  ASSERT_GE(q.dailyQuestData.size(), daily.size());
+  ASSERT_GE(q.weeklyQuestData.size(), weekly.size());
+  for (std::size_t i = 0; i < daily.size(); ++i) {
+    EXPECT_EQ(q.dailyQuestData[i].eQuestType, daily[i]) << i;
+    EXPECT_EQ(Split(q.dailyQuestData[i].key)[0], "DQ");
+  }
+  for (std::size_t i = 0; i < weekly.size(); ++i) {
+    EXPECT_EQ(q.weeklyQuestData[i].eQuestType, weekly[i]) << i;
+    EXPECT_EQ(Split(q.weeklyQuestData[i].key)[0], "WQ");
+  }
+  std::map<int, int> chains;
+  for (const auto& row : q.mainQuestData) {
+    ++chains[static_cast<int>(row.eQuestType)];
+    const auto parts = Split(row.key);
+    ASSERT_GE(parts.size(), 3u) << row.key;
+    EXPECT_NO_THROW(std::stoi(parts[2])) << row.key;  // orders the chain
+  }
+  for (int kind = 0; kind <= 18; ++kind) EXPECT_GT(chains[kind], 0) << kind;
+  std::vector<const QuestData*> all;
+  for (const auto* list : {&q.dailyQuestData, &q.weeklyQuestData, &q.mainQuestData})
+    for (const auto& row : *list) all.push_back(&row);
+  for (const QuestData* row : all) {
+    EXPECT_NE(q.GetQuestText(row->eQuestType), nullptr) << row->key;
+    int slots = (row->playerExpValue != 0) + (row->nutValue != 0) + (row->starValue != 0) +
+                (row->brandValue_KMD != 0) + (row->brandValue_IMT != 0) +
+                (row->brandValue_288 != 0) + (row->brandValue_SVH != 0);
+    for (const std::string& code : row->itemKeys)
+      if (!code.empty()) {
+        EXPECT_TRUE(Grantable(code)) << row->key << " " << code;
+        ++slots;
+      }
+    EXPECT_LE(slots, 5) << row->key << " shows more rewards than a row has slots";
+  }
+  for (const auto& row : q.mainQuestData)
+    if (row.eQuestType == EQuestType::MapClear) {
+      EXPECT_EQ(row.targetValue % 10, 0) << row.key;
+    }
+}
+
+TEST_F(Content, GachaPoolsMatchTheServerTables) {
+  const GachaRateInfo& g = rss_->gachaRateInfo;
+  const std::vector<std::pair<std::string, const GachaRateInfo::Pool*>> pools = {
+      {"ALL_General_Star", &g.gacha_General_Star}, {"ALL_Tool_Star", &g.gacha_Tool_Star},
+      {"ALL_KMD_Nut", &g.gacha_KMD_Nut},           {"ALL_KMD_Star", &g.gacha_KMD_Star},
+      {"ALL_IMT_Nut", &g.gacha_IMT_Nut},           {"ALL_IMT_Star", &g.gacha_IMT_Star},
+      {"ALL_288_Nut", &g.gacha_288_Nut},           {"ALL_288_Star", &g.gacha_288_Star},
+      {"ALL_SVH_Nut", &g.gacha_SVH_Nut},           {"ALL_SVH_Star", &g.gacha_SVH_Star}};
+  const auto text = kx::Resources::ReadText("server/probability_tables.json");
+  ASSERT_TRUE(text.has_value());
+  const auto server = nlohmann::json::parse(*text);
+  ASSERT_EQ(server.at("tables").size(), pools.size());
+  for (std::size_t i = 0; i < pools.size(); ++i) {
+    const auto& table = server.at("tables")[i];
+    const auto& [name, pool] = pools[i];
+    EXPECT_EQ(table.at("probabilityName"), name);
+    ASSERT_FALSE(pool->empty()) << name;
+    ASSERT_EQ(table.at("items").size(), pool->size()) << name;
+    double sum = 0;
+    for (std::size_t k = 0; k < pool->size(); ++k) {
+      const auto& item = table.at("items")[k];
+      EXPECT_EQ(item.at("itemcode"), (*pool)[k].itemCode) << name;
+      EXPECT_FLOAT_EQ(item.at("percent").get<float>(), (*pool)[k].percent) << name;
+      EXPECT_TRUE(Grantable((*pool)[k].itemCode)) << name << " " << (*pool)[k].itemCode;
+      sum += item.at("percent").get<double>();
+    }
+    EXPECT_NEAR(sum, 100.0, 1e-6) << name;
+  }
+  for (const auto& row : g.gacha_General_Star)
+    EXPECT_NE(rss_->GetGeneralInfo(row.itemCode), nullptr) << row.itemCode;
+  for (const auto& row : g.gacha_Tool_Star) EXPECT_EQ(Split(row.itemCode)[0], "TO");
+}
+
+TEST_F(Content, ShopTipsAndTexts) {
+  const ResourceManager& r = *rss_;
+  for (const char* product :
+       {"starcandy_42", "starcandy_185", "starcandy_290", "starcandy_690", "starcandy_1290",
+        "starcandy_2760", "starcandy_3810", "starcandy_5120", "qv_starter_pack", "qv_low_pack",
+        "qv_middle_pack", "qv_high_pack", "qv_hurry_pack", "qv_need_pack", "qv_warhorn_subscribe",
+        "Challenge"})
+    EXPECT_NE(r.GetShopItem(product), nullptr) << product;
+  const int tips = static_cast<int>(r.tipTextInfo.tipTextList.size());
+  ASSERT_GT(tips, 0);
+  for (int n = 0; n < tips; ++n) EXPECT_NE(r.GetTipText(n), nullptr) << n;
+}
+
+TEST_F(Content, LocalisationHasEveryKeyTheCodeAsksForInEveryLanguage) {
+  const ResourceManager& r = *rss_;
+  std::vector<std::string> keys = {"Reinforce_Text",
+                                   "Made_Text",
+                                   "Pistol_Text",
+                                   "MachineGun_Text",
+                                   "Sniper_Text",
+                                   "Missile_Text",
+                                   "GuidedMissile_Text",
+                                   "HighAngleCannon_Text",
+                                   "Melee_Text",
+                                   "FlameThrower_Text",
+                                   "Laser_Text",
+                                   "Wheel_Text",
+                                   "Rail_Text",
+                                   "Leg_Text",
+                                   "HealthPoint_Text",
+                                   "DefensivePower_Text",
+                                   "MovingSpeed_Text",
+                                   "RotationSpeed_Text",
+                                   "AttackDamage_Text",
+                                   "Penetration_Text",
+                                   "FireInterval_Text",
+                                   "FireDistance_Text",
+                                   "ProjectileSpeed_Text",
+                                   "ExplosionRange_Text",
+                                   "GetPriceAmount",
+                                   "GetExpAmount",
+                                   "CoolTime_Text",
+                                   "SkillRange_Text",
+                                   "DamageCoefficient_Text",
+                                   "Duration_Text",
+                                   "Shop_Limit_Info2",
+                                   "expop_weapon",
+                                   "expop_bodyA",
+                                   "expop_bodyB",
+                                   "expop_wheelA",
+                                   "expop_wheelB",
+                                   "expop_generalA",
+                                   "expop_generalB",
+                                   "Review_Text1",
+                                   "Review_Text2",
+                                   "Review_Text3",
+                                   "Review_Left1",
+                                   "Review_Left2",
+                                   "Review_Right1",
+                                   "Review_Right2",
+                                   "Review_Right3",
+                                   "KMD",
+                                   "IMT",
+                                   "288",
+                                   "SVH"};
+  for (const char* title : {"Sell", "Upgrade", "Make", "Shop", "Stage", "Ads", "Read"})
+    keys.push_back(std::string("WarningTitle_") + title);
+  for (const char* desc :
+       {"Equip",    "Material", "Upgrade",    "Make",      "StarCandy",    "Nut",       "Mileage",
+        "Chapter",  "Stage",    "Limit",      "ToolEquip", "Ads",          "WeaponTap", "BodyTap",
+        "WheelTap", "ToolTap",  "GeneralTap", "ShopTap",   "AdventureTap", "EventTap",  "PostTap"})
+    keys.push_back(std::string("WarningDesc_") + desc);
+  for (const std::string& key : keys) {
+    const auto row = r.localData.uiText.find(key);
+    ASSERT_NE(row, r.localData.uiText.end()) << key;
+    for (const char* lang : {"Korean", "English", "Japanese", "Russian"})
+      EXPECT_FALSE(row->second.count(lang) == 0 || row->second.at(lang).empty())
+          << key << " " << lang;
+  }
+  for (const auto& [key, texts] : r.localData.uiText) EXPECT_EQ(texts.size(), 4u) << key;
+}
+
+TEST_F(Content, DialogueKeysAndSpeakersExist) {
+  ResourceManager& r = *rss_;
+  std::vector<std::string> keys = {"Prolog_Start",  "TutorialScene_Start", "Weapon_Break",
+                                   "Wheel_Break",   "Lobby_Tuto1",         "Lobby_Tuto2",
+                                   "Dungeon_Tuto1", "Dungeon_Tuto2"};
+  for (int i = 1; i <= 5; ++i) keys.push_back("Weapon_Tuto" + std::to_string(i));
+  for (int i = 1; i <= 6; ++i) keys.push_back("Body_Tuto" + std::to_string(i));
+  for (int i = 1; i <= 6; ++i) keys.push_back("Shop_Tuto" + std::to_string(i));
+  for (int i = 1; i <= 3; ++i) keys.push_back("General_Tuto" + std::to_string(i));
+  for (const std::string& key : keys) {
+    const auto* steps = r.GetDialogueKeyData(key);
+    ASSERT_NE(steps, nullptr) << key;
+    ASSERT_FALSE(steps->empty()) << key;
+    EXPECT_TRUE(steps->front().dialogue.has_value()) << key;
+  }
+  const auto& rows = r.dialogueData.dialogueAsset.speech_Lists.speech_List;
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back().key, "End");
+  const auto& names = r.GetNameText();
+  const char* const kNames[] = {"None", "Megi", "Redeemer", "Amber", "Duke", "Nino", "Stella",
+                                "Mark", "Didi", "Yan",      "Hex",   "Sis",  "User"};
+  for (const auto& [key, steps] : r.dialogueData.dialogueAsset.assetData)
+    for (const DialogueDataSet& step : steps) {
+      if (!step.dialogue) continue;
+      const int speaker = static_cast<int>(step.dialogue->name);
+      ASSERT_TRUE(speaker >= 0 && speaker <= 12) << key;
+      if (speaker != 0) {
+        EXPECT_TRUE(names.count(kNames[speaker])) << key << " " << kNames[speaker];
+      }
+      for (const std::string& text : step.dialogue->textList) EXPECT_FALSE(text.empty()) << key;
+    }
+}
+
+// A content folder with broken tables: loading reports each with its file and path, and goes on.
+TEST(ContentErrors, BadTablesAreReportedAndLoadingGoesOn) {
+  kx::Resources::SetRoot(KXM_TEST_DATA_DIR "/bad_tables");
+  ResourceManager rss;
+  EXPECT_FALSE(rss.LoadAll());
+  kx::Resources::SetRoot({});
+  EXPECT_EQ(rss.LoadedSteps(), ResourceManager::kStepCount);
+  EXPECT_TRUE(rss.treasureReady);
+  const auto& errors = rss.LoadErrors();
+  const auto has = [&](const std::string& line) {
+    return std::find(errors.begin(), errors.end(), line) != errors.end();
+  };
+  EXPECT_TRUE(has("tables/quest_info.json: $.dailyQuestData[1].key: duplicate key \"DQ_Same_1\""));
+  EXPECT_TRUE(
+      has("tables/level_body_info.json: $.bd_288_lvList: holds 1 rows, fewer than the 2 "
+          "of $.bodyExpList"));
+  EXPECT_TRUE(has("tables/body_info.json: missing or unreadable"));
+  EXPECT_TRUE(has("tables/tip_text_info.json: not valid JSON at byte 18"));
+  // The rows before the bad one are in; the tables after a bad one load normally.
+  EXPECT_NE(rss.GetQuestData("DQ_Same_1"), nullptr);
+  EXPECT_NE(rss.GetShopItem("Challenge"), nullptr);
+}
+
+}  // namespace
