@@ -14,9 +14,8 @@
 
 #include <deque>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/component.h"
+#include "engine/core/component_registry.h"
 
 namespace kx {
 
@@ -89,10 +88,8 @@ class ParticleSystem final : public Component {
   std::deque<double> particles_;
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ParticleSystem::MainModule, duration, loop,
-                                                startLifetimeMultiplier, startDelay, playOnAwake,
-                                                simulationSpeed, useUnscaledTime, maxParticles)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ParticleSystem::EmissionModule, enabled,
-                                                rateOverTimeMultiplier, burstCount)
+KX_STRUCT(ParticleSystem::MainModule, duration, loop, startLifetimeMultiplier, startDelay,
+          playOnAwake, simulationSpeed, useUnscaledTime, maxParticles);
+KX_STRUCT(ParticleSystem::EmissionModule, enabled, rateOverTimeMultiplier, burstCount);
 
 }  // namespace kx

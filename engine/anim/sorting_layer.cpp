@@ -1,22 +1,18 @@
 #include "engine/anim/sorting_layer.h"
 
-#include <algorithm>
-#include <set>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/debug.h"
 #include "engine/io/resources.h"
+#include "engine/render/sorting_layers.h"
 
 namespace kx {
 
+// The list itself lives in the renderer's SortingLayers, so ids here and draw ranks there are
+// one and the same; this class adds the data file and the id view.
+
 namespace {
 constexpr const char* kFile = "project/sorting_layers.json";
-}
-
-std::vector<std::string>& SortingLayer::List() {
-  static std::vector<std::string> list;
-  return list;
 }
 
 bool& SortingLayer::Loaded() {
@@ -25,9 +21,7 @@ bool& SortingLayer::Loaded() {
 }
 
 void SortingLayer::Set(std::vector<std::string> names) {
-  if (std::find(names.begin(), names.end(), "Default") == names.end())
-    names.insert(names.begin(), "Default");
-  List() = std::move(names);
+  SortingLayers::Set(std::move(names));
   Loaded() = true;
 }
 
@@ -35,8 +29,7 @@ void SortingLayer::Reload() {
   std::vector<std::string> names;
   if (auto text = Resources::ReadText(kFile)) {
     try {
-      const auto doc = nlohmann::json::parse(*text);
-      names = doc.at("layers").get<std::vector<std::string>>();
+      names = nlohmann::json::parse(*text).at("layers").get<std::vector<std::string>>();
     } catch (const nlohmann::json::exception& e) {
       Debug::LogError(std::string(kFile) + ": " + e.what());
       names.clear();
@@ -51,17 +44,12 @@ void SortingLayer::EnsureLoaded() {
 
 const std::vector<std::string>& SortingLayer::layers() {
   EnsureLoaded();
-  return List();
+  return SortingLayers::Names();
 }
 
 int SortingLayer::NameToID(std::string_view name) {
-  const auto& list = layers();
-  auto it = std::find(list.begin(), list.end(), name);
-  if (it != list.end()) return static_cast<int>(it - list.begin());
-  static std::set<std::string, std::less<>> warned;
-  if (warned.insert(std::string(name)).second)
-    Debug::LogWarning("Unknown sorting layer \"" + std::string(name) + "\", drawn as Default");
-  return NameToID("Default");
+  EnsureLoaded();
+  return SortingLayers::Rank(name);
 }
 
 std::string SortingLayer::IDToName(int id) {

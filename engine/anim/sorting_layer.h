@@ -1,7 +1,8 @@
 #pragma once
 // The sorting layers of 2D drawing, back to front, as data: data/project/sorting_layers.json,
-// { "layers": ["Default", "Background", ...] }. A layer's id is its position in that list (so
-// ids and draw order agree); "Default" is always present. Read once on first use.
+// { "layers": ["Background", "Default", ...] }, read on first use and handed to the renderer's
+// SortingLayers. A layer's id is its position in that list, the renderer's rank, so ids and
+// draw order agree; "Default" is always present.
 
 #include <string>
 #include <string_view>
@@ -26,7 +27,6 @@ class SortingLayer final {
   static void Reload();
 
  private:
-  static std::vector<std::string>& List();
   static bool& Loaded();
   static void EnsureLoaded();
 };
