@@ -11,8 +11,10 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
+#include "engine/tween/tween_animation.h"
 #include "engine/tween/tween_system.h"
 #include "tests/support/harness.h"
+#include "tests/support/scratch_content.h"
 
 using ::testing::ElementsAre;
 
@@ -193,6 +195,44 @@ TEST_F(Tweens, TypesCharactersNotBytesAndSkipsTags) {
     EXPECT_EQ(seen, c.shown);
     EXPECT_FALSE(t.IsActive());
   }
+}
+
+TEST(TweenAnimations, DocumentTweenRestartsAndSurvivesThePool) {
+  kx::test::ScratchContent content;
+  content.Write("scenes/Hud.json", R"({ "objects": [
+    { "name": "Damage", "components": [
+        { "type": "TweenAnimation", "animationType": "LocalMove", "endValueV3": [0, 1, 0],
+          "isRelative": true, "duration": 0.25, "easeType": "Linear", "autoPlay": false },
+        { "type": "SpriteRenderer" },
+        { "type": "TweenAnimation", "animationType": "Fade", "endValueFloat": 0,
+          "duration": 0.5, "easeType": "Linear", "isIndependentUpdate": true } ] } ] })");
+  kx::test::Harness h;
+  ASSERT_TRUE(h.LoadScene("Hud"));
+  kx::GameObject* damage = h.Find("Damage");
+  auto anims = damage->GetComponents<kx::TweenAnimation>();
+  ASSERT_EQ(anims.size(), 2u);
+  int moved = 0;
+  anims[0]->onComplete = [&] { ++moved; };
+  h.Step(31);           // built at Start in the first frame, running from the second
+  EXPECT_EQ(moved, 0);  // not played on its own
+  EXPECT_FLOAT_EQ(damage->GetComponent<kx::SpriteRenderer>()->color.a, 0.0f);
+
+  anims[0]->DORestart();
+  h.Step(15);
+  EXPECT_EQ(moved, 1);
+  EXPECT_NEAR(damage->transform()->localPosition().y, 1.0f, 1e-5f);
+  anims[0]->DORestart();  // replays from the same start
+  h.Step(15);
+  EXPECT_EQ(moved, 2);
+  EXPECT_NEAR(damage->transform()->localPosition().y, 1.0f, 1e-5f);
+
+  damage->BumpGeneration();  // back to the pool: the old tween is gone
+  EXPECT_FALSE(anims[0]->tween.IsActive());
+  damage->transform()->SetLocalPosition(kx::Vector3());
+  anims[0]->DORestart();  // taken out again: built anew
+  h.Step(15);
+  EXPECT_EQ(moved, 3);
+  EXPECT_NEAR(damage->transform()->localPosition().y, 1.0f, 1e-5f);
 }
 
 }  // namespace
