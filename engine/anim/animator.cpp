@@ -68,7 +68,7 @@ void Animator::Enter(int state, float normalizedTime) {
 
 void Animator::Play(std::string_view stateName, int /*layer*/, float normalizedTime) {
   if (!EnsureController()) return;
-  const int index = controller_->FindState(stateName);
+  const int index = controller_->FindState(AnimatorStateInfo::StripLayer(stateName));
   if (index < 0) {
     if (warned_.insert("state:" + std::string(stateName)).second)
       Debug::LogWarning(name() + ": Animator.Play: state '" + std::string(stateName) +
@@ -79,7 +79,8 @@ void Animator::Play(std::string_view stateName, int /*layer*/, float normalizedT
 }
 
 bool Animator::HasState(int /*layer*/, std::string_view stateName) const {
-  return EnsureController() && controller_->FindState(stateName) >= 0;
+  return EnsureController() &&
+         controller_->FindState(AnimatorStateInfo::StripLayer(stateName)) >= 0;
 }
 
 int Animator::ParameterIndex(std::string_view parameter, AnimatorParameterType expected) const {

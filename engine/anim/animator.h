@@ -48,8 +48,9 @@ class Animator final : public Component {
   void SetController(std::shared_ptr<const AnimatorController> controller);
   const AnimatorController* runtimeAnimatorController() const;
 
-  /// Enters `state` now at `normalizedTime`. `layer` is accepted for the game's calls; there is
-  /// one layer (0, or -1 for "the state's layer"). Unknown states are logged and ignored.
+  /// Enters `state` ("Use" or "Base Layer.Use") now at `normalizedTime`. `layer` is accepted for
+  /// the game's calls; there is one layer (0, or -1 for "the state's layer"). Unknown states are
+  /// logged and ignored.
   void Play(std::string_view state, int layer = -1, float normalizedTime = 0.0f);
   bool HasState(int layer, std::string_view state) const;
 

@@ -70,9 +70,11 @@ int AnimatorController::FindParameter(std::string_view parameterName) const {
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlohmann::json& doc,
-                                                                       const std::string& file) {
+                                                                       const std::string& file,
+                                                                       std::string name) {
   DocumentContext context(file);
   auto out = std::make_shared<AnimatorController>();
+  out->name = std::move(name);
   if (!doc.is_object()) context.Fail("", "expected an object");
   try {
     if (doc.contains("parameters")) {
@@ -157,8 +159,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
     return nullptr;
   }
   try {
-    auto built = FromJson(nlohmann::json::parse(*text), file);
-    const_cast<AnimatorController&>(*built).name = std::string(name);
+    auto built = FromJson(nlohmann::json::parse(*text), file, std::string(name));
     cache[path->string()] = built;
     return built;
   } catch (const nlohmann::json::exception& e) {

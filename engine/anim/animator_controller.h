@@ -71,7 +71,8 @@ class AnimatorController final {
   static std::shared_ptr<const AnimatorController> Load(std::string_view name);
   /// Builds one from a document; throws DocumentError naming `file` and the JSON path.
   static std::shared_ptr<const AnimatorController> FromJson(const nlohmann::json& doc,
-                                                            const std::string& file);
+                                                            const std::string& file,
+                                                            std::string name = {});
 
   std::string name;
   std::vector<AnimatorParameter> parameters;

@@ -16,7 +16,15 @@ struct AnimatorStateInfo {
   float speed = 1.0f;
   bool loop = false;
 
-  bool IsName(std::string_view stateName) const { return !name.empty() && name == stateName; }
+  /// True for the state's name, also in its layer-qualified form "Base Layer.Name".
+  bool IsName(std::string_view stateName) const {
+    return !name.empty() && StripLayer(stateName) == name;
+  }
+
+  static std::string_view StripLayer(std::string_view stateName) {
+    constexpr std::string_view kBaseLayer = "Base Layer.";
+    return stateName.starts_with(kBaseLayer) ? stateName.substr(kBaseLayer.size()) : stateName;
+  }
 };
 
 }  // namespace kx

@@ -94,7 +94,7 @@ TEST_F(Animation, NormalizedTimeAndTransitions) {
   h.Step(5);
   EXPECT_FLOAT_EQ(anim->normalizedTime(), at);
 
-  anim->Play("Push");
+  anim->Play("Base Layer.Push");
   EXPECT_EQ(anim->currentStateName(), "Push");
   anim->SetBool("Missing", true);
   anim->SetBool("Missing", true);
@@ -155,6 +155,38 @@ TEST_F(Animation, SpriteRendererStateFromDocumentAndSortingLayers) {
   copy.SetFloat("_FlashAmount", 1.0f);
   EXPECT_FLOAT_EQ(sprite->material.GetFloat("_FlashAmount"), 0.0f);
   kx::SortingLayer::Reload();
+}
+
+TEST(AnimatorControllers, BrokenDocumentsNameTheFileAndPlace) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"NoState", R"({ "states": [ { "name": "A" } ],
+                       "transitions": [ { "from": "A", "to": "B", "exitTime": 1 } ] })",
+       "animators/NoState.json: /transitions/0/to: no state \"B\""},
+      {"NoParam", R"({ "states": [ { "name": "A" } ],
+                       "transitions": [ { "from": "Any", "to": "A",
+                                          "conditions": [ { "param": "Hit" } ] } ] })",
+       "animators/NoParam.json: /transitions/0/conditions/0/param: no parameter \"Hit\""},
+      {"BoolNeedsIs", R"({ "parameters": [ { "name": "On" } ], "states": [ { "name": "A" } ],
+                           "transitions": [ { "from": "A", "to": "A",
+                                              "conditions": [ { "param": "On" } ] } ] })",
+       "animators/BoolNeedsIs.json: /transitions/0/conditions/0: a condition on \"On\" needs"},
+  };
+  kx::test::ScratchContent content;
+  kx::test::Harness h;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    content.Write(std::string("animators/") + c.name + ".json", c.text);
+    EXPECT_EQ(kx::AnimatorController::Load(c.name), nullptr);
+    bool found = false;
+    for (const std::string& line : h.LogLines())
+      found = found || line.find(c.expected) != line.npos;
+    EXPECT_TRUE(found);
+  }
 }
 
 }  // namespace
