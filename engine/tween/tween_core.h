@@ -46,6 +46,7 @@ struct TweenCore {
   double delayLeft = 0.0;
   double position = 0.0;  // seconds into the current loop
   int completedLoops = 0;
+  std::uint32_t restarts = 0;  // a callback that restarts the tween ends the current step
 
   bool TargetGone() const {
     return (hasTarget && (target.Get() == nullptr || targetObject.Get() == nullptr)) ||

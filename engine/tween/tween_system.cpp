@@ -112,6 +112,10 @@ void TweenSystem::Advance(TweenCore& core, double dt) {
   }
   core.position += dt;
   const double duration = core.duration;
+  const std::uint32_t restarts = core.restarts;
+  auto go = [&](const std::function<void()>& fn) {
+    return Call(core, fn) && core.restarts == restarts;
+  };
   while (true) {
     const bool backward = core.loopType == LoopType::Yoyo && core.completedLoops % 2 == 1;
     if (core.position + kTimeSlack < duration) {
@@ -123,12 +127,10 @@ void TweenSystem::Advance(TweenCore& core, double dt) {
     // A loop ends in this frame.
     core.completedLoops += 1;
     Apply(core, backward ? 0.0f : 1.0f);
-    if (!Call(core, core.onUpdate)) return;
-    if (!Call(core, core.onStepComplete)) return;
+    if (!go(core.onUpdate) || !go(core.onStepComplete)) return;
     if (core.loops >= 0 && core.completedLoops >= core.loops) {
       core.complete = true;
-      if (!Call(core, core.onComplete)) return;
-      if (core.autoKill) Release(core, false);
+      if (go(core.onComplete) && core.autoKill) Release(core, false);
       return;
     }
     core.position = duration > 0.0 ? std::max(0.0, core.position - duration) : 0.0;
@@ -147,13 +149,15 @@ void TweenSystem::Complete(TweenCore& core) {
   if (core.loops > 0) core.completedLoops = core.loops;
   Apply(core, EndFraction(core));
   core.complete = true;
-  if (!Call(core, core.onComplete)) return;
-  if (core.autoKill) Release(core, false);
+  const std::uint32_t restarts = core.restarts;
+  if (Call(core, core.onComplete) && core.restarts == restarts && core.autoKill)
+    Release(core, false);
 }
 
 void TweenSystem::Restart(TweenCore& core) {
   if (!core.alive) return;
   if (core.started) Apply(core, 0.0f);
+  core.restarts += 1;
   core.complete = false;
   core.paused = false;
   core.position = 0.0;

@@ -151,6 +151,15 @@ TEST_F(Tweens, KillPauseCompleteAndRestart) {
 
   EXPECT_EQ(kx::Tween::Kill(mask), 1);  // b, kept alive by SetAutoKill(false)
   EXPECT_FALSE(kx::Tween::IsTweening(mask));
+
+  int replays = 0;  // restarting from its own completion replays it instead of ending it
+  kx::Tween c;
+  c = kx::Tween::Scale(mask, 2.0f, 0.1f).OnComplete([&] {
+    if (++replays < 3) c.Restart();
+  });
+  h.Step(30);
+  EXPECT_EQ(replays, 3);
+  EXPECT_FALSE(c.IsActive());
 }
 
 TEST_F(Tweens, EndsSilentlyWhenItsTargetGoes) {
