@@ -48,6 +48,12 @@ const std::vector<OptionRow>& Rows() {
          o.dataDir = v;
          return std::string();
        }},
+      {"--screenshot", "FILE", "write the last frame to FILE (PNG), then exit",
+       [](KxmOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("--screenshot needs a file name");
+         o.screenshot = v;
+         return std::string();
+       }},
   };
   return rows;
 }
@@ -87,6 +93,13 @@ std::optional<KxmOptions> KxmCommandLine::Parse(const std::vector<std::string>& 
     }
     if (std::string problem = row->apply(options, value); !problem.empty()) {
       *error = problem;
+      return std::nullopt;
+    }
+  }
+  if (!options.screenshot.empty()) {
+    if (!options.frames) options.frames = 1;
+    if (*options.frames < 1) {
+      *error = "--screenshot needs at least one frame (--frames 1 or more)";
       return std::nullopt;
     }
   }

@@ -16,6 +16,8 @@ struct KxmOptions {
   /// The first scene; "Start" boots the game, another name opens that scene directly.
   std::string scene = "Start";
   std::filesystem::path dataDir;
+  /// Write the last frame (--frames N, 1 without it) to this PNG file, then exit.
+  std::filesystem::path screenshot;
 };
 
 class KxmCommandLine final {
