@@ -1,8 +1,7 @@
 #pragma once
-// The sorting layers of 2D drawing, back to front, as data: data/project/sorting_layers.json,
-// { "layers": ["Background", "Default", ...] }, read on first use and handed to the renderer's
-// SortingLayers. A layer's id is its position in that list, the renderer's rank, so ids and
-// draw order agree; "Default" is always present.
+// Sorting layers by id, as the game's sprite code asks for them. The list itself is the
+// renderer's SortingLayers (data/project/sorting_layers.json, back to front); a layer's id is
+// its rank there, so ids and draw order agree. "Default" is always present.
 
 #include <string>
 #include <string_view>
@@ -21,14 +20,6 @@ class SortingLayer final {
   static bool IsValid(int id);
   /// Every layer name, back to front.
   static const std::vector<std::string>& layers();
-  /// Replaces the list (tests, tools); "Default" is added at the front when missing.
-  static void Set(std::vector<std::string> names);
-  /// Reads the data file again (after the content root changed).
-  static void Reload();
-
- private:
-  static bool& Loaded();
-  static void EnsureLoaded();
 };
 
 }  // namespace kx

@@ -12,6 +12,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sorting_layers.h"
 #include "tests/support/harness.h"
 #include "tests/support/scratch_content.h"
 
@@ -34,6 +36,11 @@ class Animation : public ::testing::Test {
         { "from": "Push", "to": "Idle", "exitTime": 1 },
         { "from": "Any", "to": "Push", "conditions": [ { "param": "Click" } ] } ] })");
     content.Write("scenes/Field.json", R"({ "objects": [
+      { "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+        "components": [ { "type": "Camera", "orthographicSize": 5 } ] },
+      { "name": "Popup", "components": [ { "type": "SortingGroup", "sortingOrder": 300 } ],
+        "children": [ { "name": "Card", "components": [
+          { "type": "SpriteRenderer", "sprite": "UI/card", "sortingOrder": 1 } ] } ] },
       { "name": "Tile", "components": [ { "type": "Animator", "controller": "Tile" },
                                         { "type": "SpriteRenderer", "sprite": "Map/tile",
                                           "color": [1, 0.5, 0], "material": "Flash",
@@ -139,22 +146,36 @@ TEST_F(Animation, ParticleSystemStopsAfterItsDuration) {
   EXPECT_FALSE(heal->IsAlive(true));
 }
 
-TEST_F(Animation, SpriteRendererStateFromDocumentAndSortingLayers) {
+TEST_F(Animation, SpriteRendererStateFromDocumentAndItsDraw) {
+  kx::SortingLayers::Set({"Background", "Default", "Object"});
   auto* sprite = h.Find("Tile")->GetComponent<kx::SpriteRenderer>();
-  EXPECT_EQ(sprite->sprite, "Map/tile");
   EXPECT_EQ(sprite->color, kx::Color(1.0f, 0.5f, 0.0f, 1.0f));
   EXPECT_EQ(sprite->material.name, "Flash");
-  EXPECT_TRUE(sprite->flipX);
-  EXPECT_EQ(sprite->sortingOrder, 3);
-  kx::SortingLayer::Set({"Background", "Default", "Object"});
   EXPECT_EQ(sprite->sortingLayerID(), 2);
-  EXPECT_LT(kx::SortingLayer::GetLayerValueFromName("Background"),
-            kx::SortingLayer::GetLayerValueFromName("Object"));
   EXPECT_EQ(kx::SortingLayer::NameToID("Nowhere"), kx::SortingLayer::NameToID("Default"));
-  kx::Material copy = sprite->material;  // a renderer's material is its own
-  copy.SetFloat("_FlashAmount", 1.0f);
-  EXPECT_FLOAT_EQ(sprite->material.GetFloat("_FlashAmount"), 0.0f);
-  kx::SortingLayer::Reload();
+  kx::Material original = sprite->material;  // a renderer's material is its own copy
+  sprite->material.SetFloat("_FlashAmount", 0.75f);
+  EXPECT_FLOAT_EQ(original.GetFloat("_FlashAmount"), 0.0f);
+
+  h.Step();
+  const kx::DrawList& draws = kx::RenderSystem::Current()->worldDraws(0);
+  const kx::SpriteDraw* tile = nullptr;
+  const kx::SpriteDraw* card = nullptr;
+  for (const auto& item : draws.items()) {
+    if (const auto* s = std::get_if<kx::SpriteDraw>(&item)) {
+      if (s->image == "Map/tile") tile = s;
+      if (s->image == "UI/card") card = s;
+    }
+  }
+  ASSERT_NE(tile, nullptr);
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(tile->flipX);
+  EXPECT_EQ(tile->sortingLayer, 2);
+  EXPECT_EQ(tile->sortingOrder, 3);
+  EXPECT_FLOAT_EQ(tile->flashAmount, 0.75f);
+  EXPECT_EQ(tile->color, (kx::RenderColor{1.0f, 0.5f, 0.0f, 1.0f}));
+  EXPECT_EQ(card->sortingOrder, 300);  // sorted as its pop-up's group
+  kx::SortingLayers::Reload();
 }
 
 TEST(AnimatorControllers, BrokenDocumentsNameTheFileAndPlace) {
