@@ -1,9 +1,6 @@
 #pragma once
 // RGBA colour with straight alpha, each channel nominally in [0, 1]: sprite tints, text and image
-// colours, fades. Stored in documents as [r, g, b], [r, g, b, a], "#RRGGBB" or "#RRGGBBAA".
-
-#include <optional>
-#include <string_view>
+// colours, fades. Stored in documents as [r, g, b] or [r, g, b, a].
 
 #include <nlohmann/json.hpp>
 
@@ -33,26 +30,6 @@ struct Color {
             x.a + (y.a - x.a) * t};
   }
 
-  /// "#RRGGBB" or "#RRGGBBAA" (hex digits of either case); nullopt otherwise.
-  static constexpr std::optional<Color> FromHex(std::string_view text) {
-    if (text.size() != 7 && text.size() != 9) return std::nullopt;
-    if (text[0] != '#') return std::nullopt;
-    float channel[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-      int byte = 0;
-      for (char ch : text.substr(1 + i * 2, 2)) {
-        int digit = ch >= '0' && ch <= '9'   ? ch - '0'
-                    : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-                    : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
-                                             : -1;
-        if (digit < 0) return std::nullopt;
-        byte = byte * 16 + digit;
-      }
-      channel[i] = static_cast<float>(byte) / 255.0f;
-    }
-    return Color(channel[0], channel[1], channel[2], channel[3]);
-  }
-
   constexpr bool operator==(const Color&) const = default;
 };
 
@@ -60,14 +37,8 @@ struct Color {
 inline void to_json(nlohmann::json& j, const Color& c) {
   j = nlohmann::json::array({c.r, c.g, c.b, c.a});
 }
-/// Reads [r, g, b] (opaque), [r, g, b, a] or a "#RRGGBB(AA)" text.
+/// Reads [r, g, b] (opaque) or [r, g, b, a].
 inline void from_json(const nlohmann::json& j, Color& c) {
-  if (j.is_string()) {
-    const auto parsed = Color::FromHex(j.get<std::string>());
-    if (!parsed) throw nlohmann::json::type_error::create(302, "not a colour: " + j.dump(), &j);
-    c = *parsed;
-    return;
-  }
   if (!j.is_array() || (j.size() != 3 && j.size() != 4))
     throw nlohmann::json::type_error::create(302, "expected [r, g, b, a], found " + j.dump(), &j);
   c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
