@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/sprite_renderer.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -168,26 +167,6 @@ Tween Tween::ShakePosition(Transform* target, float seconds, float strength, int
     t->SetLocalPosition(*origin + Vector3(std::cos(angle) * reach, std::sin(angle) * reach, 0.0f));
   };
   return Make(target, seconds, std::move(capture), std::move(apply)).SetEase(Ease::Linear);
-}
-
-Tween Tween::Color(SpriteRenderer* target, kx::Color to, float seconds) {
-  Ref<SpriteRenderer> r(target);
-  auto [capture, apply] = Between<kx::Color>([r] { return r ? r->color : kx::Color::white(); },
-                                             [r](kx::Color c) {
-                                               if (r) r->color = c;
-                                             },
-                                             to);
-  return Make(target, seconds, std::move(capture), std::move(apply));
-}
-
-Tween Tween::Fade(SpriteRenderer* target, float alpha, float seconds) {
-  Ref<SpriteRenderer> r(target);
-  auto [capture, apply] = Between<float>([r] { return r ? r->color.a : 1.0f; },
-                                         [r](float a) {
-                                           if (r) r->color.a = a;
-                                         },
-                                         alpha);
-  return Make(target, seconds, std::move(capture), std::move(apply));
 }
 
 Tween Tween::To(Object* owner, std::function<float()> get, std::function<void(float)> set, float to,

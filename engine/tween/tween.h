@@ -14,13 +14,17 @@
 // destroyed or sent back to its pool. A handle to an ended tween does nothing and reports
 // inactive. Unset ease: OutQuad. Loops: count, or -1 for ever; Restart or Yoyo.
 //
-// Targets without a typed helper here (UI images, texts, canvas groups) are tweened through a
-// getter and setter and the object that owns them (`To`, `Fade`, `Fill`, `Typed`).
+// Typed helpers take any component by the public field it tweens, so sprites and interface
+// widgets share them without this module knowing their classes: `color` (a kx::Color: sprite
+// renderers, images, texts), `alpha` (canvas groups), `fillAmount` (images) and `text` (labels).
+// Anything else goes through a getter and setter and the object that owns the value (`To`).
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/color.h"
 #include "engine/core/object.h"
@@ -33,8 +37,28 @@
 
 namespace kx {
 
-class SpriteRenderer;
 class Transform;
+
+namespace tween_detail {
+template <class T>
+concept Target = std::is_base_of_v<Object, T>;
+template <class T>
+concept HasColor = Target<T> && requires(T& t) {
+  { t.color } -> std::convertible_to<kx::Color>;
+};
+template <class T>
+concept HasAlpha = Target<T> && requires(T& t) {
+  { t.alpha } -> std::convertible_to<float>;
+};
+template <class T>
+concept HasFill = Target<T> && requires(T& t) {
+  { t.fillAmount } -> std::convertible_to<float>;
+};
+template <class T>
+concept HasText = Target<T> && requires(T& t) {
+  t.text = std::string();
+};
+}  // namespace tween_detail
 
 class Tween final {
  public:
@@ -55,10 +79,20 @@ class Tween final {
   static Tween ShakePosition(Transform* target, float seconds, float strength, int vibrato = 10,
                              bool fadeOut = true);
 
-  // ----- Sprites ----------------------------------------------------------------------------
-  static Tween Color(SpriteRenderer* target, kx::Color to, float seconds);
-  /// The sprite colour's alpha to `alpha`.
-  static Tween Fade(SpriteRenderer* target, float alpha, float seconds);
+  // ----- Sprites and widgets, by field --------------------------------------------------------
+  /// `color` to `to` (sprite renderer, image, text).
+  template <tween_detail::HasColor T>
+  static Tween Color(T* target, kx::Color to, float seconds);
+  /// `alpha` to `alpha` (canvas group), else the alpha of `color` (sprite, image, text).
+  template <class T>
+  requires tween_detail::HasAlpha<T> || tween_detail::HasColor<T>
+  static Tween Fade(T* target, float alpha, float seconds);
+  /// `fillAmount` to `amount` (image).
+  template <tween_detail::HasFill T>
+  static Tween Fill(T* target, float amount, float seconds);
+  /// Types `text` into the label's `text` (see the Typed below).
+  template <tween_detail::HasText T>
+  static Tween Typed(T* target, std::string text, float seconds, bool richText = true);
 
   // ----- Anything, through a getter and a setter ---------------------------------------------
   /// `owner` is the object the value belongs to (the tween dies with it); may be null.
@@ -146,5 +180,61 @@ class Tween final {
 
   TweenSystem::Id id_;
 };
+
+// ----- template definitions -------------------------------------------------------------------
+
+template <tween_detail::HasColor T>
+Tween Tween::Color(T* target, kx::Color to, float seconds) {
+  Ref<T> r(target);
+  return To(target,
+            std::function<kx::Color()>([r] { return r ? kx::Color(r->color) : kx::Color(); }),
+            std::function<void(kx::Color)>([r](kx::Color c) {
+              if (r) r->color = c;
+            }),
+            to, seconds);
+}
+
+template <class T>
+requires tween_detail::HasAlpha<T> || tween_detail::HasColor<T> Tween Tween::Fade(T* target,
+                                                                                  float alpha,
+                                                                                  float seconds) {
+  Ref<T> r(target);
+  if constexpr (tween_detail::HasAlpha<T>) {
+    return To(target,
+              std::function<float()>([r] { return r ? static_cast<float>(r->alpha) : 1.0f; }),
+              std::function<void(float)>([r](float a) {
+                if (r) r->alpha = a;
+              }),
+              alpha, seconds);
+  } else {
+    return To(target, std::function<float()>([r] { return r ? r->color.a : 1.0f; }),
+              std::function<void(float)>([r](float a) {
+                if (r) r->color.a = a;
+              }),
+              alpha, seconds);
+  }
+}
+
+template <tween_detail::HasFill T>
+Tween Tween::Fill(T* target, float amount, float seconds) {
+  Ref<T> r(target);
+  return To(target,
+            std::function<float()>([r] { return r ? static_cast<float>(r->fillAmount) : 0.0f; }),
+            std::function<void(float)>([r](float f) {
+              if (r) r->fillAmount = f;
+            }),
+            amount, seconds);
+}
+
+template <tween_detail::HasText T>
+Tween Tween::Typed(T* target, std::string text, float seconds, bool richText) {
+  Ref<T> r(target);
+  return Typed(
+      target,
+      [r](const std::string& shown) {
+        if (r) r->text = shown;
+      },
+      std::move(text), seconds, richText);
+}
 
 }  // namespace kx

@@ -20,6 +20,21 @@ using ::testing::ElementsAre;
 
 namespace {
 
+// Shaped like the interface widgets: the typed helpers find their fields by name.
+class Gauge final : public kx::Component {
+ public:
+  kx::Color color = kx::Color::white();
+  float fillAmount = 0.0f;
+};
+class Label final : public kx::Component {
+ public:
+  std::string text;
+};
+class Group final : public kx::Component {
+ public:
+  float alpha = 1.0f;
+};
+
 class Tweens : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -178,6 +193,24 @@ TEST_F(Tweens, EndsSilentlyWhenItsTargetGoes) {
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(mask->localScale(), pooled);
   EXPECT_EQ(h.engine().GetSystem<kx::TweenSystem>()->activeCount(), 0u);
+}
+
+TEST_F(Tweens, WidgetFieldsTweenThroughTheTypedHelpers) {
+  kx::GameObject* panel = kx::GameObject::Create("Panel");
+  auto* gauge = panel->AddComponent<Gauge>();
+  auto* label = panel->AddComponent<Label>();
+  auto* group = panel->AddComponent<Group>();
+  kx::Tween::Fill(gauge, 1.0f, 0.5f).SetEase(kx::Ease::Linear);
+  kx::Tween::Color(gauge, kx::Color::red(), 0.5f);
+  kx::Tween::Fade(group, 0.0f, 0.5f).SetUnscaled(true);
+  kx::Tween::Typed(label, "전투 시작", 0.5f);
+  h.Step(15);
+  EXPECT_NEAR(gauge->fillAmount, 0.5f, 1e-5f);
+  h.Step(15);
+  EXPECT_FLOAT_EQ(gauge->fillAmount, 1.0f);
+  EXPECT_EQ(gauge->color, kx::Color::red());
+  EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+  EXPECT_EQ(label->text, "전투 시작");
 }
 
 TEST_F(Tweens, TypesCharactersNotBytesAndSkipsTags) {
