@@ -25,13 +25,16 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/animator_state_info.h"
 #include "engine/core/component.h"
+#include "engine/tween/named_enum.h"
 
 namespace kx {
 
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
-NLOHMANN_JSON_SERIALIZE_ENUM(AnimatorUpdateMode,
-                             {{AnimatorUpdateMode::Normal, "Normal"},
-                              {AnimatorUpdateMode::UnscaledTime, "UnscaledTime"}})
+inline constexpr std::pair<AnimatorUpdateMode, const char*> kAnimatorUpdateModeNames[] = {
+    {AnimatorUpdateMode::Normal, "Normal"},
+    {AnimatorUpdateMode::UnscaledTime, "UnscaledTime"},
+};
+KX_NAMED_ENUM(AnimatorUpdateMode, kAnimatorUpdateModeNames)
 
 class Animator final : public Component {
  public:

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/tween/named_enum.h"
+
 namespace kx {
 
 enum class Ease {
@@ -44,36 +46,39 @@ enum class Ease {
 /// in between.
 float EaseValue(Ease ease, float t);
 
-NLOHMANN_JSON_SERIALIZE_ENUM(Ease, {{Ease::Linear, "Linear"},
-                                    {Ease::InSine, "InSine"},
-                                    {Ease::OutSine, "OutSine"},
-                                    {Ease::InOutSine, "InOutSine"},
-                                    {Ease::InQuad, "InQuad"},
-                                    {Ease::OutQuad, "OutQuad"},
-                                    {Ease::InOutQuad, "InOutQuad"},
-                                    {Ease::InCubic, "InCubic"},
-                                    {Ease::OutCubic, "OutCubic"},
-                                    {Ease::InOutCubic, "InOutCubic"},
-                                    {Ease::InQuart, "InQuart"},
-                                    {Ease::OutQuart, "OutQuart"},
-                                    {Ease::InOutQuart, "InOutQuart"},
-                                    {Ease::InQuint, "InQuint"},
-                                    {Ease::OutQuint, "OutQuint"},
-                                    {Ease::InOutQuint, "InOutQuint"},
-                                    {Ease::InExpo, "InExpo"},
-                                    {Ease::OutExpo, "OutExpo"},
-                                    {Ease::InOutExpo, "InOutExpo"},
-                                    {Ease::InCirc, "InCirc"},
-                                    {Ease::OutCirc, "OutCirc"},
-                                    {Ease::InOutCirc, "InOutCirc"},
-                                    {Ease::InElastic, "InElastic"},
-                                    {Ease::OutElastic, "OutElastic"},
-                                    {Ease::InOutElastic, "InOutElastic"},
-                                    {Ease::InBack, "InBack"},
-                                    {Ease::OutBack, "OutBack"},
-                                    {Ease::InOutBack, "InOutBack"},
-                                    {Ease::InBounce, "InBounce"},
-                                    {Ease::OutBounce, "OutBounce"},
-                                    {Ease::InOutBounce, "InOutBounce"}})
+inline constexpr std::pair<Ease, const char*> kEaseNames[] = {
+    {Ease::Linear, "Linear"},
+    {Ease::InSine, "InSine"},
+    {Ease::OutSine, "OutSine"},
+    {Ease::InOutSine, "InOutSine"},
+    {Ease::InQuad, "InQuad"},
+    {Ease::OutQuad, "OutQuad"},
+    {Ease::InOutQuad, "InOutQuad"},
+    {Ease::InCubic, "InCubic"},
+    {Ease::OutCubic, "OutCubic"},
+    {Ease::InOutCubic, "InOutCubic"},
+    {Ease::InQuart, "InQuart"},
+    {Ease::OutQuart, "OutQuart"},
+    {Ease::InOutQuart, "InOutQuart"},
+    {Ease::InQuint, "InQuint"},
+    {Ease::OutQuint, "OutQuint"},
+    {Ease::InOutQuint, "InOutQuint"},
+    {Ease::InExpo, "InExpo"},
+    {Ease::OutExpo, "OutExpo"},
+    {Ease::InOutExpo, "InOutExpo"},
+    {Ease::InCirc, "InCirc"},
+    {Ease::OutCirc, "OutCirc"},
+    {Ease::InOutCirc, "InOutCirc"},
+    {Ease::InElastic, "InElastic"},
+    {Ease::OutElastic, "OutElastic"},
+    {Ease::InOutElastic, "InOutElastic"},
+    {Ease::InBack, "InBack"},
+    {Ease::OutBack, "OutBack"},
+    {Ease::InOutBack, "InOutBack"},
+    {Ease::InBounce, "InBounce"},
+    {Ease::OutBounce, "OutBounce"},
+    {Ease::InOutBounce, "InOutBounce"},
+};
+KX_NAMED_ENUM(Ease, kEaseNames)
 
 }  // namespace kx

@@ -20,6 +20,7 @@
 #include "engine/core/component.h"
 #include "engine/core/vector3.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/named_enum.h"
 #include "engine/tween/tween.h"
 
 namespace kx {
@@ -34,16 +35,18 @@ enum class TweenAnimationType {
   Fade,
   ShakePosition
 };
-NLOHMANN_JSON_SERIALIZE_ENUM(TweenAnimationType,
-                             {{TweenAnimationType::Move, "Move"},
-                              {TweenAnimationType::LocalMove, "LocalMove"},
-                              {TweenAnimationType::Rotate, "Rotate"},
-                              {TweenAnimationType::LocalRotate, "LocalRotate"},
-                              {TweenAnimationType::Scale, "Scale"},
-                              {TweenAnimationType::Color, "Color"},
-                              {TweenAnimationType::Fade, "Fade"},
-                              {TweenAnimationType::ShakePosition, "ShakePosition"}})
-NLOHMANN_JSON_SERIALIZE_ENUM(LoopType, {{LoopType::Restart, "Restart"}, {LoopType::Yoyo, "Yoyo"}})
+inline constexpr std::pair<TweenAnimationType, const char*> kTweenAnimationTypeNames[] = {
+    {TweenAnimationType::Move, "Move"},     {TweenAnimationType::LocalMove, "LocalMove"},
+    {TweenAnimationType::Rotate, "Rotate"}, {TweenAnimationType::LocalRotate, "LocalRotate"},
+    {TweenAnimationType::Scale, "Scale"},   {TweenAnimationType::Color, "Color"},
+    {TweenAnimationType::Fade, "Fade"},     {TweenAnimationType::ShakePosition, "ShakePosition"},
+};
+KX_NAMED_ENUM(TweenAnimationType, kTweenAnimationTypeNames)
+inline constexpr std::pair<LoopType, const char*> kLoopTypeNames[] = {
+    {LoopType::Restart, "Restart"},
+    {LoopType::Yoyo, "Yoyo"},
+};
+KX_NAMED_ENUM(LoopType, kLoopTypeNames)
 
 /// How a Color / Fade animation reads and writes a colour on some component of the object.
 struct ColorAccess {

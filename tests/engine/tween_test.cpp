@@ -275,6 +275,16 @@ TEST(TweenAnimations, DocumentTweenRestartsAndSurvivesThePool) {
   h.Step(15);
   EXPECT_EQ(moved, 3);
   EXPECT_NEAR(damage->transform()->localPosition().y, 1.0f, 1e-5f);
+
+  // A misspelt ease is a load error naming the place, not a silent default.
+  content.Write("scenes/Typo.json", R"({ "objects": [ { "name": "T", "components": [
+      { "type": "TweenAnimation", "easeType": "OutBak" } ] } ] })");
+  EXPECT_FALSE(h.LoadScene("Typo"));
+  bool named = false;
+  for (const std::string& line : h.LogLines())
+    named = named || (line.find("scenes/Typo.json") != line.npos &&
+                      line.find("easeType") != line.npos && line.find("OutBak") != line.npos);
+  EXPECT_TRUE(named);
 }
 
 }  // namespace
