@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/anim/sorting_group.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/ui_sorting_override.h"
 
 namespace kx {
 
@@ -40,15 +40,11 @@ void Visit(const GameObject& object, int bucket, std::vector<Bucket>& buckets) {
       buckets.push_back({canvas, Rank(*canvas), canvas->sortingOrder, {}});
       bucket = static_cast<int>(buckets.size()) - 1;
     }
-  } else if (bucket >= 0) {
-    for (const auto& c : object.components()) {
-      const auto* sorting = dynamic_cast<const IUiSortingOverride*>(c.get());
-      if (sorting == nullptr || !c->isActiveAndEnabled()) continue;
-      const Bucket& outer = buckets[static_cast<std::size_t>(bucket)];
-      buckets.push_back({outer.canvas, outer.rank, sorting->uiSortingOrder(), {}});
-      bucket = static_cast<int>(buckets.size()) - 1;
-      break;
-    }
+  } else if (const SortingGroup* group = object.GetComponent<SortingGroup>();
+             bucket >= 0 && group != nullptr && group->isActiveAndEnabled()) {
+    const Bucket& outer = buckets[static_cast<std::size_t>(bucket)];
+    buckets.push_back({outer.canvas, outer.rank, group->sortingOrder, {}});
+    bucket = static_cast<int>(buckets.size()) - 1;
   }
   if (bucket >= 0)
     for (Graphic* g : object.GetComponents<Graphic>())

@@ -2,8 +2,8 @@
 // Every graphic that would be drawn this frame, back to front: canvases by their order
 // (world-space, then camera-space, then overlay canvases; within each by sortingOrder, ties in
 // scene and hierarchy order), and within a canvas in hierarchy order (parents before children,
-// later siblings on top). A nested canvas with overrideSorting, or an object with an
-// IUiSortingOverride component (a sorting group), forms its own entry with its own order.
+// later siblings on top). A nested canvas with overrideSorting, or an object with a SortingGroup
+// (a pop-up opened at order 300, 301 ...), forms its own entry with its own sortingOrder.
 // Inactive objects, disabled graphics and disabled canvases (with their subtrees) are left out.
 //
 // The render pass walks this list to draw the interface; the event system walks it from the

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/sorting_group.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -26,7 +28,6 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
 #include "engine/ui/ui_graphics.h"
-#include "engine/ui/ui_sorting_override.h"
 #include "tests/support/harness.h"
 #include "tests/support/input_script.h"
 #include "tests/support/scratch_content.h"
@@ -69,13 +70,6 @@ class MenuProbe final : public kx::Component {
 KX_COMPONENT(MenuProbe);
 KX_UI_METHOD(MenuProbe, Open);
 KX_UI_METHOD_ARG(MenuProbe, Pick, int);
-
-/// A sorting group as the animation module's would be.
-class SortProbe final : public kx::Component, public kx::IUiSortingOverride {
- public:
-  int order = 0;
-  int uiSortingOrder() const override { return order; }
-};
 
 kx::RectTransform* Rect(kx::GameObject* o) {
   return dynamic_cast<kx::RectTransform*>(o->transform());
@@ -139,7 +133,7 @@ TEST_F(Ui, FingerClicksOnlyTheTopmostControlAndNoMouseButton) {
   // A sorting group lifts its subtree of "Low" above "High" too.
   kx::GameObject* group = kx::GameObject::Create("Group");
   group->AddComponent<kx::RectTransform>();
-  group->AddComponent<SortProbe>()->order = 20;
+  group->AddComponent<kx::SortingGroup>()->sortingOrder = 20;
   group->transform()->SetParent(low->transform(), false);
   MakeButton(group, "Raised", {0, 300});
   MakeButton(high, "Covered", {0, 300});
@@ -388,6 +382,23 @@ TEST_F(Ui, CloneKeepsItsAnchoredPlaceUnderItsNewParent) {
   EXPECT_EQ(Rect(copy)->anchoredPosition, kx::Vector2(-50, 20));
   // The box's lower right corner is screen (1160, 340); the copy's centre 50 left, 20 up.
   EXPECT_EQ(Rect(copy)->screenRect().center(), kx::Vector2(1110, 360));
+}
+
+TEST_F(Ui, TweensDriveTheWidgetsPublicFields) {
+  kx::GameObject* canvas = MakeCanvas("Canvas");
+  auto* group = canvas->AddComponent<kx::CanvasGroup>();
+  auto* image = MakeImage(canvas, "Gauge", {}, {100, 10})->GetComponent<kx::Image>();
+  image->fillAmount = 0.0f;
+  kx::GameObject* label = kx::GameObject::Create("Label");
+  label->transform()->SetParent(canvas->transform(), false);
+  auto* text = label->AddComponent<kx::Text>();
+  kx::Tween::Fade(group, 0.0f, 0.5f);
+  kx::Tween::Fill(image, 1.0f, 0.5f);
+  kx::Tween::Typed(text, "<color=#FF0000>준비</color>", 0.5f);
+  h.Step(40);
+  EXPECT_FLOAT_EQ(image->effectiveAlpha(), 0.0f);
+  EXPECT_FLOAT_EQ(image->fill(), 1.0f);
+  EXPECT_EQ(text->text, "<color=#FF0000>준비</color>");
 }
 
 TEST_F(Ui, GridLaysOutCellsAndTheFitterSizesItsContent) {
