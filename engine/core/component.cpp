@@ -9,7 +9,11 @@
 namespace kx {
 
 Component::Component() : Object(std::string()) {}
-Component::~Component() = default;
+Component::~Component() {
+  if (updateSlot_ != kNoSlot) {
+    if (World* world = World::TryGet()) world->ForgetBehaviour(*this);
+  }
+}
 
 Transform* Component::transform() const {
   return gameObject_->transform();

@@ -67,8 +67,9 @@ class Component : public Object {
   template <class T>
   T* GetComponentInParent() const;
 
-  /// Starts `routine` on this component and runs it up to its first wait. Refused (empty handle,
-  /// logged) while the object is inactive in its hierarchy or the component is being destroyed.
+  /// Starts `routine` on this component and runs it up to its first wait. The handle is empty
+  /// when the routine already ended in that first step, or when the start was refused (logged):
+  /// the object is inactive in its hierarchy or the component is being destroyed.
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle handle);
   /// Stops every routine started on this component.

@@ -11,11 +11,14 @@
 // these additions: a `kx::Ref<T>` (or a std::vector of them) takes { "ref": "Path/In/Document" }
 // (the object at that path, or its first component of type T), { "prefab": "Folder/Name" } (a
 // template of data/prefabs/) or null; such references are resolved once the whole document is
-// built. Clones copy registered fields and re-point references into the cloned hierarchy.
+// built. Plain records inside fields (a list of spawn rows) register their fields with
+// KX_STRUCT and are then read field by field in the same way. Clones copy registered fields
+// and re-point references into the cloned hierarchy.
 //
 // Write KX_COMPONENT at namespace scope in the class's own namespace. Registration runs at
 // start-up; libraries of the game are linked whole so that no registration is dropped.
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -32,12 +35,29 @@ namespace kx {
 
 namespace detail {
 
+/// Visits nothing; only lets DocumentStruct test for KxStructFields.
+struct FieldNameVisitor {
+  template <class F>
+  void operator()(const char*, F&) const {}
+};
+
+/// A plain record registered with KX_STRUCT (its KxStructFields is found by argument-dependent
+/// lookup).
+template <class S>
+concept DocumentStruct = requires(S& s) {
+  KxStructFields(s, FieldNameVisitor{});
+};
+
+/// Field types the engine reads itself (references, records, lists of them) instead of handing
+/// them to nlohmann; these are also the ones a clone re-points.
 template <class T>
-struct IsRefField : std::false_type {};
+struct NeedsDocumentIO : std::bool_constant<DocumentStruct<T>> {};
 template <class T>
-struct IsRefField<Ref<T>> : std::true_type {};
+struct NeedsDocumentIO<Ref<T>> : std::true_type {};
 template <class T, class A>
-struct IsRefField<std::vector<T, A>> : IsRefField<T> {};
+struct NeedsDocumentIO<std::vector<T, A>> : NeedsDocumentIO<T> {};
+
+using Remapper = std::function<Object*(Object*)>;
 
 /// nlohmann's message without its "[json.exception....] " prefix.
 std::string CleanJsonMessage(const char* what);
@@ -60,6 +80,7 @@ std::string TargetTypeName() {
   }
 }
 
+/// Plain values: nlohmann from_json.
 template <class F>
 struct FieldIO {
   static void Read(F& field, const nlohmann::json& value, DocumentContext& context,
@@ -70,9 +91,10 @@ struct FieldIO {
       context.Fail(pointer, CleanJsonMessage(e.what()));
     }
   }
-  static void Remap(F&, const std::function<Object*(Object*)>&) {}
+  static void Remap(F&, const Remapper&) {}
 };
 
+/// { "ref": "Path/In/Document" }, { "prefab": "Folder/Name" } or null.
 template <class T>
 struct FieldIO<Ref<T>> {
   static void Read(Ref<T>& field, const nlohmann::json& value, DocumentContext& context,
@@ -93,23 +115,23 @@ struct FieldIO<Ref<T>> {
     }
     if (value.is_object() && value.size() == 1 && value.contains("prefab") &&
         value["prefab"].is_string()) {
-      GameObject& target = context.Template(value["prefab"].get<std::string>(), pointer);
-      T* found = TargetAs<T>(target);
+      const std::string name = value["prefab"].get<std::string>();
+      T* found = TargetAs<T>(context.Template(name, pointer));
       if (found == nullptr)
-        context.Fail(pointer, "template \"" + value["prefab"].get<std::string>() + "\" has no " +
-                                  TargetTypeName<T>());
+        context.Fail(pointer, "template \"" + name + "\" has no " + TargetTypeName<T>());
       field = found;
       return;
     }
     context.Fail(pointer, "expected { \"ref\": \"path\" }, { \"prefab\": \"name\" } or null");
   }
-  static void Remap(Ref<T>& field, const std::function<Object*(Object*)>& remap) {
+  static void Remap(Ref<T>& field, const Remapper& remap) {
     if (T* now = field.Get()) field = static_cast<T*>(remap(now));
   }
 };
 
+/// A list of references or records.
 template <class T, class A>
-requires IsRefField<T>::value struct FieldIO<std::vector<T, A>> {
+requires NeedsDocumentIO<T>::value struct FieldIO<std::vector<T, A>> {
   static void Read(std::vector<T, A>& field, const nlohmann::json& value, DocumentContext& context,
                    const std::string& pointer) {
     if (!value.is_array()) context.Fail(pointer, "expected a list");
@@ -118,8 +140,34 @@ requires IsRefField<T>::value struct FieldIO<std::vector<T, A>> {
     for (std::size_t i = 0; i < value.size(); ++i)
       FieldIO<T>::Read(field[i], value[i], context, pointer + "/" + std::to_string(i));
   }
-  static void Remap(std::vector<T, A>& field, const std::function<Object*(Object*)>& remap) {
+  static void Remap(std::vector<T, A>& field, const Remapper& remap) {
     for (T& element : field) FieldIO<T>::Remap(element, remap);
+  }
+};
+
+/// A KX_STRUCT record: an object whose keys are its registered fields (missing ones keep their
+/// defaults, unknown ones fail).
+template <class S>
+requires DocumentStruct<S>
+struct FieldIO<S> {
+  static void Read(S& record, const nlohmann::json& value, DocumentContext& context,
+                   const std::string& pointer) {
+    if (!value.is_object()) context.Fail(pointer, "expected an object");
+    for (const auto& item : value.items()) {
+      bool known = false;
+      KxStructFields(record, [&](const char* name, auto&) { known = known || item.key() == name; });
+      if (!known) context.Fail(pointer + "/" + item.key(), "unknown field \"" + item.key() + "\"");
+    }
+    KxStructFields(record, [&](const char* name, auto& field) {
+      if (value.contains(name))
+        FieldIO<std::remove_cvref_t<decltype(field)>>::Read(field, value[name], context,
+                                                            pointer + "/" + name);
+    });
+  }
+  static void Remap(S& record, const Remapper& remap) {
+    KxStructFields(record, [&](const char*, auto& field) {
+      FieldIO<std::remove_cvref_t<decltype(field)>>::Remap(field, remap);
+    });
   }
 };
 
@@ -144,8 +192,8 @@ class ComponentFields final {
     binding.copy = [member](const Component& from, Component& to) {
       static_cast<C&>(to).*member = static_cast<const C&>(from).*member;
     };
-    if constexpr (detail::IsRefField<F>::value) {
-      binding.remap = [member](Component& c, const std::function<Object*(Object*)>& remap) {
+    if constexpr (detail::NeedsDocumentIO<F>::value) {
+      binding.remap = [member](Component& c, const detail::Remapper& remap) {
         detail::FieldIO<F>::Remap(static_cast<C&>(c).*member, remap);
       };
     }
@@ -173,7 +221,7 @@ class ComponentRegistry final {
 
 }  // namespace kx
 
-// --- KX_COMPONENT: one registration line per class --------------------------------------------
+// --- one registration line per class ----------------------------------------------------------
 
 #define KX_REG_PARENS ()
 #define KX_REG_EXPAND(...) \
@@ -185,11 +233,13 @@ class ComponentRegistry final {
 #define KX_REG_EXPAND2(...) \
   KX_REG_EXPAND1(KX_REG_EXPAND1(KX_REG_EXPAND1(KX_REG_EXPAND1(__VA_ARGS__))))
 #define KX_REG_EXPAND1(...) __VA_ARGS__
-#define KX_REG_FOR_EACH(T, ...) __VA_OPT__(KX_REG_EXPAND(KX_REG_FOR_EACH_STEP(T, __VA_ARGS__)))
-#define KX_REG_FOR_EACH_STEP(T, field, ...) \
-  fields.Add(#field, &T::field);            \
-  __VA_OPT__(KX_REG_FOR_EACH_AGAIN KX_REG_PARENS(T, __VA_ARGS__))
+#define KX_REG_FOR_EACH(M, T, ...) \
+  __VA_OPT__(KX_REG_EXPAND(KX_REG_FOR_EACH_STEP(M, T, __VA_ARGS__)))
+#define KX_REG_FOR_EACH_STEP(M, T, field, ...) \
+  M(T, field) __VA_OPT__(KX_REG_FOR_EACH_AGAIN KX_REG_PARENS(M, T, __VA_ARGS__))
 #define KX_REG_FOR_EACH_AGAIN() KX_REG_FOR_EACH_STEP
+#define KX_REG_COMPONENT_FIELD(T, field) fields.Add(#field, &T::field);
+#define KX_REG_STRUCT_FIELD(S, field) visit(#field, self.field);
 #define KX_REG_CONCAT2(a, b) a##b
 #define KX_REG_CONCAT(a, b) KX_REG_CONCAT2(a, b)
 
@@ -199,5 +249,15 @@ class ComponentRegistry final {
       ::kx::ComponentRegistry::Register<T>(                                              \
           #T, +[](::kx::ComponentFields<T>& fields) {                                    \
             (void)fields;                                                                \
-            KX_REG_FOR_EACH(T, __VA_ARGS__)                                              \
+            KX_REG_FOR_EACH(KX_REG_COMPONENT_FIELD, T, __VA_ARGS__)                      \
           })
+
+/// Registers the stored fields of a plain record used inside component fields, in the record's
+/// namespace, right after it (a header is fine): KX_STRUCT(SpawnerInfo, objPoint, spawnTimer);
+#define KX_STRUCT(S, ...)                                          \
+  template <class KxVisit>                                         \
+  [[maybe_unused]] void KxStructFields(S& self, KxVisit&& visit) { \
+    (void)self;                                                    \
+    (void)visit;                                                   \
+    KX_REG_FOR_EACH(KX_REG_STRUCT_FIELD, S, __VA_ARGS__)           \
+  }

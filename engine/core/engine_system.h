@@ -14,6 +14,9 @@
 
 namespace kx {
 
+/// Systems must work headless (Application::isHeadless()). They are made after the engine's
+/// world (Engine::Current() and the scenes exist) and destroyed after every object, so
+/// components may call into them up to their OnDestroy.
 class EngineSystem {
  public:
   EngineSystem() = default;

@@ -46,12 +46,14 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const Compon
     auto* transform = static_cast<Transform*>(added);
     if (transform_ == nullptr) {
       components_.insert(components_.begin(), std::move(component));
-    } else {
-      // A Transform subclass takes the place of the plain one.
-      transform->CopyPoseFrom(*transform_);
-      components_.front() = std::move(component);
+      transform_ = transform;
+      return added;
     }
+    // A Transform subclass takes the place of the plain one.
+    transform->CopyPoseFrom(*transform_);
+    components_.front() = std::move(component);
     transform_ = transform;
+    World::Get().OnComponentAttached(*added);
     return added;
   }
   if (destroying_) {

@@ -11,6 +11,8 @@
 
 namespace kx {
 
+template <class T>
+class Ref;
 class Component;
 class GameObject;
 class Transform;
@@ -65,6 +67,18 @@ class Object {
   requires std::is_base_of_v<Component, T>
   static T* Instantiate(const T* original, Vector3 position, float rotation,
                         Transform* parent = nullptr);
+  /// Handle forms of the two above (template fields are usually Refs).
+  template <class T>
+  requires std::is_base_of_v<Component, T>
+  static T* Instantiate(const Ref<T>& original, Transform* parent = nullptr) {
+    return Instantiate(static_cast<const T*>(original.Get()), parent);
+  }
+  template <class T>
+  requires std::is_base_of_v<Component, T>
+  static T* Instantiate(const Ref<T>& original, Vector3 position, float rotation,
+                        Transform* parent = nullptr) {
+    return Instantiate(static_cast<const T*>(original.Get()), position, rotation, parent);
+  }
 
  protected:
   explicit Object(std::string name);

@@ -29,8 +29,9 @@ class SceneManager final {
   /// scene goes, the first remaining loaded scene becomes active. An unknown name gives a done
   /// operation with an error.
   static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string name);
-  /// Loads now when called between frames (outside engine callbacks), else at the end of the
-  /// frame. False (logged) when the document is missing or broken.
+  /// Between frames (outside engine callbacks): builds and activates the scene now, and returns
+  /// false (logged) when the document is missing or broken. Inside a frame or a callback: queues
+  /// it like LoadSceneAsync (activated at the end of the frame) and returns true.
   static bool LoadScene(std::string name, LoadSceneMode mode = LoadSceneMode::Single);
 
   static Scene* GetActiveScene();

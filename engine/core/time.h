@@ -9,6 +9,11 @@ namespace kx {
 
 class Time final {
  public:
+  /// Seconds of slack when a deadline (waits, delayed calls and destroys) is compared with the
+  /// time: float seconds and frame times do not add up exactly, and a wait of exactly n frames
+  /// must end on frame n.
+  static constexpr double kDeadlineSlack = 1e-6;
+
   /// Seconds of the current frame, scaled; inside FixedUpdate and the physics step it is
   /// fixedDeltaTime.
   static float deltaTime();

@@ -187,12 +187,17 @@ void World::MakeLive(Component& c) {
 
 void World::MakeDormant(Component& c) {
   c.live_ = false;
-  if (c.updateSlot_ != Component::kNoSlot) {
+  ForgetBehaviour(c);
+  Call(c, "OnDisable", &Component::OnDisable);
+}
+
+void World::ForgetBehaviour(Component& c) {
+  if (c.updateSlot_ == Component::kNoSlot) return;
+  if (c.updateSlot_ < behaviours_.size() && behaviours_[c.updateSlot_] == &c) {
     behaviours_[c.updateSlot_] = nullptr;
-    c.updateSlot_ = Component::kNoSlot;
     ++holes_;
   }
-  Call(c, "OnDisable", &Component::OnDisable);
+  c.updateSlot_ = Component::kNoSlot;
 }
 
 void World::OnComponentAttached(Component& component) {
@@ -312,7 +317,8 @@ void World::EndOfFrame() {
 
 void World::RequestDestroy(Object* target, float delaySeconds) {
   if (delaySeconds > 0.0f) {
-    delayedDestroys_.push_back({Ref<Object>(target), Time::timeAsDouble() + delaySeconds});
+    delayedDestroys_.push_back(
+        {Ref<Object>(target), Time::timeAsDouble() + delaySeconds - Time::kDeadlineSlack});
     return;
   }
   if (busy_ > 0) {
@@ -548,7 +554,8 @@ void World::Activate(SceneOp& op) {
 void World::Unload(Scene& scene) {
   // Guard against callbacks that add objects to the scene while it goes.
   for (int round = 0; round < 8 && !scene.roots_.empty(); ++round)
-    for (GameObject* root : scene.GetRootGameObjects()) DestroyObjectNow(*root);
+    for (GameObject* root : scene.GetRootGameObjects())
+      if (root->scene_ == &scene) DestroyObjectNow(*root);  // not one kept meanwhile
   auto it = std::find_if(loaded_.begin(), loaded_.end(),
                          [&](const auto& s) { return s.get() == &scene; });
   if (it == loaded_.end()) return;

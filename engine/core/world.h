@@ -63,6 +63,8 @@ class World final {
   /// Re-evaluates activeInHierarchy of `object` and runs the resulting callbacks.
   void RefreshActive(GameObject& object);
   void OnComponentAttached(Component& component);
+  /// Drops a component that is going away from the update list (a safety net for ~Component).
+  void ForgetBehaviour(Component& component);
   void SetComponentEnabled(Component& component, bool on);
 
   void RequestDestroy(Object* target, float delaySeconds);

@@ -8,9 +8,7 @@ namespace kx {
 
 namespace {
 
-// Float seconds given to a wait do not add up exactly with the frame times; this much slack
-// keeps a wait of exactly n frames from lasting n + 1.
-constexpr double kDeadlineSlack = 1e-6;
+constexpr double kDeadlineSlack = Time::kDeadlineSlack;
 
 Routine::WaitAwaiter Suspend(RoutineTask* task, RoutineTask::Wait wait) {
   task->wait = wait;

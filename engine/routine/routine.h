@@ -12,6 +12,10 @@
 //
 // Timed waits resume on the first frame at or past their deadline, and never in the frame that
 // started them. Only the awaitables below may be awaited inside a routine.
+//
+// Only the owner's handle is checked before a resume: a member routine of another object
+// (`StartRoutine(other->Fade())`) must be started on that object (`other->StartRoutine(...)`) or
+// must hold the other object by Ref and check it after each wait.
 
 #include <coroutine>
 #include <cstdint>

@@ -15,8 +15,7 @@ namespace {
 
 RoutineScheduler* g_scheduler = nullptr;
 
-// Matches the routine waits: a delayed call of exactly n frames fires on frame n.
-constexpr double kDeadlineSlack = 1e-6;
+constexpr double kDeadlineSlack = Time::kDeadlineSlack;
 
 }  // namespace
 

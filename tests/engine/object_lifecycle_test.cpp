@@ -100,6 +100,15 @@ TEST_F(ObjectLifecycle, DestroyBetweenFramesIsImmediateAndDoubleDestroyIsHarmles
   EXPECT_THAT(Journal(), ElementsAre("A.Awake", "A.OnEnable", "A.OnDisable", "A.OnDestroy"));
 }
 
+TEST_F(ObjectLifecycle, DelayedDestroyWaitsScaledTime) {
+  kx::Ref<kx::GameObject> ref = kx::GameObject::Create("Later");
+  kx::Object::Destroy(ref, 0.05f);
+  h.Step(2);
+  EXPECT_NE(ref, nullptr);
+  h.Step();
+  EXPECT_EQ(ref, nullptr);
+}
+
 TEST_F(ObjectLifecycle, DestroyedComponentLeavesItsObject) {
   kx::GameObject* go = kx::GameObject::Create("A");
   kx::Ref<Probe> p = go->AddComponent<Probe>();

@@ -44,3 +44,4 @@ void Linker::Awake() {
 
 KX_COMPONENT(Probe, value, label);
 KX_COMPONENT(Linker, target, probe, anchor, probes, ratio, count);
+KX_COMPONENT(RowHolder, rows);

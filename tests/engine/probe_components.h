@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/core/vector2.h"
 
@@ -50,4 +51,17 @@ class Linker final : public kx::Component {
   std::string seenInAwake;
 
   void Awake() override;
+};
+
+/// A plain record inside a component field, as the spawn rows of a stage are.
+struct Row {
+  kx::Ref<kx::GameObject> objPoint;
+  float spawnTimer = 10.0f;
+  std::vector<kx::Ref<kx::GameObject>> points;
+};
+KX_STRUCT(Row, objPoint, spawnTimer, points)
+
+class RowHolder final : public kx::Component {
+ public:
+  std::vector<Row> rows;
 };

@@ -34,7 +34,10 @@ class Scenes : public ::testing::Test {
                           "components": [ { "type": "Probe", "label": "logo" } ] } ] } ] })");
     content.Write("scenes/Hud.json", R"({ "objects": [ { "name": "Bar",
         "components": [ { "type": "Probe" } ] } ] })");
-    content.Write("scenes/Stage.json", R"({ "objects": [ { "name": "Ground" } ] })");
+    content.Write("scenes/Stage.json", R"({ "objects": [ { "name": "Ground" },
+        { "name": "Big", "prefab": "Fx/Spark", "position": [5, 0], "children": [ { "name": "Tail" } ] },
+        { "name": "Eye", "components": [ { "type": "Linker", "probe": { "ref": "Big/Core" },
+                                           "target": { "prefab": "Fx/Spark" } } ] } ] })");
     content.Write("prefabs/Fx/Spark.json", R"({ "object": { "name": "Spark",
         "components": [ { "type": "Probe", "value": 3 },
                         { "type": "Linker", "probe": { "ref": "Spark/Core" } } ],
@@ -97,6 +100,14 @@ TEST_F(Scenes, BrokenDocumentsAreRefusedWithFileAndJsonPath) {
       {"missing template", R"({ "objects": [ { "prefab": "Fx/None" } ] })",
        "scenes/Bad.json: /objects/0/prefab: template \"Fx/None\" not loaded"},
       {"not JSON", "{ objects", "scenes/Bad.json: not valid JSON"},
+      {"unknown field of a record",
+       R"({ "objects": [ { "components": [ { "type": "RowHolder",
+            "rows": [ { "spawnTimer": 1 }, { "spwanTimer": 2 } ] } ] } ] })",
+       "scenes/Bad.json: /objects/0/components/0/rows/1/spwanTimer: unknown field"},
+      {"broken reference in a record",
+       R"({ "objects": [ { "name": "S", "components": [ { "type": "RowHolder",
+            "rows": [ { "points": [ { "ref": "S" }, { "ref": "S/Gone" } ] } ] } ] } ] })",
+       "scenes/Bad.json: /objects/0/components/0/rows/0/points/1: no object at \"S/Gone\""},
   };
   for (const BadDocument& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,16 +164,35 @@ TEST_F(Scenes, SingleLoadReplacesEverythingButTheKeptScene) {
   kx::Ref<kx::GameObject> bar = h.Find("Bar");
   EXPECT_EQ(kx::SceneManager::sceneCount(), 2u);
 
+  std::vector<std::string> loaded;
+  const int listener = kx::SceneManager::AddSceneLoadedListener(
+      [&](kx::Scene& scene, kx::LoadSceneMode) { loaded.push_back(scene.name()); });
   auto op = kx::SceneManager::LoadSceneAsync("Stage");
   EXPECT_FALSE(op->isDone());
   h.Step();
   EXPECT_TRUE(op->isDone());
+  EXPECT_THAT(loaded, ElementsAre("Stage"));
+  kx::SceneManager::RemoveSceneLoadedListener(listener);
   EXPECT_EQ(kx::SceneManager::sceneCount(), 1u);
   EXPECT_EQ(kx::SceneManager::GetActiveScene()->name(), "Stage");
   EXPECT_EQ(bar, nullptr);
   EXPECT_EQ(h.Find("Canvas"), canvas);
   EXPECT_EQ(canvas->scene(), kx::SceneManager::KeptScene());
   EXPECT_THAT(Journal(), ::testing::Contains("Bar.OnDestroy"));
+
+  // An object made from a template takes the document's name, pose and extra children, and
+  // other objects of the document can point into it.
+  kx::GameObject* big = h.Find("Big");
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(big->GetComponent<Probe>()->value, 3);
+  EXPECT_FLOAT_EQ(big->transform()->position().x, 5.0f);
+  EXPECT_NE(big->transform()->Find("Tail"), nullptr);
+  auto* eye = h.Find("Eye")->GetComponent<Linker>();
+  EXPECT_EQ(eye->probe->gameObject(), h.Find("Big/Core"));
+  EXPECT_EQ(big->GetComponent<Linker>()->probe.Get(), eye->probe.Get());  // re-pointed copy
+  ASSERT_NE(eye->target, nullptr);
+  EXPECT_FALSE(eye->target->activeInHierarchy());  // the template itself never wakes
+  EXPECT_EQ(kx::Object::Instantiate(eye->target.Get())->name(), "Spark(Clone)");
 
   auto unload = kx::SceneManager::UnloadSceneAsync("Stage");
   h.Step();
@@ -188,11 +218,30 @@ TEST_F(Scenes, InstantiateClonesATemplateWithItsInnerReferences) {
   EXPECT_THAT(Journal(), ::testing::Contains("Core.Awake"));
 
   // A live object clones the same way, and a component clone answers with its counterpart.
-  Probe* copy = kx::Object::Instantiate(a->GetComponent<Probe>());
+  kx::Ref<Probe> source = a->GetComponent<Probe>();
+  Probe* copy = kx::Object::Instantiate(source);
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy->gameObject(), a);
   EXPECT_EQ(copy->value, 3);
   EXPECT_EQ(kx::Object::Instantiate("Fx/None"), nullptr);
+}
+
+TEST_F(Scenes, RecordsInFieldsAreReadFieldByFieldAndClonedWithTheirReferences) {
+  content.Write("prefabs/Spawner.json", R"({ "object": { "name": "Spawner",
+      "components": [ { "type": "RowHolder", "rows": [
+          { "objPoint": { "ref": "Spawner/P1" }, "points": [ { "ref": "Spawner/P1" } ] },
+          { "spawnTimer": 2.5 } ] } ],
+      "children": [ { "name": "P1" } ] } })");
+  kx::GameObject* spawner = kx::Object::Instantiate("Spawner");
+  ASSERT_NE(spawner, nullptr);
+  const auto& rows = spawner->GetComponent<RowHolder>()->rows;
+  ASSERT_EQ(rows.size(), 2u);
+  kx::GameObject* p1 = spawner->transform()->Find("P1")->gameObject();
+  EXPECT_EQ(rows[0].objPoint.Get(), p1);  // the clone's own child, not the template's
+  EXPECT_EQ(rows[0].points[0].Get(), p1);
+  EXPECT_FLOAT_EQ(rows[0].spawnTimer, 10.0f);  // missing keys keep their defaults
+  EXPECT_FLOAT_EQ(rows[1].spawnTimer, 2.5f);
+  EXPECT_EQ(rows[1].objPoint, nullptr);
 }
 
 TEST(StartScene, ShippedStartSceneLoads) {
