@@ -1,7 +1,7 @@
 #include "foundation/helper.h"
 
-#include "engine/core/transform.h"
 #include "engine/core/screen.h"
+#include "engine/core/transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "foundation/core.h"
 #include "foundation/resource_manager.h"
@@ -41,9 +41,8 @@ kx::Vector2 Helper::ScreenSize() {
 kx::Vector2 Helper::ConvertScreenToAnchoredPos(kx::RectTransform* parent, kx::Vector3 screenPoint,
                                                const kx::Object* camera) {
   kx::Vector2 local;
-  if (parent == nullptr ||
-      !kx::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-          parent, {screenPoint.x, screenPoint.y}, camera, &local))
+  if (parent == nullptr || !kx::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                               parent, {screenPoint.x, screenPoint.y}, camera, &local))
     return {};
   return local;
 }

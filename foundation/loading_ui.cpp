@@ -7,11 +7,12 @@
 #include "foundation/core.h"
 #include "foundation/loading_links.h"
 #include "foundation/resource_manager.h"
+#include "state/state_manager.h"
 
 kx::Ref<LoadingUI> LoadingUI::instance;
 
-KX_COMPONENT(LoadingUI, objLoading, uiLoadingGage, objTipText, tipText, blackScreen, blackScreen1, blackScreenMask1,
-             blackScreen2, blackScreenMask2, blackScreen3, blackScreenMask3);
+KX_COMPONENT(LoadingUI, objLoading, uiLoadingGage, objTipText, tipText, blackScreen, blackScreen1,
+             blackScreenMask1, blackScreen2, blackScreenMask2, blackScreen3, blackScreenMask3);
 
 namespace {
 
@@ -73,7 +74,8 @@ void LoadingUI::StartBlackSceen() {
   if (cover != nullptr) {
     kx::Vector3 at{};
     const LoadingLinks& links = LoadingLinks::Get();
-    if (links.stageRetry && links.stageRetry() && links.playerCameraPosition) {
+    const StateManager* state = Core::STATE();
+    if (state != nullptr && state->stageRetry && links.playerCameraPosition) {
       if (const std::optional<kx::Vector3> camera = links.playerCameraPosition())
         at = {camera->x, camera->y, 0.0f};
     }
@@ -125,8 +127,7 @@ void LoadingUI::EndObject() {
   cover_ = Cover::Open;
 }
 
-kx::Tween LoadingUI::ScaleMask(const kx::Ref<kx::GameObject>& mask, kx::Vector3 to,
-                               float seconds) {
+kx::Tween LoadingUI::ScaleMask(const kx::Ref<kx::GameObject>& mask, kx::Vector3 to, float seconds) {
   kx::GameObject* object = mask.Get();
   if (object == nullptr) return {};
   return kx::Tween::Scale(object->transform(), to, seconds).SetEase(kx::Ease::Linear);

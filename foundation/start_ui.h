@@ -1,8 +1,8 @@
 #pragma once
 // The interface of the first scene "Start": fits its canvas to the screen (a screen wider than
 // the reference matches the height, a narrower one the width, an equal one is left as it is) and
-// adds the boot scene "Init" on top (not waited for). It adds "Init" only while no boot object runs and no
-// "Init" is loaded, so opening "Start" a second time never starts a second boot.
+// adds the boot scene "Init" on top (not waited for). It adds "Init" only while no boot object runs
+// and no "Init" is loaded, so opening "Start" a second time never starts a second boot.
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"

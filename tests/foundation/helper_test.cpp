@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/core/transform.h"
 #include "engine/core/screen.h"
+#include "engine/core/transform.h"
 #include "foundation/core.h"
 #include "foundation/helper.h"
 #include "foundation/resource_manager.h"
