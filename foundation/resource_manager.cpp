@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/debug.h"
 #include "engine/io/resources.h"
 #include "engine/io/settings.h"
@@ -51,6 +52,24 @@ constexpr std::array<const char*, ResourceManager::kTableCount> kTableFiles{
 };
 
 }  // namespace
+
+KX_COMPONENT(ResourceManager, imageNumberPath, imageNumberNaming, itemImagePath);
+
+kx::Routine ResourceManager::InitManager() {
+  BeginLoad();
+  for (int step = 0; step < kTableCount; ++step) {
+    LoadStep(step);
+    co_await kx::NextFrame{};
+  }
+  LoadStep(kTableCount);
+  co_await KxManager::InitManager();
+}
+
+kx::Routine ResourceManager::ManagerInitProcessing() {
+  treasureReady = false;
+  co_await InitManager();
+  co_await KxManager::ManagerInitProcessing();
+}
 
 const char* ResourceManager::TableFile(int index) {
   return index >= 0 && index < kTableCount ? kTableFiles[static_cast<std::size_t>(index)] : "";

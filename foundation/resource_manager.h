@@ -2,16 +2,18 @@
 // The data service: the game's 36 data tables, the localisation texts and the story data, loaded
 // one table per step at start-up and read by key for the rest of the run.
 //
-// Until the boot's service base exists this is a plain class: the boot's init routine calls
-// BeginLoad() and then LoadStep(i) once per frame for i = 0 .. kStepCount - 1 (or LoadAll() in
-// tools and tests). A table with bad data (a repeated key, a short level list, a missing file) is
-// reported with its file and JSON path and loading goes on; LoadErrors() lists what went wrong.
+// A service of Core (Core::RSS()): its init runs BeginLoad() and then LoadStep(i), one step per
+// frame for i = 0 .. kStepCount - 1; tools and tests may call LoadAll() on a free-standing one. A
+// table with bad data (a repeated key, a short level list, a missing file) is reported with its
+// file and JSON path and loading goes on; LoadErrors() lists what went wrong.
 
 #include <string>
 #include <vector>
 
+#include "engine/routine/routine.h"
 #include "foundation/dialogue_data.h"
 #include "foundation/game_language.h"
+#include "foundation/kx_manager.h"
 #include "foundation/localized_data.h"
 #include "foundation/tables/body_data_info.h"
 #include "foundation/tables/body_info.h"
@@ -43,7 +45,7 @@
 #include "foundation/tables/wheel_data_info.h"
 #include "foundation/tables/wheel_info.h"
 
-class ResourceManager final {
+class ResourceManager final : public KxManager {
  public:
   /// Tables 0..35 in loading order, then the finishing step (treasureReady, story data).
   static constexpr int kTableCount = 36;
@@ -95,6 +97,12 @@ class ResourceManager final {
   ResourceManager() = default;
   ResourceManager(const ResourceManager&) = delete;
   ResourceManager& operator=(const ResourceManager&) = delete;
+
+  // --- the service's init -----------------------------------------------------------------------
+  /// The table load: steps 0..35 one frame each, then the finishing step and one more frame.
+  kx::Routine InitManager() override;
+  /// treasureReady false, the table load to its end, then the base (ready, " Init Complete").
+  kx::Routine ManagerInitProcessing() override;
 
   // --- loading ----------------------------------------------------------------------------------
   /// The content file of table `index` (0..35), relative to the content root; "" otherwise.

@@ -48,6 +48,45 @@ const std::vector<OptionRow>& Rows() {
          o.dataDir = v;
          return std::string();
        }},
+      {"--server", "", "server mode: log in and keep the player on the game server",
+       [](KxmOptions& o, const std::string&) {
+         o.linkDataBase = true;
+         return std::string();
+       }},
+      {"--local", "", "local-save mode: the local files are the only store",
+       [](KxmOptions& o, const std::string&) {
+         o.linkDataBase = false;
+         return std::string();
+       }},
+      {"--dev", "", "developer mode: start-up stops after \"HUD\"",
+       [](KxmOptions& o, const std::string&) {
+         o.isDev = true;
+         return std::string();
+       }},
+      {"--log", "", "send game logs to the game server",
+       [](KxmOptions& o, const std::string&) {
+         o.usingLog = true;
+         return std::string();
+       }},
+      {"--tutorial", "", "offer the prologue to a new player",
+       [](KxmOptions& o, const std::string&) {
+         o.tutorialStart = true;
+         return std::string();
+       }},
+      {"--no-tutorial", "", "never open the prologue",
+       [](KxmOptions& o, const std::string&) {
+         o.tutorialStart = false;
+         return std::string();
+       }},
+      {"--fps", "N", "frame-rate target (1 or more)",
+       [](KxmOptions& o, const std::string& v) {
+         int n = 0;
+         const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+         if (ec != std::errc() || end != v.data() + v.size() || n < 1)
+           return "--fps needs a whole number of 1 or more, not \"" + v + "\"";
+         o.targetFrameRate = n;
+         return std::string();
+       }},
   };
   return rows;
 }

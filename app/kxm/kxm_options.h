@@ -16,6 +16,12 @@ struct KxmOptions {
   /// The first scene; "Start" boots the game, another name opens that scene directly.
   std::string scene = "Start";
   std::filesystem::path dataDir;
+  // Overrides of the boot object's build switches (data/scenes/Init.json); unset: as there.
+  std::optional<bool> linkDataBase;
+  std::optional<bool> isDev;
+  std::optional<bool> usingLog;
+  std::optional<bool> tutorialStart;
+  std::optional<int> targetFrameRate;
 };
 
 class KxmCommandLine final {

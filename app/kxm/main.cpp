@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/io/app_paths.h"
+#include "foundation/game_engine.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -28,6 +29,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options->dataDir.empty()) kx::AppPaths::SetDataFolder(options->dataDir);
+
+  GameEngine::Overrides overrides;
+  overrides.linkDataBase = options->linkDataBase;
+  overrides.isDev = options->isDev;
+  overrides.usingLog = options->usingLog;
+  overrides.tutorialStart = options->tutorialStart;
+  overrides.targetFrameRate = options->targetFrameRate;
+  GameEngine::SetOverrides(overrides);
 
   kx::EngineOptions engineOptions;
   engineOptions.headless = true;

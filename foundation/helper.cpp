@@ -1,0 +1,53 @@
+#include "foundation/helper.h"
+
+#include "engine/core/transform.h"
+#include "foundation/core.h"
+#include "foundation/resource_manager.h"
+
+namespace {
+
+bool g_networkReachable = true;
+kx::Vector2 g_screenSize{1280.0f, 720.0f};
+
+}  // namespace
+
+void Helper::ChangeLanguageSetting(EGameLanuage lan) {
+  switch (lan) {
+    case EGameLanuage::Korean:
+    case EGameLanuage::English:
+    case EGameLanuage::Japanese:
+    case EGameLanuage::Russian:
+      // The game ships with Korean in force whatever is asked for.
+      if (ResourceManager* rss = Core::RSS()) rss->SetCurrentLanguage(EGameLanuage::Korean);
+      break;
+    default:
+      break;
+  }
+}
+
+bool Helper::IsInternetAccess() {
+  return g_networkReachable;
+}
+
+void Helper::SetNetworkReachable(bool reachable) {
+  g_networkReachable = reachable;
+}
+
+kx::Vector2 Helper::ScreenSize() {
+  return g_screenSize;
+}
+
+void Helper::SetScreenSize(kx::Vector2 pixels) {
+  g_screenSize = pixels;
+}
+
+int Helper::GetTotalDaysFromYear(kx::DateTime date, int from) {
+  return (date.Year() - from) * 365 + date.DayOfYear();
+}
+
+void Helper::CollectObjects(kx::GameObject* object, std::vector<kx::GameObject*>& out) {
+  out.push_back(object);
+  kx::Transform* t = object->transform();
+  for (std::size_t i = 0; i < t->childCount(); ++i)
+    CollectObjects(t->GetChild(i)->gameObject(), out);
+}

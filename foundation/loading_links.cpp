@@ -1,0 +1,6 @@
+#include "foundation/loading_links.h"
+
+LoadingLinks& LoadingLinks::Get() {
+  static LoadingLinks links;
+  return links;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The loading screen: a gauge panel with a tip line, and a black cover (three layers, each
+// opened by growing its mask) that closes before a stage load and opens once the stage is
+// ready. One instance, kept with its cover across every scene load.
+//
+// Cover states: open -> closing (mask 1 shrinks, 0.3 s) -> closed -> opening (masks grow in
+// 1, 1.3 and 1.6 s) -> open (EndObject). A close asked for while closing or closed, or an open
+// asked for while open or opening, is ignored; a close during the opening ends it first.
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/vector3.h"
+#include "engine/routine/routine.h"
+
+class LoadingUI final : public kx::Component {
+ public:
+  static kx::Ref<LoadingUI> instance;
+
+  kx::Ref<kx::GameObject> objLoading;
+  kx::Ref<kx::GameObject> objTipText;
+  kx::Ref<kx::GameObject> blackScreen;
+  kx::Ref<kx::GameObject> blackScreen1;
+  kx::Ref<kx::GameObject> blackScreenMask1;
+  kx::Ref<kx::GameObject> blackScreen2;
+  kx::Ref<kx::GameObject> blackScreenMask2;
+  kx::Ref<kx::GameObject> blackScreen3;
+  kx::Ref<kx::GameObject> blackScreenMask3;
+
+  enum class Cover { Open, Closing, Closed, Opening };
+
+  /// Hides the gauge panel; gauge 0.
+  void Init();
+  /// Shows (gauge 0 first) or hides the gauge panel.
+  void SetActiveLoadingUI(bool set);
+  void SetLoadingGage(float gage);
+  /// Closes the cover: a random tip, the cover placed (at the player camera on a stage retry,
+  /// else the origin), mask 1 shrinks to 0 in 0.3 s, the tip shows.
+  void StartBlackSceen();
+  /// Opens the cover: gauge and tip hidden, layers 2 and 3 shown, the three masks grow to
+  /// (0.015, 0.015, 1) in 1, 1.3 and 1.6 s; EndObject when the third is done.
+  void EndBlackSceen();
+  /// Hides the cover and resets masks 2 and 3 and layers 2 and 3.
+  void EndObject();
+
+  Cover cover() const { return cover_; }
+  /// The gauge fill shown (0 to 1) and the tip line shown.
+  float gage() const { return gage_; }
+  const std::string& tip() const { return tip_; }
+
+ protected:
+  void Awake() override;
+
+ private:
+  kx::Routine CloseCover();
+  kx::Routine OpenCover();
+  /// Scales `target` linearly to `to` in `seconds` of scaled time.
+  static kx::Routine ScaleTo(kx::Ref<kx::GameObject> target, kx::Vector3 to, float seconds);
+  void ShowTip();
+
+  Cover cover_ = Cover::Open;
+  float gage_ = 0.0f;
+  std::string tip_;
+  kx::RoutineHandle coverRoutine_;
+};
