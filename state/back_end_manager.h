@@ -108,6 +108,8 @@ class BackEndManager final : public KxManager {
   /// mode when none were set.
   void SetServices(std::unique_ptr<OnlineServices> services);
   OnlineServices* services() const { return services_.get(); }
+  /// Hands the services over (to the next run's manager in tests); this manager has none then.
+  std::unique_ptr<OnlineServices> ReleaseServices() { return std::move(services_); }
   /// How the init makes its services (tests); empty: OnlineServicesOptions::InDataFolder().
   static void SetServicesFactory(std::function<std::unique_ptr<OnlineServices>()> factory);
   /// The player-state holder the loads fill; null: Core::STATE().
