@@ -473,6 +473,8 @@ Reply BackEndManager::WithRetries(const std::string& what, const std::function<R
     if (!reply.IsServerError()) return reply;
   }
   ReportServerError(what, reply);
+  const StateManager* state = State();
+  if (state == nullptr || !state->user.fillData) startUpReadFailed_ = true;
   return reply;
 }
 

@@ -17,8 +17,9 @@
 // failure: only "no row" counts as a first login or rebuilds quest rows. A server error is
 // retried (kServerReadAttempts in all) and then reported in bmServerError / serverErrorText,
 // which the title shows; the part of the record it was to fill is left as it was, nothing is
-// wiped, and the holder's pushes stop (IsSyncAllowed) so that a half-loaded record never
-// overwrites the player's rows. Reads page through every row, never only the first 100.
+// wiped, and when it happens before the record is filled the holder's pushes stop for the run
+// (IsSyncAllowed), so that a half-loaded record never overwrites the player's rows. Reads page
+// through every row, never only the first 100.
 
 #include <cstdint>
 #include <functional>
@@ -119,8 +120,9 @@ class BackEndManager final : public KxManager {
   /// The holder's side of this client (StateManager::SetServerSync). It reaches this manager
   /// through a handle, so it goes quiet when the manager is destroyed.
   std::unique_ptr<StateServerSync> MakeStateSync();
-  /// The holder may push rows: logged in, and no start-up read failed on the server's side.
-  bool IsSyncAllowed() const { return bmLogIn && !bmServerError; }
+  /// The holder may push rows: logged in, and no read of the start-up load (before the record
+  /// is filled) failed on the server's side, so a half-loaded record is never sent.
+  bool IsSyncAllowed() const { return bmLogIn && !startUpReadFailed_; }
   /// A user-state row exists whose first-login setup never finished ("firstSetDataFinish"
   /// false): the start-up load sets the player up again, as on a first login.
   bool IsSetupUnfinished() const { return setupUnfinished_; }
@@ -305,5 +307,6 @@ class BackEndManager final : public KxManager {
   StateManager* state_ = nullptr;
   const ResourceManager* tables_ = nullptr;
   bool setupUnfinished_ = false;
+  bool startUpReadFailed_ = false;
   bool stateConnected_ = false;
 };

@@ -186,6 +186,15 @@ TEST_F(BackEndTest, ServerErrorsAtTheFirstLoginTestNeverWipeThePlayer) {
   // The half-empty record in memory is never pushed over the player's rows.
   state->AddNut(1);
   EXPECT_EQ(ServerValue::Text(Rows("User_asset").front(), "gold"), "500");
+
+  // Once the record is loaded, a failing read in play is reported but stops no push.
+  Restart();
+  ASSERT_TRUE(RunStartUpLoad());
+  Server().Faults().Arm(FaultKind::ServerError, "Get", BackEndManager::kServerReadAttempts);
+  EXPECT_TRUE(bm->isFirstInAppPurchase());
+  EXPECT_TRUE(bm->bmServerError);
+  state->AddNut(1);
+  EXPECT_EQ(ServerValue::Text(Rows("User_asset").front(), "gold"), "501");
 }
 
 TEST_F(BackEndTest, AFirstLoginSetupCutShortIsDoneAgainAtTheNextStart) {
