@@ -221,7 +221,7 @@ void BackEndManager::GPGSLogin() {
     kx::Ref<BackEndManager> self(this);
     signIn.Authenticate([self](bool success) {
       BackEndManager* bm = self.Get();
-      if (bm == nullptr) return;
+      if (bm == nullptr || !bm->services_) return;
       if (!success) {
         kx::Debug::Log("Login failed for some reason");
         kx::Debug::LogError("GPGS 로그인 실패");
@@ -262,6 +262,7 @@ void BackEndManager::FaceBookInit() {
 }
 
 void BackEndManager::InitCallback() {
+  if (!services_) return;
   kx::svc::SocialLogin& social = services_->Social();
   if (!social.IsInitialized()) {
     kx::Debug::Log("Failed to initialise the social login client");
@@ -272,6 +273,7 @@ void BackEndManager::InitCallback() {
 }
 
 void BackEndManager::FacebookLogin() {
+  if (!services_) return;
   kx::Ref<BackEndManager> self(this);
   services_->Social().LogInWithReadPermissions({"public_profile", "email"},
                                                [self](const kx::svc::SocialLoginResult& result) {
@@ -281,6 +283,7 @@ void BackEndManager::FacebookLogin() {
 }
 
 void BackEndManager::AuthCallback(const kx::svc::SocialLoginResult&) {
+  if (!services_) return;
   kx::svc::SocialLogin& social = services_->Social();
   if (social.IsLoggedIn()) {
     const Reply reply = services_->Server().Accounts().FederationLogin(social.AccessTokenText(),
@@ -327,7 +330,7 @@ void BackEndManager::GPGSLoginForGuest() {
   kx::Ref<BackEndManager> self(this);
   signIn.Authenticate([self](bool success) {
     BackEndManager* bm = self.Get();
-    if (bm == nullptr || !success) return;
+    if (bm == nullptr || !bm->services_ || !success) return;
     bm->gpgBro = bm->services_->Server().Accounts().ChangeToFederation(
         bm->GetTokens(), kx::svc::Federation::GameServices);
   });
@@ -351,6 +354,7 @@ void BackEndManager::FaceBookInitForGuest() {
 }
 
 void BackEndManager::InitCallbackForGuest() {
+  if (!services_) return;
   kx::svc::SocialLogin& social = services_->Social();
   if (!social.IsInitialized()) {
     kx::Debug::Log("Failed to initialise the social login client");
@@ -361,6 +365,7 @@ void BackEndManager::InitCallbackForGuest() {
 }
 
 void BackEndManager::FacebookLoginForGuest() {
+  if (!services_) return;
   kx::Ref<BackEndManager> self(this);
   services_->Social().LogInWithReadPermissions({"public_profile", "email"},
                                                [self](const kx::svc::SocialLoginResult& result) {
@@ -370,6 +375,7 @@ void BackEndManager::FacebookLoginForGuest() {
 }
 
 void BackEndManager::AuthCallbackForGuest(const kx::svc::SocialLoginResult&) {
+  if (!services_) return;
   kx::svc::SocialLogin& social = services_->Social();
   if (social.IsLoggedIn())
     services_->Server().Accounts().ChangeToFederation(social.AccessTokenText(),

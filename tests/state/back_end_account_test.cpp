@@ -54,6 +54,37 @@ TEST_F(BackEndTest, NicknameAnswersFormatAndDuplicateCodes) {
   EXPECT_EQ(state->user.accountName, "Renamed");
 }
 
+TEST_F(BackEndTest, SocialAndGuestLoginsAndLinkingAGuestAccount) {
+  // A cancelled social login ends the step without a login.
+  bm->services()->Social().ScriptNextLogin(kx::svc::SocialLogin::Outcome::Cancelled);
+  bm->FaceBookInit();
+  ASSERT_TRUE(harness_->RunUntil([this] { return bm->bmLoginStepEnd; }, 10));
+  EXPECT_FALSE(bm->bmLogIn);
+  EXPECT_TRUE(harness_->HasLine("User cancelled login"));
+
+  // The guest login, then the guest account linked to game services.
+  bm->bmLoginStepEnd = false;
+  bm->GuestLogin();
+  ASSERT_TRUE(harness_->RunUntil([this] { return bm->bmLoginStepEnd; }, 10));
+  ASSERT_TRUE(bm->bmLogIn);
+  bm->GetUserInDate();
+  const std::string guest = bm->user_indate;
+  EXPECT_FALSE(bm->user_id.empty());
+  bm->GPGSInit();
+  bm->ChangeToFederationGoogle();
+  ASSERT_TRUE(harness_->RunUntil([this] { return bm->gpgBro.IsSuccess(); }, 10));
+
+  // Signing in with game services now reaches the same account, inside the button press.
+  Server().Accounts().Logout();
+  bm->bmLogIn = false;
+  bm->bmLoginStepEnd = false;
+  bm->GPGSLogin();
+  EXPECT_TRUE(bm->bmLogIn);
+  EXPECT_TRUE(bm->bmLoginStepEnd);
+  bm->GetUserInDate();
+  EXPECT_EQ(bm->user_indate, guest);
+}
+
 TEST_F(BackEndTest, TokenLoginReadsTheNicknameOnlyWhenTheAccountHasOne) {
   SignIn();
   ASSERT_TRUE(bm->isFirstLogin());
