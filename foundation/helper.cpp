@@ -1,13 +1,13 @@
 #include "foundation/helper.h"
 
 #include "engine/core/transform.h"
+#include "engine/render/render_system.h"
 #include "foundation/core.h"
 #include "foundation/resource_manager.h"
 
 namespace {
 
 bool g_networkReachable = true;
-kx::Vector2 g_screenSize{1280.0f, 720.0f};
 
 }  // namespace
 
@@ -34,11 +34,8 @@ void Helper::SetNetworkReachable(bool reachable) {
 }
 
 kx::Vector2 Helper::ScreenSize() {
-  return g_screenSize;
-}
-
-void Helper::SetScreenSize(kx::Vector2 pixels) {
-  g_screenSize = pixels;
+  const kx::RenderPoint size = kx::RenderSystem::ScreenSize();
+  return {size.x, size.y};
 }
 
 int Helper::GetTotalDaysFromYear(kx::DateTime date, int from) {

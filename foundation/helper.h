@@ -1,7 +1,7 @@
 #pragma once
 // A static toolbox: the language switch of start-up, the internet check, multiset equality, day
-// counting and object look-ups. No state of its own except the two platform stand-ins below
-// (the screen size and the network reachability), which a window backend or a test sets.
+// counting and object look-ups. No state of its own except the network reachability, which this
+// build cannot ask the platform for (reachable unless a test says otherwise).
 
 #include <string>
 #include <string_view>
@@ -28,9 +28,8 @@ class Helper final {
   /// The platform's reachability as this build knows it (reachable unless set otherwise).
   static void SetNetworkReachable(bool reachable);
 
-  /// The screen's width and height in pixels (1280 x 720 headless unless set).
+  /// The screen's width and height in pixels (the render system's screen).
   static kx::Vector2 ScreenSize();
-  static void SetScreenSize(kx::Vector2 pixels);
 
   /// Multiset equality: the same elements the same number of times, in any order.
   template <class T, class Seq1, class Seq2>

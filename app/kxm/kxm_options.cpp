@@ -87,6 +87,18 @@ const std::vector<OptionRow>& Rows() {
          o.targetFrameRate = n;
          return std::string();
        }},
+      {"--screenshot", "FILE", "write the last frame to FILE (PNG), then exit",
+       [](KxmOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("--screenshot needs a file name");
+         o.screenshot = v;
+         return std::string();
+       }},
+      {"--input-script", "FILE", "play the taps, drags and keys of the JSON list FILE",
+       [](KxmOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("--input-script needs a file");
+         o.inputScript = v;
+         return std::string();
+       }},
   };
   return rows;
 }
@@ -126,6 +138,13 @@ std::optional<KxmOptions> KxmCommandLine::Parse(const std::vector<std::string>& 
     }
     if (std::string problem = row->apply(options, value); !problem.empty()) {
       *error = problem;
+      return std::nullopt;
+    }
+  }
+  if (!options.screenshot.empty()) {
+    if (!options.frames) options.frames = 1;
+    if (*options.frames < 1) {
+      *error = "--screenshot needs at least one frame (--frames 1 or more)";
       return std::nullopt;
     }
   }

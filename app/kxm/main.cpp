@@ -1,5 +1,7 @@
-// kxm: the game. Boots the scene "Start" (or the one given with --scene) and runs frames.
+// kxm: the game. Boots the scene "Start" (or the one given with --scene) and runs frames, in a
+// window or headless.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,7 +9,11 @@
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_system.h"
 #include "engine/io/app_paths.h"
+#include "engine/render/frame_pacer.h"
+#include "engine/render/render_system.h"
 #include "foundation/game_engine.h"
 
 int main(int argc, char** argv) {
@@ -22,12 +28,6 @@ int main(int argc, char** argv) {
     std::fputs(KxmCommandLine::Usage().c_str(), stdout);
     return 0;
   }
-  if (!options->headless) {
-    std::fprintf(stderr,
-                 "kxm: this build has no window yet (the renderer is not built); "
-                 "run with --headless\n");
-    return 2;
-  }
   if (!options->dataDir.empty()) kx::AppPaths::SetDataFolder(options->dataDir);
 
   GameEngine::Overrides overrides;
@@ -39,15 +39,40 @@ int main(int argc, char** argv) {
   GameEngine::SetOverrides(overrides);
 
   kx::EngineOptions engineOptions;
-  engineOptions.headless = true;
+  engineOptions.headless = options->headless;
   kx::Engine engine(engineOptions);
+  kx::RenderSystem* render = engine.GetSystem<kx::RenderSystem>();
+  if (!options->headless && !render->hasWindow()) {
+    std::fprintf(stderr, "kxm: no window could be opened; run with --headless\n");
+    return 1;
+  }
+  if (!options->screenshot.empty())
+    render->RequestScreenshot(options->screenshot.string(), *options->frames);
+  if (!options->inputScript.empty()) {
+    std::optional<kx::InputScript> script = kx::InputScript::Load(options->inputScript, &error);
+    if (!script) {
+      std::fprintf(stderr, "kxm: --input-script: %s\n", error.c_str());
+      return 2;
+    }
+    kx::InputSystem::Current()->SetScript(std::make_unique<kx::InputScript>(std::move(*script)));
+  }
   if (!kx::SceneManager::LoadScene(options->scene)) {
     std::fprintf(stderr, "kxm: the scene \"%s\" could not be loaded\n", options->scene.c_str());
     return 1;
   }
+  kx::FramePacer pacer;
   for (std::int64_t frame = 0; !options->frames || frame < *options->frames; ++frame) {
     if (kx::Application::quitRequested()) break;
-    engine.Step();
+    if (options->headless) {
+      engine.Step();
+    } else {
+      engine.Step(pacer.Tick());
+    }
+  }
+  if (!options->screenshot.empty() && render->screenshotResult() != true) {
+    std::fprintf(stderr, "kxm: the screenshot \"%s\" was not written\n",
+                 options->screenshot.string().c_str());
+    return 1;
   }
   return 0;
 }

@@ -58,6 +58,7 @@ template <class T, class A>
 struct NeedsDocumentIO<std::vector<T, A>> : NeedsDocumentIO<T> {};
 
 using Remapper = std::function<Object*(Object*)>;
+using Keeper = std::function<bool(const Object*)>;
 
 /// nlohmann's message without its "[json.exception....] " prefix.
 std::string CleanJsonMessage(const char* what);
@@ -92,6 +93,7 @@ struct FieldIO {
     }
   }
   static void Remap(F&, const Remapper&) {}
+  static void Renew(F&, const Keeper&) {}
 };
 
 /// { "ref": "Path/In/Document" }, { "prefab": "Folder/Name" } or null.
@@ -127,6 +129,9 @@ struct FieldIO<Ref<T>> {
   static void Remap(Ref<T>& field, const Remapper& remap) {
     if (T* now = field.Get()) field = static_cast<T*>(remap(now));
   }
+  static void Renew(Ref<T>& field, const Keeper& keep) {
+    if (T* was = field.GetPreviousGeneration(); was != nullptr && keep(was)) field = was;
+  }
 };
 
 /// A list of references or records.
@@ -142,6 +147,9 @@ requires NeedsDocumentIO<T>::value struct FieldIO<std::vector<T, A>> {
   }
   static void Remap(std::vector<T, A>& field, const Remapper& remap) {
     for (T& element : field) FieldIO<T>::Remap(element, remap);
+  }
+  static void Renew(std::vector<T, A>& field, const Keeper& keep) {
+    for (T& element : field) FieldIO<T>::Renew(element, keep);
   }
 };
 
@@ -167,6 +175,11 @@ struct FieldIO<S> {
   static void Remap(S& record, const Remapper& remap) {
     KxStructFields(record, [&](const char*, auto& field) {
       FieldIO<std::remove_cvref_t<decltype(field)>>::Remap(field, remap);
+    });
+  }
+  static void Renew(S& record, const Keeper& keep) {
+    KxStructFields(record, [&](const char*, auto& field) {
+      FieldIO<std::remove_cvref_t<decltype(field)>>::Renew(field, keep);
     });
   }
 };
@@ -195,6 +208,9 @@ class ComponentFields final {
     if constexpr (detail::NeedsDocumentIO<F>::value) {
       binding.remap = [member](Component& c, const detail::Remapper& remap) {
         detail::FieldIO<F>::Remap(static_cast<C&>(c).*member, remap);
+      };
+      binding.renew = [member](Component& c, const detail::Keeper& keep) {
+        detail::FieldIO<F>::Renew(static_cast<C&>(c).*member, keep);
       };
     }
     type_.fields.push_back(std::move(binding));

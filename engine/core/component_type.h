@@ -29,6 +29,9 @@ struct FieldBinding {
   std::function<void(const Component& source, Component& target)> copy;
   /// Re-points object handles held by the field (clones); empty for fields without handles.
   std::function<void(Component& target, const std::function<Object*(Object*)>& remap)> remap;
+  /// Re-takes handles held by the field whose object had one BumpGeneration and passes `keep`
+  /// (pools renewing a returned copy's references into itself); empty like `remap`.
+  std::function<void(Component& target, const std::function<bool(const Object*)>& keep)> renew;
 };
 
 class ComponentType final {

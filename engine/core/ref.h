@@ -58,6 +58,14 @@ class Ref {
     const detail::HandleSlot& slot = detail::HandleSlots()[index_];
     return slot.generation == generation_ ? static_cast<T*>(slot.object) : nullptr;
   }
+  /// The object when its slot moved on by exactly one generation since this handle was taken
+  /// (one BumpGeneration), else null. Pools use it to renew the handles a returned object holds
+  /// into its own hierarchy; everybody else uses Get().
+  T* GetPreviousGeneration() const {
+    if (index_ == 0) return nullptr;
+    const detail::HandleSlot& slot = detail::HandleSlots()[index_];
+    return slot.generation == generation_ + 1 ? static_cast<T*>(slot.object) : nullptr;
+  }
   operator T*() const { return Get(); }  // NOLINT: `if (instance)` and passing on as a pointer
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }

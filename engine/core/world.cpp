@@ -181,7 +181,7 @@ void World::MakeLive(Component& c) {
   Call(c, "OnEnable", &Component::OnEnable);
   if (c.live_ && !c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
-    pendingStarts_.emplace_back(&c);
+    pendingStarts_.push_back(detail::ObjectIdentity::Of(c));
   }
 }
 
@@ -248,10 +248,10 @@ void World::LogException(const Component& component, const char* what,
 
 void World::RunStarts() {
   while (!pendingStarts_.empty()) {
-    std::vector<Ref<Component>> batch;
+    std::vector<detail::ObjectIdentity> batch;
     batch.swap(pendingStarts_);
-    for (const Ref<Component>& ref : batch) {
-      Component* c = ref.Get();
+    for (const detail::ObjectIdentity& identity : batch) {
+      auto* c = static_cast<Component*>(identity.Resolve());
       if (c == nullptr) continue;
       c->startQueued_ = false;
       if (c->live_ && !c->started_) {

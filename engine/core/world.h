@@ -152,7 +152,9 @@ class World final {
 
   std::vector<Component*> behaviours_;
   std::size_t holes_ = 0;
-  std::vector<Ref<Component>> pendingStarts_;
+  // By identity, not by Ref: a pooled object sent back (BumpGeneration) before its Start must
+  // still leave the queue cleanly, so that its next activation queues the Start again.
+  std::vector<detail::ObjectIdentity> pendingStarts_;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::deque<SceneOp> sceneOps_;

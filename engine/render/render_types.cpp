@@ -3,6 +3,10 @@
 
 #include "engine/render/render_types.h"
 
+#include <string>
+
+#include <nlohmann/json.hpp>
+
 namespace kx {
 
 namespace {
@@ -48,6 +52,25 @@ std::optional<RenderColor> RenderColor::Parse(std::string_view text) {
 std::uint8_t RenderColor::Byte(float channel) {
   if (!std::isfinite(channel)) return 0;
   return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+void from_json(const nlohmann::json& j, RenderRect& rect) {
+  if (!j.is_array() || j.size() != 4)
+    throw nlohmann::json::type_error::create(302, "expected [x, y, w, h], found " + j.dump(), &j);
+  rect = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+}
+
+void from_json(const nlohmann::json& j, RenderColor& color) {
+  if (j.is_string()) {
+    const std::optional<RenderColor> parsed = RenderColor::Parse(j.get<std::string>());
+    if (!parsed) throw nlohmann::json::type_error::create(302, "not a colour: " + j.dump(), &j);
+    color = *parsed;
+    return;
+  }
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+    throw nlohmann::json::type_error::create(302, "expected [r, g, b, a], found " + j.dump(), &j);
+  color = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+           j.size() == 4 ? j[3].get<float>() : 1.0f};
 }
 
 }  // namespace kx

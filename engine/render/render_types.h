@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace kx {
 
 /// A point or a size: world units or screen pixels, as the context says.
@@ -41,5 +43,10 @@ struct RenderColor {
   /// A channel as a byte (0..255, rounded, clamped).
   static std::uint8_t Byte(float channel);
 };
+
+/// Documents store a rectangle as [x, y, width, height].
+void from_json(const nlohmann::json& j, RenderRect& rect);
+/// Documents store a colour as [r, g, b], [r, g, b, a] (each in [0, 1]) or as a text Parse reads.
+void from_json(const nlohmann::json& j, RenderColor& color);
 
 }  // namespace kx

@@ -1,7 +1,9 @@
 #pragma once
 // SortingLayers: the names of the sorting layers and their ranks (draw order, lower first).
-// "Default" is always there; the game sets its list once at start-up (a scene or settings file).
-// A SpriteRenderer or a text mesh turns its `sortingLayerName` into DrawCommon::sortingLayer here.
+// "Default" is always there. The names are data, the one list for the whole project:
+// data/project/sorting_layers.json ({ "layers": ["Default", "Map", ...] }, back to front), read
+// on first use; without the file only "Default" exists. A SpriteRenderer or a text mesh turns its
+// `sortingLayerName` into DrawCommon::sortingLayer here.
 
 #include <string>
 #include <string_view>
@@ -11,8 +13,10 @@ namespace kx {
 
 class SortingLayers final {
  public:
-  /// Replaces the list, back to front; "Default" is added at the front when it is missing.
+  /// Replaces the list (tests), back to front; "Default" is added at the front when missing.
   static void Set(std::vector<std::string> names);
+  /// Forgets the list, so the next use reads the data file again.
+  static void Reload();
   /// The rank of a layer; an unknown name ranks as "Default" and logs one line per name.
   static int Rank(std::string_view name);
   static const std::vector<std::string>& Names();

@@ -34,7 +34,7 @@ class BootTest : public ::testing::Test {
   void SetUp() override {
     GameEngine::SetOverrides({});
     LoadingLinks::Reset();
-    Helper::SetScreenSize({1280.0f, 720.0f});
+    Helper::SetNetworkReachable(true);
     harness = std::make_unique<kx::test::Harness>();
   }
   void TearDown() override {

@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/render_system.h"
 #include "foundation/core.h"
 #include "foundation/helper.h"
 #include "foundation/resource_manager.h"
@@ -74,4 +75,10 @@ TEST_F(BootTest, LookUpsWalkInactiveObjectsInHierarchyOrder) {
   EXPECT_EQ(Helper::FindObjectByName<kx::GameObject>("Missing"), nullptr);
   EXPECT_NE(Helper::FindObjectByName<ResourceManager>("ResourceManager"), nullptr);
   EXPECT_EQ(Helper::FindObjectInScene<kx::Transform>().front(), root->transform());
+}
+
+TEST_F(BootTest, StartUpMeasuresTheScreenAgainstTheReferenceRatio) {
+  harness->engine().GetSystem<kx::RenderSystem>()->SetHeadlessSize(2048, 1536);
+  ASSERT_TRUE(BootToTitle());
+  EXPECT_EQ(Core::instance->GetUIScreenRatio(), 0.0f);  // 4:3 is narrower than 16:9
 }

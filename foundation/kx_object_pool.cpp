@@ -1,0 +1,71 @@
+#include "foundation/kx_object_pool.h"
+
+#include <algorithm>
+
+#include "engine/core/transform.h"
+#include "foundation/kx_object.h"
+#include "foundation/pool_handles.h"
+
+KxObjectPool::KxObjectPool(std::string key, kx::GameObject* obj, int count, kx::GameObject* parent,
+                           int /*addCount*/)
+    : keyName(std::move(key)), Obj(obj), ParentObj(parent) {
+  MakeObjectPool(count);
+}
+
+void KxObjectPool::MakeObjectPool(int count) {
+  ObjectPool.clear();
+  ObjectPool.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  if (!Obj) return;
+  for (int i = 0; i < count; ++i) AddCopy();
+}
+
+void KxObjectPool::AddCopy() {
+  kx::GameObject* parent = ParentObj.Get();
+  kx::GameObject* copy =
+      kx::Object::Instantiate(Obj.Get(), parent != nullptr ? parent->transform() : nullptr);
+  if (copy == nullptr) return;
+  if (KxObject* pooled = copy->GetComponent<KxObject>()) {
+    pooled->SetOriginParent(copy->transform()->parent());
+    pooled->SetKey(keyName);
+  }
+  copy->SetActive(false);
+  copy->SetName(std::to_string(copy->GetInstanceID()));
+  ObjectPool.emplace_back(copy);
+}
+
+kx::GameObject* KxObjectPool::SpawnObject(kx::Vector3 position, float rotation,
+                                          kx::Transform* parent, int level) {
+  kx::GameObject* copy = nullptr;
+  while (copy == nullptr) {
+    // A copy destroyed by someone else while idle is dropped, and the pool grows instead.
+    if (ObjectPool.empty()) MakeObjectPool(1);
+    if (ObjectPool.empty()) return nullptr;  // no template
+    copy = ObjectPool.back().Get();
+    ObjectPool.pop_back();
+  }
+  copy->transform()->SetPosition(position);
+  if (rotation != 0.0f) copy->transform()->SetLocalRotation(rotation);
+  copy->SetActive(true);
+  if (KxObject* pooled = copy->GetComponent<KxObject>()) {
+    if (parent == nullptr)
+      pooled->Spawn(nullptr, level);
+    else
+      pooled->Spawn(parent, 1);
+  }
+  return copy;
+}
+
+void KxObjectPool::SaveObject(kx::GameObject* obj) {
+  if (obj == nullptr || CheckSave(obj)) return;
+  obj->SetActive(false);
+  obj->transform()->SetPosition({0.0f, 0.0f, 0.0f});
+  obj->transform()->SetLocalRotation(0.0f);
+  if (KxObject* pooled = obj->GetComponent<KxObject>()) pooled->Save();
+  PoolHandles::EndGeneration(*obj);
+  ObjectPool.emplace_back(obj);
+}
+
+bool KxObjectPool::CheckSave(const kx::GameObject* obj) const {
+  return std::any_of(ObjectPool.begin(), ObjectPool.end(),
+                     [obj](const kx::Ref<kx::GameObject>& idle) { return idle.Get() == obj; });
+}

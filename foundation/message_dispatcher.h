@@ -1,0 +1,4 @@
+#pragma once
+// Carried with the entity family; it has no operations yet.
+
+class MessageDispatcher final {};
