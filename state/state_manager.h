@@ -1,0 +1,271 @@
+#pragma once
+// The player-state holder: the player, time and option records for the whole run, the
+// operations that add and remove inventory entries, add and spend currencies and count quest
+// progress, the stage records, the time stamps, the values one scene hands to the next, and the
+// start-up load with the new-player setup. Reached through Core::STATE(); main thread only.
+//
+// Every operation changes the record in memory first; while the player is logged in
+// (serverSync().IsLoggedIn(), never in local-save mode) it then sends the changed row. No
+// operation writes the player file except SaveUserData and the start-up load; callers save at
+// their save points. Callers check balances before spending: nothing here floors or caps a
+// currency (SpendStar(10) with 4 star candy leaves -6).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/io/date_time.h"
+#include "engine/routine/routine.h"
+#include "foundation/e_stage_data_type.h"
+#include "foundation/option_data.h"
+#include "foundation/time_record.h"
+#include "foundation/user_data.h"
+#include "state/e_table_name.h"
+#include "state/state_load_screen.h"
+#include "state/state_server_sync.h"
+
+class ResourceManager;
+
+/// What the start-up load had to do about an unreadable player file; the title screen shows
+/// `loadNoticeText` while it is not None.
+enum class EPlayerLoadNotice {
+  None,                // the file was read (or there was none: a new player)
+  RestoredFromBackup,  // the file was damaged; the last good save was loaded instead
+  StartedNew,          // the file and its backup were unreadable; a new player was set up
+};
+
+class StateManager final : public kx::Component {
+ public:
+  /// The copy of the previous player file kept beside it (the last good state).
+  static constexpr std::string_view backupFile = "/kxm_udata.bin.bak";
+
+  // --- fields, in their order ---------------------------------------------------------------
+  UserData user;
+  TimeRecord timeRecord;
+  OptionData userOption;
+  std::string prevPlayScene;
+  std::string currentPlayScene;
+  bool newDataReady = false;
+  bool isStageClear = false;
+  bool AdsVideoIsComplete = false;
+  std::int32_t nowUseCan = 0;
+  bool stageRetry = false;
+  /// The current stage's records by record name (StageRecordName).
+  std::unordered_map<std::string, StageData> dicStageDatas;
+  /// Quest rows the server must hold per kind ("Daily", "Weekly", main types by member name).
+  std::unordered_map<std::string, std::int32_t> dicQuestTypeCount;
+  bool isFirstLogin = false;
+  std::int32_t retryCountForClearStage = 0;
+
+  /// Set by the start-up load when the player file could not be read.
+  EPlayerLoadNotice loadNotice = EPlayerLoadNotice::None;
+  std::string loadNoticeText;
+
+  StateManager();
+  ~StateManager() override;
+
+  // --- service start-up ---------------------------------------------------------------------
+  /// The holder's own init: loads nothing, takes one frame.
+  kx::Routine InitManager();
+  /// Runs InitManager to its end, marks the service ready and logs "<name> Init Complete".
+  kx::Routine ManagerInitProcessing();
+  bool isReady = false;
+
+  // --- collaborators --------------------------------------------------------------------------
+  /// The game-server side; NullStateServerSync (local-save mode) until one is set. A null
+  /// argument restores the null one.
+  void SetServerSync(std::unique_ptr<StateServerSync> sync);
+  StateServerSync& serverSync() const { return *serverSync_; }
+  void SetLoadScreen(std::unique_ptr<StateLoadScreen> screen);
+  /// The data tables this holder reads (start levels, item rows, quest and stage tables). They
+  /// must outlive the holder. Null: Core::RSS().
+  void UseTables(const ResourceManager* tables) { tables_ = tables; }
+  /// Server mode (the boot object's linkDataBase); set by the boot object.
+  bool linkDataBase = false;
+
+  // --- time and ids -------------------------------------------------------------------------
+  /// The game's current time: the server's time while logged in, otherwise the device's UTC
+  /// time plus 9 hours. Every stamp and day cycle takes "now" from here.
+  kx::DateTime GetGameTime() const;
+  /// The device's UTC time plus 9 hours (the running countdowns always use this clock).
+  static kx::DateTime DeviceTimePlus9();
+  /// A new item id (UtilFunction::GetID on kx::Clock and kx::Random) that no owned body, wheel
+  /// or weapon carries.
+  std::int64_t NewItemId() const;
+
+  // --- inventory adds -------------------------------------------------------------------------
+  // Bodies, wheels, generals and weapon pieces keep one entry per item code and collect pieces
+  // on it (update pushed); a new entry with parts 0 is the complete item (insert pushed).
+  void AddBodyItem(const std::string& code, std::int64_t id, std::int32_t parts);
+  void AddBodyItem_Level(const std::string& code, std::int64_t id, std::int32_t parts,
+                         std::int32_t level);
+  void AddWheelItem(const std::string& code, std::int64_t id, std::int32_t parts);
+  void AddWheelItem_Level(const std::string& code, std::int64_t id, std::int32_t parts,
+                          std::int32_t level);
+  void AddGeneralItem(const std::string& code, std::int64_t id, std::int32_t parts);
+  /// Parts 0 does nothing at all.
+  void AddWeaponItemPart(const std::string& code, std::int64_t id, std::int32_t level,
+                         std::int32_t parts);
+  // Weapons and tools: always a new entry.
+  std::int64_t AddWeaponItem(const std::string& code, std::int64_t id);
+  void AddWeaponItem(const std::string& code, std::int64_t id, std::int32_t exp);
+  void AddWeaponItem_level(const std::string& code, std::int64_t id, std::int32_t level,
+                           std::int32_t exp);
+  void AddToolItem(const std::string& code, std::int64_t id);
+
+  // List-only adds for the server load: append the entry unchanged, push nothing.
+  void AddWeaponItem(const InvenItem& item);
+  void AddBodyItem(const InvenItem& item);
+  void AddWheelItem(const InvenItem& item);
+  void AddWeaponPartItem(const InvenItem& item);
+  void AddToolItem(const InvenItem& item);
+  void AddItem(const InvenItem& item);
+  void AddGeneralItem(const InvenItem& item);
+
+  /// Grants the item-table row of `code` once by its kind (currency, stones or a ticket stack);
+  /// `count` is not used. A code without a row grants nothing.
+  void AddItem(const std::string& code, std::int64_t id, std::int32_t count);
+
+  // --- inventory removes (first entry with the id; an unknown id changes and sends nothing) ---
+  void RemoveWeaponPartItem(std::int64_t id);
+  void RemoveWeaponItem(std::int64_t id);
+  void RemoveBodyItem(std::int64_t id);
+  void RemoveWheelItem(std::int64_t id);
+  void RemoveToolItem(std::int64_t id);
+  void RemoveItem(std::int64_t id);
+
+  // --- experience items in invenItems ---------------------------------------------------------
+  std::int32_t GetExpItemCount(const std::string& code) const;
+  std::int32_t GetExpAmount(const std::string& code) const;
+  void SetExpItemCount(const std::string& code, std::int32_t count);
+  void RemoveExpItemCount(const std::string& code, std::int32_t count);
+
+  // --- currencies: int32 amounts into the 64-bit fields, asset row pushed ---------------------
+  void AddNut(std::int32_t nut);
+  void AddStar(std::int32_t star);
+  void SpendStar(std::int32_t star);
+  void AddMileage(std::int32_t mileage);
+  void AddUpstone_KMD(std::int32_t amount);
+  void AddUpstone_IMT(std::int32_t amount);
+  void AddUpstone_288(std::int32_t amount);
+  void AddUpstone_SVH(std::int32_t amount);
+  /// Does nothing (kept for its callers' interface).
+  void AddExp(std::int32_t exp);
+
+  // --- equipped copies refreshed from the inventory by id -------------------------------------
+  void UpdateUserBodyEquipData();
+  void UpdateUserWheelEquipData();
+  void UpdateUserWeaponEquipData();
+  void UpdateUserGeneralEquipData();
+  void UpdateUserAllEquipData();
+  void MakeAssembleFromDB();
+
+  /// Writes `user` to the player file (in both modes), first keeping the previous file as the
+  /// backup. False (logged) when the file could not be written; the old one is then unchanged.
+  bool SaveUserData();
+
+  // --- quest counters (memory only; daily and weekly slots capped at their quest's target) ----
+  void AddWeaponUpCount();
+  void AddBodyUpCount();
+  void AddWheelUpCount();
+  void AddToolUpCount();
+  void AddGeneralUpCount();
+  void AddSpendNutCount(std::int32_t nut);
+  void AddSpendStarCount(std::int32_t star);
+  void AddSummonsCount(std::int32_t count);
+  void AddWatchAdCount();
+  void AddAdventurerCount(std::int32_t count);
+  void AddAttendanceCount();
+  void AddEnemyKillCount(std::int32_t count);
+  void AddBossKillCount(std::int32_t count);
+  void AddTreasureGetCount(std::int32_t count);
+  void AddStoneGetCount(std::int32_t count);
+  void AddNutGetCount(std::int32_t count);
+  /// Combat power and account level keep the highest value seen.
+  void AddCombatPointCount(std::int32_t count);
+  void AddPlayerLevelCount(std::int32_t level);
+  void AddMapClearCount();
+  void DailyMissionComplete();
+  void WeeklyMissionComplete();
+
+  // --- quest lists (server load) --------------------------------------------------------------
+  /// An index outside the slots is logged and ignored.
+  void AddDailyQuest(const MainQuestData& quest, std::int32_t index);
+  void AddWeeklyQuest(const MainQuestData& quest, std::int32_t index);
+  /// Appends to the list of its type; MissionComplete and None are not stored.
+  void AddMainQuest(const MainQuestData& quest);
+  void AddStageQuest(const StageQuest& quest);
+  void AddChapterNormalQuest(const StageQuest& quest);
+  void AddChapterHardQuest(const StageQuest& quest);
+  void QuestAllCountCheck();
+  /// Sorts each main-quest list by the number in the third "_" part of the key.
+  void MainQuestSort();
+
+  // --- stage records ----------------------------------------------------------------------
+  /// key + "_" + type number + "_" + (dialogue key when not empty, else the number).
+  static std::string StageRecordName(const StageData& data);
+  void AddStageData(const std::string& key, EStageDataType type, std::int32_t num,
+                    const std::string& dialKey);
+  void AddStageDataInLoad(const std::string& key, EStageDataType type, std::int32_t num,
+                          const std::string& dialKey);
+  void SelectStageDataDivide(const std::string& key);
+
+  // --- time stamps: each sets one field, then writes the time file -------------------------
+  void SetTimeRecordCan(kx::DateTime time);
+  void SetTimeRecordToken(kx::DateTime time);
+  void SetTimeRecordAttendance(kx::DateTime time);
+  void SetTimeRecordNeedPack(kx::DateTime time);
+  void SetTimeRecordHurryPack(kx::DateTime time);
+  void SetTimeRecordCanAds(kx::DateTime time);
+  void SetTimeRecordStoneAds(kx::DateTime time);
+  void SetTimeRecordWarhorn(kx::DateTime time);
+  void SetTimeRecordDayQuest(kx::DateTime time);
+  void SetTimeRecordWeekQuest(kx::DateTime time);
+  /// 0 to 8 set reviewPopCheck1 to 9; the file is written for any number.
+  void SetTimeRecordReviewValue(std::int32_t num);
+
+  // --- hand-over values -------------------------------------------------------------------
+  void SetCurrentPlayScene(const std::string& name);
+  void SetVideoAdsState(bool set) { AdsVideoIsComplete = set; }
+
+  // --- start-up load ------------------------------------------------------------------------
+  /// The start-up load, run once by the title screen: server tables (server mode) or the local
+  /// file, a new player on the first run, then the option and time files, the one-time repairs,
+  /// fillData and the quest sort.
+  kx::Routine MakePlayerInfo();
+  /// Fills `user` with the new player's starter kit and sets newDataReady; writes no file.
+  void FirstRunUserSetting();
+  /// Server mode, first login: the kit, seeded into the server tables, then the player file.
+  kx::Routine FirstRunUserSettingWithDB();
+
+ private:
+  const ResourceManager& Tables() const;
+  bool LoggedIn() const { return serverSync_->IsLoggedIn(); }
+  void PushAsset();
+  void PushItem(ETableName table, const InvenItem& item, bool inserted);
+  void AddPiecesByCode(std::vector<InvenItem>& list, ETableName table, const std::string& code,
+                       std::int64_t id, std::int32_t parts, std::int32_t level);
+  void RemoveById(std::vector<InvenItem>& list, ETableName table, std::int64_t id);
+  void AddTicket(const std::string& stackCode, std::int64_t id, std::int32_t value);
+  std::int32_t DailyTarget(int slot) const;
+  std::int32_t WeeklyTarget(int slot) const;
+  void SaveTimeRecord();
+  /// Server mode, first login: the "QuestInfo_table" rows of one main-quest type.
+  void InsertMainQuestRows(int type);
+
+  /// Local-save branch of the start-up load: the file, its backup, or a new player.
+  void LoadLocalPlayer();
+  /// The tail of the start-up load (one frame): option and time files, repairs, fillData, sort.
+  void LoadTail();
+  void RepairQuestTimes();
+  void RepairTokenAndToolLinks();
+  void StartNewLocalPlayer();
+
+  std::unique_ptr<StateServerSync> serverSync_;
+  std::unique_ptr<StateLoadScreen> loadScreen_;
+  const ResourceManager* tables_ = nullptr;
+};
