@@ -15,6 +15,7 @@ void Deliver(GameObject& target, const char* what, F&& call) {
   World& world = World::Get();
   World::BusyScope busy(world);
   std::vector<Ref<Component>> receivers;
+  receivers.reserve(target.components().size());
   for (const auto& c : target.components()) receivers.emplace_back(c.get());
   for (const Ref<Component>& r : receivers) {
     Component* c = r.Get();
