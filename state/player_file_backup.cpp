@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/debug.h"
+#include "engine/io/atomic_file.h"
 #include "engine/io/clock.h"
 #include "engine/io/json.h"
 #include "foundation/save_load_data.h"
@@ -16,31 +17,39 @@ namespace fs = std::filesystem;
 namespace {
 // Far above any real save (as for the player file itself).
 constexpr std::uintmax_t kMaxFileSize = 64u << 20;
+
+std::optional<std::vector<std::uint8_t>> ReadFile(const fs::path& path, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    error = "there is no such file";
+    return std::nullopt;
+  }
+  if (fs::file_size(path, ec) > kMaxFileSize || ec) {
+    error = "the file is too large";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) {
+    error = "cannot read the file";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
 }  // namespace
 
 fs::path PlayerFileBackup::Path() {
   return SaveLoadData::PathOf(StateManager::backupFile);
 }
 
-bool PlayerFileBackup::KeepCurrentFile() {
-  const fs::path file = SaveLoadData::PathOf(SaveLoadData::dataFile);
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return true;
-  const fs::path backup = Path();
-  const fs::path temp = backup.string() + ".tmp";
-  fs::remove(temp, ec);
-  // A link costs nothing: the save that follows replaces the player file by rename, so the
-  // backup keeps the old contents.
-  ec.clear();
-  fs::create_hard_link(file, temp, ec);
-  if (ec) {
-    ec.clear();
-    fs::copy_file(file, temp, fs::copy_options::overwrite_existing, ec);
-  }
-  if (!ec) fs::rename(temp, backup, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    kx::Debug::LogWarning("StateManager: cannot keep a backup of the player file: " + ec.message());
+bool PlayerFileBackup::CopyCurrentFile() {
+  std::string error;
+  const auto bytes = ReadFile(SaveLoadData::PathOf(SaveLoadData::dataFile), error);
+  if (!bytes || !kx::WriteFileAtomically(Path(), *bytes)) {
+    kx::Debug::LogWarning("StateManager: cannot copy the player file to its backup" +
+                          (error.empty() ? std::string() : ": " + error));
     return false;
   }
   return true;
@@ -51,16 +60,10 @@ std::optional<UserData> PlayerFileBackup::Load(std::string* error) {
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  const fs::path backup = Path();
-  std::error_code ec;
-  if (!fs::is_regular_file(backup, ec)) return fail("there is no backup");
-  if (fs::file_size(backup, ec) > kMaxFileSize || ec) return fail("the backup is too large");
-  std::ifstream in(backup, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-  if (in.bad()) return fail("cannot read the backup");
   std::string why;
-  const auto text = SaveLoadData::DecodeEncryptedFile(bytes, &why);
+  const auto bytes = ReadFile(Path(), why);
+  if (!bytes) return fail(why);
+  const auto text = SaveLoadData::DecodeEncryptedFile(*bytes, &why);
   if (!text) return fail(why);
   const auto json = kx::Json::Parse(*text, &why);
   if (!json) return fail(why);

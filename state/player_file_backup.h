@@ -1,8 +1,8 @@
 #pragma once
 // The backup of the player file: a second copy of the last good save, kept beside it so that a
-// damaged player file does not cost the player their account. Before each save the current
-// file (which was read or written successfully) becomes the backup, so the backup is always a
-// complete save, one save point behind at most.
+// damaged player file does not cost the player their account. After every successful read or
+// write of the player file its bytes are copied (atomically) to the backup; the backup is a
+// file of its own, so damage to the one does not reach the other.
 
 #include <filesystem>
 #include <optional>
@@ -16,9 +16,9 @@ class PlayerFileBackup final {
 
   /// Where the backup lives (beside the player file).
   static std::filesystem::path Path();
-  /// Makes the current player file the backup (hard link, else a copy; replaced atomically).
-  /// Does nothing when there is no player file. False (logged) when it could not.
-  static bool KeepCurrentFile();
+  /// Copies the current player file (known good: just read or written) to the backup. False
+  /// (logged) when it could not; the previous backup is then unchanged.
+  static bool CopyCurrentFile();
   /// The record in the backup; nullopt with `error` when there is none or it cannot be read.
   static std::optional<UserData> Load(std::string* error = nullptr);
   /// Moves an unreadable backup out of the way ("<name>.damaged-<UTC stamp>", never

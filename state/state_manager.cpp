@@ -11,6 +11,8 @@
 #include "engine/core/debug.h"
 #include "engine/core/random.h"
 #include "engine/io/clock.h"
+#include "foundation/core.h"
+#include "foundation/game_engine.h"
 #include "foundation/resource_manager.h"
 #include "foundation/save_load_data.h"
 #include "foundation/util_function.h"
@@ -176,14 +178,17 @@ StateManager::~StateManager() = default;
 // --- service start-up -------------------------------------------------------------------------
 
 kx::Routine StateManager::InitManager() {
-  co_await kx::NextFrame{};
+  co_await KxManager::InitManager();
 }
 
 kx::Routine StateManager::ManagerInitProcessing() {
   co_await InitManager();
-  isReady = true;
-  kx::Debug::Log(name() + " Init Complete");
-  co_await kx::NextFrame{};
+  co_await KxManager::ManagerInitProcessing();
+}
+
+bool StateManager::IsServerMode() const {
+  if (const GameEngine* engine = GameEngine::instance.Get()) return engine->linkDataBase;
+  return serverModeWithoutBoot_;
 }
 
 void StateManager::SetServerSync(std::unique_ptr<StateServerSync> sync) {
@@ -196,6 +201,7 @@ void StateManager::SetLoadScreen(std::unique_ptr<StateLoadScreen> screen) {
 
 const ResourceManager& StateManager::Tables() const {
   if (tables_ != nullptr) return *tables_;
+  if (const ResourceManager* service = Core::RSS()) return *service;
   // No tables: every look-up answers "absent".
   static const ResourceManager kNoTables;
   return kNoTables;
@@ -561,8 +567,20 @@ void StateManager::MakeAssembleFromDB() {
 }
 
 bool StateManager::SaveUserData() {
-  PlayerFileBackup::KeepCurrentFile();
-  return SaveLoadData::SaveUserData(user);
+  if (!user.fillData) {
+    kx::Debug::LogWarning("StateManager: the player state is not loaded yet; not saved");
+    return false;
+  }
+  return WritePlayerFile();
+}
+
+bool StateManager::WritePlayerFile() {
+  if (!SaveLoadData::SaveUserData(user)) {
+    kx::Debug::LogError("StateManager: cannot write the player file");
+    return false;
+  }
+  PlayerFileBackup::CopyCurrentFile();
+  return true;
 }
 
 // --- quest counters ---------------------------------------------------------------------------
@@ -857,7 +875,7 @@ void StateManager::FirstRunUserSetting() {
   const std::int64_t wheelId = NewItemId();
   AddWheelItem_Level(kStartWheel, wheelId, 0, rss.GetStartLevel(kStartWheel));
   for (const char* tool : kStartTools) AddToolItem(tool, NewItemId());
-  if (linkDataBase) {
+  if (IsServerMode()) {
     for (const char* general : kPieceGenerals) AddGeneralItem(general, NewItemId(), 1);
     AddGeneralItem(kStartGeneral, NewItemId(), 0);
   } else {
@@ -953,8 +971,7 @@ kx::Routine StateManager::FirstRunUserSettingWithDB() {
   loadScreen_->SetSyncPercent(100);
   co_await kx::NextFrame{};
 
-  if (!SaveLoadData::SaveUserData(user))
-    kx::Debug::LogError("StateManager: cannot write the new player's file");
+  WritePlayerFile();
   serverSync_->UpdatetUserState("firstSetDataFinish", true);
   co_await kx::NextFrame{};
 }
@@ -971,8 +988,7 @@ void StateManager::StartNewLocalPlayer() {
   FirstRunUserSetting();
   // The whole new player in one atomic write, only now that it is complete: a start cut short
   // before this leaves no player file, and the next start sets the player up again.
-  if (!SaveLoadData::SaveUserData(user))
-    kx::Debug::LogError("StateManager: cannot write the new player's file");
+  WritePlayerFile();
 }
 
 void StateManager::LoadLocalPlayer() {
@@ -985,7 +1001,7 @@ void StateManager::LoadLocalPlayer() {
   SaveLoadResult<UserData> loaded = SaveLoadData::LoadUserData();
   if (loaded.status == ESaveLoadStatus::Loaded && *loaded.record != UserData()) {
     user = std::move(*loaded.record);
-    PlayerFileBackup::KeepCurrentFile();
+    PlayerFileBackup::CopyCurrentFile();
     return;
   }
   if (loaded.status != ESaveLoadStatus::Damaged) {
@@ -1008,8 +1024,7 @@ void StateManager::LoadLocalPlayer() {
     loadNoticeText = kRestoredText;
     kx::Debug::LogWarning("StateManager: player file damaged (" + loaded.error +
                           "); restored the last good save");
-    if (!SaveLoadData::SaveUserData(user))
-      kx::Debug::LogError("StateManager: cannot write the restored player file");
+    WritePlayerFile();
     return;
   }
   kx::Debug::LogError("StateManager: player file damaged (" + loaded.error +
@@ -1070,7 +1085,7 @@ void StateManager::LoadTail() {
 }
 
 kx::Routine StateManager::MakePlayerInfo() {
-  if (!linkDataBase) {
+  if (!IsServerMode()) {
     loadScreen_->SetTinyGage(false);
     LoadLocalPlayer();
     loadScreen_->ReadyTouchPad();

@@ -17,10 +17,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/io/date_time.h"
 #include "engine/routine/routine.h"
 #include "foundation/e_stage_data_type.h"
+#include "foundation/kx_manager.h"
 #include "foundation/option_data.h"
 #include "foundation/time_record.h"
 #include "foundation/user_data.h"
@@ -38,7 +38,7 @@ enum class EPlayerLoadNotice {
   StartedNew,          // the file and its backup were unreadable; a new player was set up
 };
 
-class StateManager final : public kx::Component {
+class StateManager final : public KxManager {
  public:
   /// The copy of the previous player file kept beside it (the last good state).
   static constexpr std::string_view backupFile = "/kxm_udata.bin.bak";
@@ -69,11 +69,11 @@ class StateManager final : public kx::Component {
   ~StateManager() override;
 
   // --- service start-up ---------------------------------------------------------------------
-  /// The holder's own init: loads nothing, takes one frame.
-  kx::Routine InitManager();
-  /// Runs InitManager to its end, marks the service ready and logs "<name> Init Complete".
-  kx::Routine ManagerInitProcessing();
-  bool isReady = false;
+  /// The holder's own init: the base only (one frame); the player state loads later, from the
+  /// title screen (MakePlayerInfo).
+  kx::Routine InitManager() override;
+  /// Runs InitManager to its end, then the base (ready, "<name> Init Complete").
+  kx::Routine ManagerInitProcessing() override;
 
   // --- collaborators --------------------------------------------------------------------------
   /// The game-server side; NullStateServerSync (local-save mode) until one is set. A null
@@ -81,11 +81,14 @@ class StateManager final : public kx::Component {
   void SetServerSync(std::unique_ptr<StateServerSync> sync);
   StateServerSync& serverSync() const { return *serverSync_; }
   void SetLoadScreen(std::unique_ptr<StateLoadScreen> screen);
-  /// The data tables this holder reads (start levels, item rows, quest and stage tables). They
-  /// must outlive the holder. Null: Core::RSS().
+  /// The data tables this holder reads (start levels, item rows, quest and stage tables):
+  /// Core::RSS(). Tools and tests without a Core hand in their own, which must outlive the
+  /// holder; null goes back to Core::RSS().
   void UseTables(const ResourceManager* tables) { tables_ = tables; }
-  /// Server mode (the boot object's linkDataBase); set by the boot object.
-  bool linkDataBase = false;
+  /// Server mode: the boot object's linkDataBase. Without a boot object (tools, tests) the
+  /// value of SetServerModeWithoutBoot.
+  bool IsServerMode() const;
+  void SetServerModeWithoutBoot(bool on) { serverModeWithoutBoot_ = on; }
 
   // --- time and ids -------------------------------------------------------------------------
   /// The game's current time: the server's time while logged in, otherwise the device's UTC
@@ -164,8 +167,10 @@ class StateManager final : public kx::Component {
   void UpdateUserAllEquipData();
   void MakeAssembleFromDB();
 
-  /// Writes `user` to the player file (in both modes), first keeping the previous file as the
-  /// backup. False (logged) when the file could not be written; the old one is then unchanged.
+  /// Writes `user` to the player file (in both modes) and copies it to the backup. False
+  /// (logged) when the file could not be written; the old one is then unchanged. Refused while
+  /// the start-up load has not filled the record (fillData false), so that an early save point
+  /// cannot replace the player's file with an empty record.
   bool SaveUserData();
 
   // --- quest counters (memory only; daily and weekly slots capped at their quest's target) ----
@@ -264,8 +269,11 @@ class StateManager final : public kx::Component {
   void RepairQuestTimes();
   void RepairTokenAndToolLinks();
   void StartNewLocalPlayer();
+  /// The player file and then its backup; false (logged) when the player file was not written.
+  bool WritePlayerFile();
 
   std::unique_ptr<StateServerSync> serverSync_;
   std::unique_ptr<StateLoadScreen> loadScreen_;
   const ResourceManager* tables_ = nullptr;
+  bool serverModeWithoutBoot_ = false;
 };

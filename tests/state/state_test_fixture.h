@@ -136,7 +136,7 @@ class StateTest : public ::testing::Test {
     kx::Object::Destroy(state->gameObject());
     harness_->Step();
     state = MakeHolder();
-    state->linkDataBase = linkDataBase;
+    state->SetServerModeWithoutBoot(linkDataBase);
   }
   /// Logs in a recording game server.
   RecordingSync* LogIn() {
