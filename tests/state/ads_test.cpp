@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,7 +171,7 @@ TEST_F(AdsTest, StageRewardsReachTheStageOnlyWhenItExists) {
 struct NoAdCase {
   const char* name;
   int type;
-  void (GoogleAdsManager::*show)();
+  std::function<void(GoogleAdsManager&)> show;
   std::vector<std::string> screens;
 };
 
@@ -182,21 +183,22 @@ TEST_F(AdsTest, WithNoAdvertLoadedEveryFlowCompletesAtOnce) {
   harness().Step(3);
   ASSERT_FALSE(ads->IsRewardBasedLoad());
   ASSERT_FALSE(ads->InterstitialIsLoad());
+  const auto rewarded = [](GoogleAdsManager& a) { a.RewardBasedAdsShow(); };
   const std::vector<NoAdCase> cases = {
-      {"rewarded, stage loot", 1, &GoogleAdsManager::RewardBasedAdsShow, {"StageOpenNoneAdsPop"}},
-      {"rewarded, repair", 2, &GoogleAdsManager::RewardBasedAdsShow, {"StageOpenNoneAdsPop"}},
-      {"rewarded, cans", 3, &GoogleAdsManager::RewardBasedAdsShow, {"LobbyOpenAdsWarning"}},
-      {"rewarded, stones", 4, &GoogleAdsManager::RewardBasedAdsShow, {"LobbyOpenAdsWarning"}},
-      {"rewarded, nothing", 0, &GoogleAdsManager::RewardBasedAdsShow, {}},
-      {"interstitial", 1, &GoogleAdsManager::InterstitialShow, {}},
-      {"second network", 1, &GoogleAdsManager::RewardSecondNetworkAdsShow, {}},
+      {"rewarded, stage loot", 1, rewarded, {"StageOpenNoneAdsPop"}},
+      {"rewarded, repair", 2, rewarded, {"StageOpenNoneAdsPop"}},
+      {"rewarded, cans", 3, rewarded, {"LobbyOpenAdsWarning"}},
+      {"rewarded, stones", 4, rewarded, {"LobbyOpenAdsWarning"}},
+      {"rewarded, nothing", 0, rewarded, {}},
+      {"interstitial", 1, [](GoogleAdsManager& a) { a.InterstitialShow(); }, {}},
+      {"second network", 1, [](GoogleAdsManager& a) { a.RewardSecondNetworkAdsShow(); }, {}},
   };
   for (const NoAdCase& c : cases) {
     SCOPED_TRACE(c.name);
     state->AdsVideoIsComplete = false;
     screenCalls.clear();
     ads->IsAdsType = c.type;
-    (ads->*c.show)();
+    c.show(*ads);
     EXPECT_TRUE(state->AdsVideoIsComplete);
     EXPECT_EQ(screenCalls, c.screens);
   }
