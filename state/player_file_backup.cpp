@@ -1,7 +1,6 @@
 #include "state/player_file_backup.h"
 
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -24,14 +23,15 @@ std::optional<std::vector<std::uint8_t>> ReadFile(const fs::path& path, std::str
     error = "there is no such file";
     return std::nullopt;
   }
-  if (fs::file_size(path, ec) > kMaxFileSize || ec) {
-    error = "the file is too large";
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > kMaxFileSize) {
+    error = ec ? "cannot read its size" : "the file is too large";
     return std::nullopt;
   }
   std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
     error = "cannot read the file";
     return std::nullopt;
   }

@@ -240,7 +240,10 @@ class StateManager final : public KxManager {
   // --- start-up load ------------------------------------------------------------------------
   /// The start-up load, run once by the title screen: server tables (server mode) or the local
   /// file, a new player on the first run, then the option and time files, the one-time repairs,
-  /// fillData and the quest sort.
+  /// fillData and the quest sort. Start it on the holder (StartRoutine on Core::STATE()) and wait
+  /// for its handle, so that it cannot be cut off with the title. In local-save mode an
+  /// unreadable player file is moved aside and the last good save (the backup) is loaded, or a
+  /// new player set up; loadNotice then tells the title screen what to show.
   kx::Routine MakePlayerInfo();
   /// Fills `user` with the new player's starter kit and sets newDataReady; writes no file.
   void FirstRunUserSetting();

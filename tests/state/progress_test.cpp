@@ -211,23 +211,30 @@ TEST_F(ProgressTest, RetryCounterComparesWithTheSceneTwoLoadsBack) {
 }
 
 TEST_F(ProgressTest, TimeStampSettersWriteTheTimeFile) {
-  using Setter = void (StateManager::*)(kx::DateTime);
+  using Setter = std::function<void(StateManager&, kx::DateTime)>;
   const std::vector<std::pair<Setter, kx::DateTime TimeRecord::*>> setters = {
-      {&StateManager::SetTimeRecordCan, &TimeRecord::canUtcTime},
-      {&StateManager::SetTimeRecordToken, &TimeRecord::tokenUtcTime},
-      {&StateManager::SetTimeRecordAttendance, &TimeRecord::attendanceTime},
-      {&StateManager::SetTimeRecordNeedPack, &TimeRecord::needPackTime},
-      {&StateManager::SetTimeRecordHurryPack, &TimeRecord::hurryPackTime},
-      {&StateManager::SetTimeRecordCanAds, &TimeRecord::canAdsTime},
-      {&StateManager::SetTimeRecordStoneAds, &TimeRecord::stoneAdsTime},
-      {&StateManager::SetTimeRecordWarhorn, &TimeRecord::warhornTime},
-      {&StateManager::SetTimeRecordDayQuest, &TimeRecord::dayQuestTime},
-      {&StateManager::SetTimeRecordWeekQuest, &TimeRecord::weekQuestTime},
+      {[](StateManager& s, kx::DateTime t) { s.SetTimeRecordCan(t); }, &TimeRecord::canUtcTime},
+      {[](StateManager& s, kx::DateTime t) { s.SetTimeRecordToken(t); }, &TimeRecord::tokenUtcTime},
+      {[](StateManager& s, kx::DateTime t) { s.SetTimeRecordAttendance(t); },
+       &TimeRecord::attendanceTime},
+      {[](StateManager& s, kx::DateTime t) { s.SetTimeRecordNeedPack(t); },
+       &TimeRecord::needPackTime},
+      {[](StateManager& s, kx::DateTime t) { s.SetTimeRecordHurryPack(t); },
+       &TimeRecord::hurryPackTime},
+      {[](StateManager& s, kx::DateTime t) { s.SetTimeRecordCanAds(t); }, &TimeRecord::canAdsTime},
+      {[](StateManager& s, kx::DateTime t) { s.SetTimeRecordStoneAds(t); },
+       &TimeRecord::stoneAdsTime},
+      {[](StateManager& s, kx::DateTime t) { s.SetTimeRecordWarhorn(t); },
+       &TimeRecord::warhornTime},
+      {[](StateManager& s, kx::DateTime t) { s.SetTimeRecordDayQuest(t); },
+       &TimeRecord::dayQuestTime},
+      {[](StateManager& s, kx::DateTime t) { s.SetTimeRecordWeekQuest(t); },
+       &TimeRecord::weekQuestTime},
   };
   int day = 1;
   for (const auto& [set, field] : setters) {
     const kx::DateTime stamp(2025, 3, day++, 8, 30, 0, 0, kx::DateTimeKind::Utc);
-    (state->*set)(stamp);
+    set(*state, stamp);
     const auto stored = SaveLoadData::LoadTimeRecord();
     ASSERT_EQ(stored.status, ESaveLoadStatus::Loaded);
     EXPECT_EQ((*stored.record).*field, stamp);
