@@ -93,6 +93,12 @@ const std::vector<OptionRow>& Rows() {
          o.screenshot = v;
          return std::string();
        }},
+      {"--input-script", "FILE", "play the taps, drags and keys of the JSON list FILE",
+       [](KxmOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("--input-script needs a file");
+         o.inputScript = v;
+         return std::string();
+       }},
   };
   return rows;
 }

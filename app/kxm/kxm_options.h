@@ -24,6 +24,8 @@ struct KxmOptions {
   std::optional<int> targetFrameRate;
   /// Write the last frame (--frames N, 1 without it) to this PNG file, then exit.
   std::filesystem::path screenshot;
+  /// Scripted touches and keys (engine/input/input_script.h); empty: none.
+  std::filesystem::path inputScript;
 };
 
 class KxmCommandLine final {

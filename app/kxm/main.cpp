@@ -1,6 +1,7 @@
 // kxm: the game. Boots the scene "Start" (or the one given with --scene) and runs frames, in a
 // window or headless.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_system.h"
 #include "engine/io/app_paths.h"
 #include "engine/render/frame_pacer.h"
 #include "engine/render/render_system.h"
@@ -45,6 +48,14 @@ int main(int argc, char** argv) {
   }
   if (!options->screenshot.empty())
     render->RequestScreenshot(options->screenshot.string(), *options->frames);
+  if (!options->inputScript.empty()) {
+    std::optional<kx::InputScript> script = kx::InputScript::Load(options->inputScript, &error);
+    if (!script) {
+      std::fprintf(stderr, "kxm: --input-script: %s\n", error.c_str());
+      return 2;
+    }
+    kx::InputSystem::Current()->SetScript(std::make_unique<kx::InputScript>(std::move(*script)));
+  }
   if (!kx::SceneManager::LoadScene(options->scene)) {
     std::fprintf(stderr, "kxm: the scene \"%s\" could not be loaded\n", options->scene.c_str());
     return 1;

@@ -6,6 +6,7 @@
 #include "engine/core/application.h"
 #include "engine/core/debug.h"
 #include "engine/core/random.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/routine/routine_scheduler.h"
@@ -40,6 +41,7 @@ Engine::Engine(EngineOptions options) : options_(options), previous_(g_engine) {
   Time::state() = Time::State{};
   Application::state().quit = false;
   Application::state().headless = options_.headless;
+  Screen::Reset();
   Random::InitState(options_.randomSeed ? *options_.randomSeed : std::random_device{}());
   world_ = std::make_unique<World>();
   scheduler_ = std::make_unique<RoutineScheduler>();

@@ -1,0 +1,18 @@
+#include "engine/anim/sorting_group.h"
+
+#include "engine/anim/sorting_layer.h"
+#include "engine/core/component_registry.h"
+
+namespace kx {
+
+KX_COMPONENT(SortingGroup, sortingLayerName, sortingOrder);
+
+int SortingGroup::sortingLayerID() const {
+  return SortingLayer::NameToID(sortingLayerName);
+}
+
+void SortingGroup::SetSortingLayerID(int id) {
+  if (SortingLayer::IsValid(id)) sortingLayerName = SortingLayer::IDToName(id);
+}
+
+}  // namespace kx

@@ -1,0 +1,182 @@
+#include "engine/input/input_script.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/input/input.h"
+#include "engine/input/object_screen_point.h"
+
+namespace kx {
+
+namespace {
+
+constexpr int kDefaultDragFrames = 10;
+
+struct ScriptError {
+  std::string text;
+};
+
+InputScript::Target ReadTarget(const nlohmann::json& j, const std::string& where) {
+  if (j.is_string() && !j.get<std::string>().empty()) return j.get<std::string>();
+  if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
+    return Vector2{j[0].get<float>(), j[1].get<float>()};
+  throw ScriptError{where + ": expected [x, y] or an object path, found " + j.dump()};
+}
+
+int ReadCount(const nlohmann::json& item, const char* key, int fallback, const std::string& where) {
+  if (!item.contains(key)) return fallback;
+  const nlohmann::json& v = item[key];
+  if (!v.is_number_integer() || v.get<std::int64_t>() < 1 || v.get<std::int64_t>() > 1000000)
+    throw ScriptError{where + "/" + key + ": expected a whole number of 1 or more"};
+  return v.get<int>();
+}
+
+std::optional<Vector2> Resolve(const InputScript::Target& target) {
+  if (const auto* point = std::get_if<Vector2>(&target)) return *point;
+  const std::string& path = std::get<std::string>(target);
+  GameObject* object = SceneManager::FindByPath(path);
+  if (object == nullptr) {
+    Debug::LogWarning("Input script: no object at \"" + path + "\"; action skipped");
+    return std::nullopt;
+  }
+  std::optional<Vector2> point = ObjectScreenPoint::Of(*object);
+  if (!point)
+    Debug::LogWarning("Input script: \"" + path + "\" has no place on the screen; action skipped");
+  return point;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(const std::string& jsonText, std::string* error) {
+  InputScript script;
+  try {
+    const nlohmann::json doc = nlohmann::json::parse(jsonText);
+    if (!doc.is_array()) throw ScriptError{"/: expected a list of actions"};
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+      const nlohmann::json& item = doc[i];
+      const std::string where = "/" + std::to_string(i);
+      if (!item.is_object()) throw ScriptError{where + ": expected an object"};
+      Action a;
+      if (!item.contains("frame") || !item["frame"].is_number_integer() ||
+          item["frame"].get<std::int64_t>() < 1)
+        throw ScriptError{where + "/frame: expected a frame number of 1 or more"};
+      a.frame = item["frame"].get<std::int64_t>();
+      if (item.contains("finger")) {
+        if (!item["finger"].is_number_integer() || item["finger"].get<int>() < 0 ||
+            item["finger"].get<int>() > 9)
+          throw ScriptError{where + "/finger: expected 0 to 9"};
+        a.finger = item["finger"].get<int>();
+      }
+      const int kinds =
+          int(item.contains("tap")) + int(item.contains("drag")) + int(item.contains("key"));
+      if (kinds != 1) throw ScriptError{where + ": expected exactly one of tap, drag, key"};
+      if (item.contains("tap")) {
+        a.kind = Action::Kind::Tap;
+        a.from = a.to = ReadTarget(item["tap"], where + "/tap");
+      } else if (item.contains("drag")) {
+        const nlohmann::json& d = item["drag"];
+        if (!d.is_object() || !d.contains("from") || !d.contains("to"))
+          throw ScriptError{where + "/drag: expected { \"from\": ..., \"to\": ... }"};
+        a.kind = Action::Kind::Drag;
+        a.from = ReadTarget(d["from"], where + "/drag/from");
+        a.to = ReadTarget(d["to"], where + "/drag/to");
+        a.frames = ReadCount(d, "frames", kDefaultDragFrames, where + "/drag");
+      } else {
+        if (!item["key"].is_string() || item["key"].get<std::string>().empty())
+          throw ScriptError{where + "/key: expected a key name"};
+        a.kind = Action::Kind::Key;
+        a.key = item["key"].get<std::string>();
+        a.frames = ReadCount(item, "frames", 1, where);
+      }
+      script.actions_.push_back(std::move(a));
+    }
+  } catch (const ScriptError& e) {
+    *error = e.text;
+    return std::nullopt;
+  } catch (const nlohmann::json::exception& e) {
+    *error = std::string("not valid JSON: ") + e.what();
+    return std::nullopt;
+  }
+  script.started_.assign(script.actions_.size(), false);
+  return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::filesystem::path& file,
+                                             std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    *error = "cannot read \"" + file.string() + "\"";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::optional<InputScript> script = Parse(text.str(), error);
+  if (!script) *error = file.string() + ": " + *error;
+  return script;
+}
+
+void InputScript::Start(std::size_t index) {
+  started_[index] = true;
+  const Action& a = actions_[index];
+  Running run;
+  run.action = index;
+  if (a.kind == Action::Kind::Key) {
+    Input::PushKey(a.key, true);
+    running_.push_back(run);
+    return;
+  }
+  const std::optional<Vector2> from = Resolve(a.from);
+  const std::optional<Vector2> to = from ? Resolve(a.to) : std::nullopt;
+  if (!from || !to) return;
+  run.from = *from;
+  run.to = *to;
+  Input::PushTouch(a.finger, TouchAction::Down, run.from);
+  running_.push_back(run);
+}
+
+void InputScript::Continue(Running& run, std::int64_t frame) {
+  const Action& a = actions_[run.action];
+  const std::int64_t step = frame - a.frame;  // 1 = the frame after the press
+  switch (a.kind) {
+    case Action::Kind::Key:
+      if (step >= a.frames) {
+        Input::PushKey(a.key, false);
+        run.skipped = true;
+      }
+      return;
+    case Action::Kind::Tap:
+      Input::PushTouch(a.finger, TouchAction::Up, run.to);
+      run.skipped = true;
+      return;
+    case Action::Kind::Drag:
+      if (step <= a.frames) {
+        const float t = static_cast<float>(step) / static_cast<float>(a.frames);
+        Input::PushTouch(a.finger, TouchAction::Move, Vector2::Lerp(run.from, run.to, t));
+      } else {
+        Input::PushTouch(a.finger, TouchAction::Up, run.to);
+        run.skipped = true;
+      }
+      return;
+  }
+}
+
+void InputScript::Feed(std::int64_t frame) {
+  for (Running& run : running_)
+    if (actions_[run.action].frame < frame) Continue(run, frame);
+  std::erase_if(running_, [](const Running& r) { return r.skipped; });
+  for (std::size_t i = 0; i < actions_.size(); ++i)
+    if (!started_[i] && actions_[i].frame <= frame) Start(i);
+}
+
+bool InputScript::finished() const {
+  for (bool s : started_)
+    if (!s) return false;
+  return running_.empty();
+}
+
+}  // namespace kx
