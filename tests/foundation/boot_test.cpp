@@ -104,7 +104,22 @@ TEST_F(BootTest, LocalSaveModeInitialisesInListOrderThenLoadsTitle) {
   EXPECT_FALSE(GameEngine::instance->isDev);
 }
 
+namespace {
+
+// A game server that does not answer its init (its answer is held back far beyond the test).
+std::unique_ptr<OnlineServices> SilentGameServer() {
+  OnlineServicesOptions options;
+  options.server.probabilityContent = "none/probability_tables.json";
+  options.signInSubject = "boot-test";
+  auto services = std::make_unique<OnlineServices>(std::move(options));
+  services->Server().Faults().Arm(kx::svc::FaultKind::Slow, "Initialize", 1, 1'000'000);
+  return services;
+}
+
+}  // namespace
+
 TEST_F(BootTest, ServerModeWaitsForTheGameServerInit) {
+  BackEndManager::SetServicesFactory(SilentGameServer);
   GameEngine::SetOverrides({.linkDataBase = true});
   ASSERT_TRUE(harness->LoadScene("Start"));
   ASSERT_TRUE(harness->RunUntil([] { return Core::BM() != nullptr; }, 300));
@@ -121,6 +136,7 @@ TEST_F(BootTest, ServerModeWaitsForTheGameServerInit) {
 }
 
 TEST_F(BootTest, SilentGameServerGetsAMessageAndARetry) {
+  BackEndManager::SetServicesFactory(SilentGameServer);
   GameEngine::SetOverrides({.linkDataBase = true});
   ASSERT_TRUE(harness->LoadScene("Start"));
   ASSERT_TRUE(harness->RunUntil([] { return Core::BM() != nullptr; }, 300));
