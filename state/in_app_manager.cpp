@@ -9,6 +9,8 @@
 #include "engine/text/format.h"
 #include "foundation/core.h"
 #include "services/store/store_configuration.h"
+#include "state/back_end_manager.h"
+#include "state/back_end_purchase_logs.h"
 #include "state/screen_links.h"
 #include "state/service_callbacks.h"
 #include "state/state_manager.h"
@@ -374,7 +376,12 @@ bool InAppManager::Grant(StateManager& state, const std::string& productId) {
 }
 
 void InAppManager::WritePurchaseLogs(StateManager& state, const std::string& productId) {
-  if (!logs_ || !logs_->IsLogging()) return;
+  if (!logs_) {
+    BackEndManager* backEnd = Core::BM();
+    if (backEnd == nullptr) return;
+    logs_ = std::make_unique<BackEndPurchaseLogs>(backEnd);
+  }
+  if (!logs_->IsLogging()) return;
   if (logs_->isFirstInAppPurchase()) {
     state.serverSync().UpdatetUserState("isFirstInAppPurchase", false);
     logs_->InsertGameLog("first_InAppPurchase_log", "lastStage",

@@ -86,7 +86,7 @@ class InAppManager final : public KxManager, public kx::svc::StoreListener {
   kx::svc::Store* store() const { return store_.get(); }
   /// The player-state holder the grants change; null: Core::STATE().
   void UseState(StateManager* state) { state_ = state; }
-  /// The game-server side of the purchase logs; null: none (nothing is logged).
+  /// The game-server side of the purchase logs; null: the game-server client (Core::BM()).
   void SetLogs(std::unique_ptr<PurchaseLogs> logs);
   /// The ledger of granted transactions (opened by the init).
   const PurchaseLedger* ledger() const { return ledger_.get(); }
