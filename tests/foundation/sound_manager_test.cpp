@@ -161,6 +161,33 @@ TEST_F(SoundTest, MusicLoopsPausesAndResumesWhereItWasAndEndMusicPlaysOnce) {
   EXPECT_FALSE(music->isPlaying());
 }
 
+TEST_F(SoundTest, LoopedLobbyEffectRunsOnAnAddedSourceUntilToldToStopAndMusicFadesOut) {
+  Boot();
+  const kx::AudioMixerGroup ui = kx::Audio::LoadMixerGroup(kInGame, "UI");
+  OpenLobby({SoundExPack{"Gauge", "UI", sound->dicExPack.at("Move").exClip, ui}});
+  kx::GameObject* page = kx::GameObject::Create("Page");
+  sound->PlayEffectSoundLoop(page, "Gauge", "Gauge", 1.0f, true, true);
+  harness->Step(30);
+  kx::AudioSource* added = page->GetComponent<kx::AudioSource>();
+  ASSERT_NE(added, nullptr);
+  EXPECT_TRUE(added->isPlaying());
+  EXPECT_EQ(added->outputAudioMixerGroup, ui);
+  sound->StopEffectSoundLoop();
+  harness->Step(2);
+  EXPECT_EQ(page->GetComponent<kx::AudioSource>(), nullptr);  // removed with its loop
+
+  kx::AudioSource* music = sound->bgmAudio.Get();
+  sound->PlayBGM(Core::RSS()->LoadAudioClip("BGM\\", "Lobby"), {}, false);
+  music->volume = 0.5f;
+  sound->StartRoutine(sound->FadeOutBGM(0.5f));
+  harness->Step(15);
+  EXPECT_GT(music->volume, 0.0f);
+  EXPECT_LT(music->volume, 0.5f);
+  harness->Step(30);
+  EXPECT_EQ(music->volume, 0.0f);
+  EXPECT_FALSE(music->isPlaying());
+}
+
 TEST_F(SoundTest, HitSoundFollowerIsNamedAndPlaysTheHitSample) {
   Boot();
   kx::GameObject* body = kx::GameObject::Create("Body");
