@@ -364,3 +364,19 @@ void ResourceManager::SetCurrentLanguage(EGameLanuage lan) {
   kx::Settings::SetString("Language", name);
   kx::Debug::Log("SetCurrentLanguage");
 }
+
+kx::AudioClipPtr ResourceManager::LoadAudioClip(const std::string& path,
+                                                const std::string& name) const {
+  return kx::Audio::LoadClip(path + name);
+}
+
+kx::AudioMixerGroup ResourceManager::LoadAudioMixer(const std::string& path,
+                                                    const std::string& mixer,
+                                                    const std::string& name) const {
+  kx::AudioMixer* asset = kx::Audio::LoadMixer(path + mixer);
+  if (asset == nullptr) return {};  // the engine has logged the missing mixer
+  kx::AudioMixerGroup group = asset->FindGroup(name);
+  if (!group.valid())
+    kx::Debug::LogWarning("AudioMixer \"" + path + mixer + "\" has no group \"" + name + "\"");
+  return group;
+}

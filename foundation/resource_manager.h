@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_types.h"
 #include "engine/routine/routine.h"
 #include "foundation/dialogue_data.h"
 #include "foundation/game_language.h"
@@ -175,6 +177,14 @@ class ResourceManager final : public KxManager {
   /// Sets the language in force, stores its name under the setting "Language" and logs
   /// "SetCurrentLanguage".
   void SetCurrentLanguage(EGameLanuage lan);
+
+  // --- sound assets (below data/sounds/) ------------------------------------------------------
+  /// The clip at path + name ("BGM\\" + "Stage"); null when absent (the engine logs it once).
+  kx::AudioClipPtr LoadAudioClip(const std::string& path, const std::string& name) const;
+  /// The first group of the mixer at path + mixer ("SoundMixer\\" + "InGame") whose path matches
+  /// `name`; a default handle, with a logged line, when the mixer or the group is missing.
+  kx::AudioMixerGroup LoadAudioMixer(const std::string& path, const std::string& mixer,
+                                     const std::string& name) const;
 
  private:
   void LoadTable(int index, const TableNode& root);
