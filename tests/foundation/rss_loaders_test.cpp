@@ -235,6 +235,19 @@ TEST_F(LocalizedLabel, ALabelStartingAfterTheServiceFillsBeforeItsFirstFrame) {
   EXPECT_FALSE(lateText->text.empty());
 }
 
+TEST(LocalizedLabelDocument, ScenesSetTheKey) {
+  kx::test::ScratchContent content;
+  content.Write("scenes/Label.json", R"({ "objects": [ { "name": "Title", "components": [
+      { "type": "Text", "text": "" },
+      { "type": "LocalizedText", "key": "Title_Start", "IsTextMesh": false } ] } ] })");
+  kx::test::Harness h;
+  ASSERT_TRUE(h.LoadScene("Label"));
+  const auto* label = h.Find("Title")->GetComponent<LocalizedText>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->key, "Title_Start");
+  EXPECT_FALSE(label->IsReady);  // no data service in this scene
+}
+
 class Visibility : public ::testing::Test {
  protected:
   void SetUp() override {
