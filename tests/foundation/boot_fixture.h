@@ -17,6 +17,7 @@
 #include "foundation/game_engine.h"
 #include "foundation/helper.h"
 #include "foundation/loading_links.h"
+#include "state/back_end_manager.h"
 #include "tests/support/harness.h"
 #include "tests/support/scratch_content.h"
 
@@ -38,6 +39,7 @@ class BootTest : public ::testing::Test {
   }
   void TearDown() override {
     harness.reset();
+    BackEndManager::SetServicesFactory({});
     content.reset();
     GameEngine::SetOverrides({});
     LoadingLinks::Reset();

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/screen.h"
 #include "engine/core/transform.h"
-#include "engine/render/render_system.h"
 #include "foundation/core.h"
 #include "foundation/helper.h"
 #include "foundation/resource_manager.h"
@@ -78,7 +78,7 @@ TEST_F(BootTest, LookUpsWalkInactiveObjectsInHierarchyOrder) {
 }
 
 TEST_F(BootTest, StartUpMeasuresTheScreenAgainstTheReferenceRatio) {
-  harness->engine().GetSystem<kx::RenderSystem>()->SetHeadlessSize(2048, 1536);
+  kx::Screen::SetResolution(2048, 1536);
   ASSERT_TRUE(BootToTitle());
   EXPECT_EQ(Core::instance->GetUIScreenRatio(), 0.0f);  // 4:3 is narrower than 16:9
 }
