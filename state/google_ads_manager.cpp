@@ -3,6 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/debug.h"
 #include "foundation/core.h"
+#include "services/ads/ad_overlay.h"
 #include "state/screen_links.h"
 #include "state/service_callbacks.h"
 #include "state/state_manager.h"
@@ -70,6 +71,12 @@ kx::Routine GoogleAdsManager::InitManager() {
     rewardBasedVideo->onAdClosed = [this] { HandleRewardBasedVideoClosed(); };
     rewardBasedVideo->onAdLeavingApplication = [this] { HandleRewardBasedVideoLeftApplication(); };
     RequestInterstitial();
+    // The advert itself is the stand-in's countdown; the overlay shows it over every screen.
+    if (gameObject()->GetComponent<kx::svc::AdOverlay>() == nullptr) {
+      auto* overlay = gameObject()->AddComponent<kx::svc::AdOverlay>();
+      overlay->Watch([this] { return first_ ? first_->Playback() : kx::svc::AdPlayback{}; });
+      overlay->Watch([this] { return second_ ? second_->Playback() : kx::svc::AdPlayback{}; });
+    }
   } else {
     kx::Debug::LogError("GoogleAdsManager: no service queue; no adverts");
   }

@@ -11,6 +11,7 @@
 
 #include "engine/core/game_object.h"
 #include "foundation/save_load_data.h"
+#include "services/ads/ad_overlay.h"
 #include "state/google_ads_manager.h"
 #include "tests/state/screen_recorder.h"
 #include "tests/state/state_test_fixture.h"
@@ -72,6 +73,20 @@ TEST_F(AdsTest, StartsBothNetworksAndLoadsAnInterstitial) {
   EXPECT_TRUE(harness().RunUntil([&] { return ads->InterstitialIsLoad(); }, 10));
   EXPECT_FALSE(ads->IsRewardBasedLoad());  // the first video waits for AdsRequestCheck
   EXPECT_TRUE(ads->secondNetwork()->IsReady("rewardedVideo"));
+}
+
+TEST_F(AdsTest, AnAdvertOnScreenIsShownByTheOverlayUntilItEnds) {
+  auto* overlay = ads->gameObject()->GetComponent<kx::svc::AdOverlay>();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_FALSE(overlay->Current().showing);
+  ASSERT_TRUE(LoadVideo());
+  ads->IsAdsType = 3;
+  ads->RewardBasedAdsShow();
+  harness().Step(2);
+  EXPECT_TRUE(overlay->Current().showing);
+  ASSERT_TRUE(harness().RunUntil([&] { return state->AdsVideoIsComplete; }, kAdFrames));
+  harness().Step(2);
+  EXPECT_FALSE(overlay->Current().showing);
 }
 
 struct CanCase {
