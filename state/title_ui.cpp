@@ -338,10 +338,13 @@ void TitleUI::MoveToNextScene() {
   const GameEngine* engine = GameEngine::instance.Get();
   if (loading == nullptr || state == nullptr) return;
   // Started on the service, so the load outlives this scene.
-  if (!state->user.firstExample.prolog_Tuto && engine != nullptr && engine->tutorialStart)
+  if (!state->user.firstExample.prolog_Tuto && engine != nullptr && engine->tutorialStart) {
+    kx::Debug::Log("Title: open Prolog");
     loading->StartRoutine(loading->SceneLoadingWithAsync("Prolog"));
-  else
+  } else {
+    kx::Debug::Log("Title: open Lobby");
     loading->StartRoutine(loading->SceneLoadingWithAsyncUITitle("Lobby"));
+  }
 }
 
 void TitleUI::GameUpdateLinkBtn() {

@@ -1,8 +1,6 @@
 // From "Start" through the title into the game, as a player's launches run it: a local-save
 // player made on the first start and loaded again on the second, and a server-mode first login
 // played from one input script (taps and typed text, the format of kxm --input-script).
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
@@ -14,10 +12,7 @@ namespace {
 class TitleE2E : public TitleTest {};
 
 TEST_F(TitleE2E, LocalSaveStartTitleTouchThenASecondStartLoadsTheSamePlayer) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("kxm_title_e2e_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = KeptFolder();
 
   Boot(false, true, folder);
   ASSERT_TRUE(WaitShown("Canvas/Touch", 120));
@@ -35,10 +30,6 @@ TEST_F(TitleE2E, LocalSaveStartTitleTouchThenASecondStartLoadsTheSamePlayer) {
   EXPECT_EQ(again.invenGeneralItems.size(), first.invenGeneralItems.size());
   Tap("Canvas/Touch");
   ASSERT_TRUE(LoadedScene("Lobby"));
-
-  touch.reset();
-  harness.reset();
-  std::filesystem::remove_all(folder);
 }
 
 TEST_F(TitleE2E, ServerModeFirstLoginPlayedFromAnInputScript) {

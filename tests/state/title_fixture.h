@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -33,6 +36,7 @@ class TitleTest : public ::testing::Test {
     GameEngine::SetOverrides({});
     LoadingLinks::Reset();
     kx::Application::SetInternetReachable(true);
+    if (!keptFolder_.empty()) std::filesystem::remove_all(keptFolder_);
   }
 
   /// A new run of the game: boots from "Start" until the title is open. `folder` keeps the
@@ -75,6 +79,28 @@ class TitleTest : public ::testing::Test {
     harness->Step(2);
     Tap("Canvas/NickNamePop/OkBt");
   }
+  /// Server mode: signs in, gives `nick`, accepts both consents and waits for the touch area.
+  void FirstLoginThroughTheTitle(const std::string& nick) {
+    ASSERT_TRUE(WaitShown("Canvas/LoginPop", 60));
+    Tap("Canvas/LoginPop/GoogleBt");
+    ASSERT_TRUE(WaitShown("Canvas/NickNamePop", 120));
+    EnterNick(nick);
+    ASSERT_TRUE(WaitShown("Canvas/TermsPop", 600));
+    Tap("Canvas/TermsPop/TermsOfService");
+    Tap("Canvas/TermsPop/PrivacyPolicy");
+    ASSERT_TRUE(WaitShown("Canvas/Touch", 150));
+  }
+  /// A folder for the saves of several runs, removed in TearDown.
+  const std::filesystem::path& KeptFolder() {
+    if (keptFolder_.empty()) {
+      keptFolder_ = std::filesystem::temp_directory_path() /
+                    ("kxm_title_" + std::to_string(::getpid()) + "_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+      std::filesystem::remove_all(keptFolder_);
+      std::filesystem::create_directories(keptFolder_);
+    }
+    return keptFolder_;
+  }
   bool LoadedScene(const std::string& name, int maxFrames = 900) {
     return harness->RunUntil([&] { return kx::SceneManager::IsLoaded(name); }, maxFrames);
   }
@@ -87,4 +113,7 @@ class TitleTest : public ::testing::Test {
 
   std::unique_ptr<kx::test::Harness> harness;
   std::unique_ptr<kx::test::TouchDriver> touch;
+
+ private:
+  std::filesystem::path keptFolder_;
 };

@@ -1,11 +1,8 @@
 // The title flow through the harness: network check, login pop-up and its guard, nickname
 // answers, the sync gauge and consent, the touch area and the faults the title must survive.
-#include <unistd.h>
-
 #include <fstream>
 
 #include "engine/core/time.h"
-#include "foundation/save_load_data.h"
 #include "services/fault_injector.h"
 #include "tests/state/title_fixture.h"
 
@@ -50,19 +47,13 @@ TEST_F(TitleTest, LocalSaveFirstStartOpensTheTouchAreaAndTheNextScene) {
 }
 
 TEST_F(TitleTest, DamagedPlayerFileIsToldToThePlayer) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("kxm_title_damaged_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = KeptFolder();
   std::ofstream(folder / "kxm_udata.bin", std::ios::binary) << "not a save";
   Boot(false, true, folder);
   ASSERT_TRUE(WaitShown("Canvas/Touch", 120));
   ASSERT_NE(Core::STATE()->loadNotice, EPlayerLoadNotice::None);
   EXPECT_TRUE(Shown("Canvas/Notice"));
   EXPECT_EQ(TextAt("Canvas/Notice/Text"), Core::STATE()->loadNoticeText);
-  touch.reset();
-  harness.reset();
-  std::filesystem::remove_all(folder);
 }
 
 TEST_F(TitleTest, ServerFirstLoginNicknameGaugeAndConsent) {
@@ -129,6 +120,33 @@ TEST_F(TitleTest, ServerFirstLoginNicknameGaugeAndConsent) {
 
   Tap("Canvas/Touch");
   ASSERT_TRUE(LoadedScene("Prolog"));
+}
+
+TEST_F(TitleTest, ReturningServerPlayerGoesStraightToTheGaugeAndIsAskedOnlyForMissingConsent) {
+  Boot(true, true, KeptFolder());
+  FirstLoginThroughTheTitle("Pilot");
+  Core::BM()->UpdatetUserState("privacyPolicyCheck", false);  // only the terms stay accepted
+
+  Boot(true, true, KeptFolder());  // the saved login: no pop-up, no nickname
+  ASSERT_TRUE(WaitShown("Canvas/Gage", 60));
+  EXPECT_FALSE(Shown("Canvas/LoginPop"));
+  EXPECT_FALSE(Shown("Canvas/NickNamePop"));
+  ASSERT_TRUE(WaitShown("Canvas/TermsPop", 300));
+  Tap("Canvas/TermsPop/PrivacyPolicy");
+  ASSERT_TRUE(WaitShown("Canvas/Touch", 150));
+  EXPECT_EQ(Core::STATE()->user.accountName, "Pilot");
+
+  Boot(true, true, KeptFolder());  // both accepted: the gauge leads straight to the touch area
+  ASSERT_TRUE(WaitShown("Canvas/Gage", 60));
+  bool askedForConsent = false;
+  ASSERT_TRUE(harness->RunUntil(
+      [&] {
+        askedForConsent = askedForConsent || Shown("Canvas/TermsPop");
+        return Shown("Canvas/Touch");
+      },
+      400));
+  EXPECT_FALSE(askedForConsent);
+  EXPECT_FALSE(Shown("Canvas/LoginPop"));
 }
 
 TEST_F(TitleTest, FailedSignInAndOddNicknameAnswerLeaveTheTitleUsable) {
