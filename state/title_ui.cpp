@@ -196,6 +196,9 @@ kx::Routine TitleUI::LoginStep() {
     co_return;
   }
   SetShown(objLoginPop, false);
+  // A new attempt: an error of an earlier one must not end this one, nor hide a new message.
+  bm->bmServerError = false;
+  serverErrorShown_ = false;
   bm->GetUserInDate();
   bm->GetUserEmail();
   // The read is answered at once; a failed one would never be answered again.

@@ -149,7 +149,7 @@ TEST_F(TitleTest, ReturningServerPlayerGoesStraightToTheGaugeAndIsAskedOnlyForMi
   EXPECT_FALSE(Shown("Canvas/LoginPop"));
 }
 
-TEST_F(TitleTest, FailedSignInAndOddNicknameAnswerLeaveTheTitleUsable) {
+TEST_F(TitleTest, FailedSignInAccountReadOrNicknameAnswerLeaveTheTitleUsable) {
   Boot(true);
   ASSERT_TRUE(WaitShown("Canvas/LoginPop", 60));
   Title()->loginWaitSeconds = 1.0f;
@@ -164,7 +164,16 @@ TEST_F(TitleTest, FailedSignInAndOddNicknameAnswerLeaveTheTitleUsable) {
   EXPECT_TRUE(Interactable("Canvas/LoginPop/GoogleBt"));
   EXPECT_FALSE(Title()->loginClick);
 
-  Tap("Canvas/LoginPop/GoogleBt");  // the second try logs in
+  // Signed in, but the account row cannot be read: told, and the login pop-up is back.
+  bm->services()->Server().Faults().Arm(kx::svc::FaultKind::ServerError, "GetUserInfo",
+                                        BackEndManager::kServerReadAttempts);
+  Tap("Canvas/LoginPop/GoogleBt");
+  ASSERT_TRUE(harness->RunUntil([&] { return Title()->notice() == bm->serverErrorText; }, 120));
+  EXPECT_TRUE(Shown("Canvas/LoginPop"));
+  EXPECT_TRUE(Interactable("Canvas/LoginPop/GoogleBt"));
+  EXPECT_FALSE(Shown("Canvas/NickNamePop"));
+
+  Tap("Canvas/LoginPop/GoogleBt");  // the third try gets through
   ASSERT_TRUE(WaitShown("Canvas/NickNamePop", 120));
   bm->services()->Server().Faults().Arm(kx::svc::FaultKind::ServerError, "CreateNickname");
   EnterNick("Pilot");
