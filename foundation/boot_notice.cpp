@@ -4,17 +4,22 @@
 
 kx::Ref<BootNotice> BootNotice::instance;
 
-KX_COMPONENT(BootNotice, objNotice, objRetry);
+KX_COMPONENT(BootNotice, objNotice, noticeText, objRetry, retryButton);
 
 void BootNotice::Awake() {
   if (!instance) instance = this;
   if (kx::GameObject* panel = objNotice.Get()) panel->SetActive(false);
+  if (kx::Button* button = retryButton.Get())
+    button->onClick.AddListener([self = kx::Ref<BootNotice>(this)] {
+      if (BootNotice* notice = self.Get()) notice->Retry();
+    });
 }
 
 void BootNotice::Show(std::string text, std::function<void()> onRetry) {
   message_ = std::move(text);
   onRetry_ = std::move(onRetry);
   showing_ = true;
+  if (kx::Text* label = noticeText.Get()) label->text = message_;
   if (kx::GameObject* panel = objNotice.Get()) panel->SetActive(true);
   if (kx::GameObject* retry = objRetry.Get()) retry->SetActive(canRetry());
 }

@@ -9,6 +9,8 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 
 class BootNotice final : public kx::Component {
  public:
@@ -17,7 +19,9 @@ class BootNotice final : public kx::Component {
 
   /// The panel shown while a message stands, and the retry button's object (document-set).
   kx::Ref<kx::GameObject> objNotice;
+  kx::Ref<kx::Text> noticeText;
   kx::Ref<kx::GameObject> objRetry;
+  kx::Ref<kx::Button> retryButton;
 
   /// Shows `text`; with `onRetry` the retry button shows too and runs it when pressed.
   void Show(std::string text, std::function<void()> onRetry = {});

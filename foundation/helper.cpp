@@ -1,8 +1,9 @@
 #include "foundation/helper.h"
 
 #include "engine/core/application.h"
+#include "engine/core/screen.h"
 #include "engine/core/transform.h"
-#include "engine/render/render_system.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "foundation/core.h"
 #include "foundation/resource_manager.h"
 
@@ -29,8 +30,16 @@ void Helper::SetNetworkReachable(bool reachable) {
 }
 
 kx::Vector2 Helper::ScreenSize() {
-  const kx::RenderPoint size = kx::RenderSystem::ScreenSize();
-  return {size.x, size.y};
+  return {static_cast<float>(kx::Screen::width()), static_cast<float>(kx::Screen::height())};
+}
+
+kx::Vector2 Helper::ConvertScreenToAnchoredPos(kx::RectTransform* parent, kx::Vector3 screenPoint,
+                                               const kx::Object* camera) {
+  kx::Vector2 local;
+  if (parent == nullptr || !kx::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                               parent, {screenPoint.x, screenPoint.y}, camera, &local))
+    return {};
+  return local;
 }
 
 int Helper::GetTotalDaysFromYear(kx::DateTime date, int from) {

@@ -16,6 +16,10 @@
 #include "engine/io/date_time.h"
 #include "foundation/game_language.h"
 
+namespace kx {
+class RectTransform;
+}
+
 class Helper final {
  public:
   Helper() = delete;
@@ -28,8 +32,12 @@ class Helper final {
   /// Sets kx::Application's reachability switch.
   static void SetNetworkReachable(bool reachable);
 
-  /// The screen's width and height in pixels (the render system's screen).
+  /// The screen's width and height in pixels.
   static kx::Vector2 ScreenSize();
+  /// The local point of `parent` under the screen point's x and y as `camera` sees it (null:
+  /// the canvas's own camera); (0, 0) when there is none.
+  static kx::Vector2 ConvertScreenToAnchoredPos(kx::RectTransform* parent, kx::Vector3 screenPoint,
+                                                const kx::Object* camera);
 
   /// Multiset equality: the same elements the same number of times, in any order.
   template <class T, class Seq1, class Seq2>

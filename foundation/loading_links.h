@@ -1,20 +1,14 @@
 #pragma once
-// What scene loading and the loading screen need of the player-state holder and of the stage
-// controller, which arrive with their own subsystems. Those fill these links when they exist
-// (StateManager on its init, InGameCore while a stage is open); an empty link reads as "no such
-// thing yet": no scene is recorded, no retry, the stage is not ready, positions at the origin.
+// What the stage gauge and the loading cover need of the stage controller (InGameCore), which
+// arrives with the battle world: it fills these links while a stage is open. An empty link reads
+// as "no stage": the stage is not ready, positions at the origin.
 
 #include <functional>
 #include <optional>
-#include <string>
 
 #include "engine/core/vector3.h"
 
 struct LoadingLinks {
-  /// StateManager.SetCurrentPlayScene(scene).
-  std::function<void(std::string scene)> setCurrentPlayScene;
-  /// StateManager.stageRetry: a restart from a stage.
-  std::function<bool()> stageRetry;
   /// InGameCore.instance.isInGameCoreReady.
   std::function<bool()> isStageReady;
   /// The stage controller's object position, while a stage controller exists.

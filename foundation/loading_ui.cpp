@@ -3,16 +3,16 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/debug.h"
 #include "engine/core/random.h"
-#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "foundation/core.h"
 #include "foundation/loading_links.h"
 #include "foundation/resource_manager.h"
+#include "state/state_manager.h"
 
 kx::Ref<LoadingUI> LoadingUI::instance;
 
-KX_COMPONENT(LoadingUI, objLoading, objTipText, blackScreen, blackScreen1, blackScreenMask1,
-             blackScreen2, blackScreenMask2, blackScreen3, blackScreenMask3);
+KX_COMPONENT(LoadingUI, objLoading, uiLoadingGage, objTipText, tipText, blackScreen, blackScreen1,
+             blackScreenMask1, blackScreen2, blackScreenMask2, blackScreen3, blackScreenMask3);
 
 namespace {
 
@@ -47,6 +47,7 @@ void LoadingUI::SetActiveLoadingUI(bool set) {
 
 void LoadingUI::SetLoadingGage(float gage) {
   gage_ = gage;
+  if (kx::Image* image = uiLoadingGage.Get()) image->SetFillAmount(gage);
 }
 
 void LoadingUI::ShowTip() {
@@ -56,6 +57,7 @@ void LoadingUI::ShowTip() {
   const TipText* row = rss->GetTipText(kx::Random::Range(0, rows));
   // Tips are numbered 0 to n - 1; a gap in the numbers shows no tip rather than a stale one.
   tip_ = row != nullptr ? row->texts[0] : std::string();
+  if (kx::Text* label = tipText.Get()) label->text = tip_;
 }
 
 void LoadingUI::StartBlackSceen() {
@@ -64,7 +66,7 @@ void LoadingUI::StartBlackSceen() {
     return;
   }
   if (cover_ == Cover::Opening) {
-    StopRoutine(coverRoutine_);
+    KillCoverTweens();
     EndObject();
   }
   ShowTip();
@@ -72,7 +74,8 @@ void LoadingUI::StartBlackSceen() {
   if (cover != nullptr) {
     kx::Vector3 at{};
     const LoadingLinks& links = LoadingLinks::Get();
-    if (links.stageRetry && links.stageRetry() && links.playerCameraPosition) {
+    const StateManager* state = Core::STATE();
+    if (state != nullptr && state->stageRetry && links.playerCameraPosition) {
       if (const std::optional<kx::Vector3> camera = links.playerCameraPosition())
         at = {camera->x, camera->y, 0.0f};
     }
@@ -80,13 +83,12 @@ void LoadingUI::StartBlackSceen() {
     cover->SetActive(true);
   }
   cover_ = Cover::Closing;
-  coverRoutine_ = StartRoutine(CloseCover());
+  coverTweens_[0] = ScaleMask(blackScreenMask1, {0.0f, 0.0f, 0.0f}, kCloseSeconds)
+                        .OnComplete([self = kx::Ref<LoadingUI>(this)] {
+                          if (LoadingUI* ui = self.Get()) ui->cover_ = Cover::Closed;
+                        });
+  if (!coverTweens_[0].IsActive()) cover_ = Cover::Closed;  // no mask to shrink
   SetActive(objTipText, true);
-}
-
-kx::Routine LoadingUI::CloseCover() {
-  co_await ScaleTo(blackScreenMask1, kx::Vector3{0.0f, 0.0f, 0.0f}, kCloseSeconds);
-  cover_ = Cover::Closed;
 }
 
 void LoadingUI::EndBlackSceen() {
@@ -94,21 +96,24 @@ void LoadingUI::EndBlackSceen() {
     kx::Debug::LogWarning("LoadingUI: the cover is not closed");
     return;
   }
-  StopRoutine(coverRoutine_);
+  KillCoverTweens();
   SetActive(objLoading, false);
   SetActive(blackScreen2, true);
   SetActive(blackScreen3, true);
   SetActive(objTipText, false);
   cover_ = Cover::Opening;
-  coverRoutine_ = StartRoutine(OpenCover());
+  // The three masks grow together; the third (the longest) ends the opening.
+  coverTweens_[0] = ScaleMask(blackScreenMask1, kOpenMaskScale, kOpenSeconds[0]);
+  coverTweens_[1] = ScaleMask(blackScreenMask2, kOpenMaskScale, kOpenSeconds[1]);
+  coverTweens_[2] = ScaleMask(blackScreenMask3, kOpenMaskScale, kOpenSeconds[2])
+                        .OnComplete([self = kx::Ref<LoadingUI>(this)] {
+                          if (LoadingUI* ui = self.Get()) ui->EndObject();
+                        });
+  if (!coverTweens_[2].IsActive()) EndObject();
 }
 
-kx::Routine LoadingUI::OpenCover() {
-  // The three masks grow together; the longest one ends the opening.
-  StartRoutine(ScaleTo(blackScreenMask1, kOpenMaskScale, kOpenSeconds[0]));
-  StartRoutine(ScaleTo(blackScreenMask2, kOpenMaskScale, kOpenSeconds[1]));
-  co_await ScaleTo(blackScreenMask3, kOpenMaskScale, kOpenSeconds[2]);
-  EndObject();
+void LoadingUI::KillCoverTweens() {
+  for (kx::Tween& tween : coverTweens_) tween.Kill();
 }
 
 void LoadingUI::EndObject() {
@@ -122,19 +127,8 @@ void LoadingUI::EndObject() {
   cover_ = Cover::Open;
 }
 
-kx::Routine LoadingUI::ScaleTo(kx::Ref<kx::GameObject> target, kx::Vector3 to, float seconds) {
-  kx::GameObject* object = target.Get();
-  if (object == nullptr) co_return;
-  const kx::Vector3 from = object->transform()->localScale();
-  const double start = kx::Time::timeAsDouble();
-  float t = 0.0f;
-  while (t < 1.0f) {
-    co_await kx::NextFrame{};
-    object = target.Get();
-    if (object == nullptr) co_return;
-    // A hair of slack so that 60 frames of 1/60 s make one second.
-    const double elapsed = kx::Time::timeAsDouble() - start + 1e-6;
-    t = elapsed >= seconds ? 1.0f : static_cast<float>(elapsed / seconds);
-    object->transform()->SetLocalScale(from + (to - from) * t);
-  }
+kx::Tween LoadingUI::ScaleMask(const kx::Ref<kx::GameObject>& mask, kx::Vector3 to, float seconds) {
+  kx::GameObject* object = mask.Get();
+  if (object == nullptr) return {};
+  return kx::Tween::Scale(object->transform(), to, seconds).SetEase(kx::Ease::Linear);
 }

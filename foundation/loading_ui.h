@@ -13,14 +13,19 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/vector3.h"
-#include "engine/routine/routine.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 
 class LoadingUI final : public kx::Component {
  public:
   static kx::Ref<LoadingUI> instance;
 
   kx::Ref<kx::GameObject> objLoading;
+  /// The gauge; its fill amount shows the progress.
+  kx::Ref<kx::Image> uiLoadingGage;
   kx::Ref<kx::GameObject> objTipText;
+  kx::Ref<kx::Text> tipText;
   kx::Ref<kx::GameObject> blackScreen;
   kx::Ref<kx::GameObject> blackScreen1;
   kx::Ref<kx::GameObject> blackScreenMask1;
@@ -46,7 +51,7 @@ class LoadingUI final : public kx::Component {
   void EndObject();
 
   Cover cover() const { return cover_; }
-  /// The gauge fill shown (0 to 1) and the tip line shown.
+  /// The gauge value last shown and the tip line shown.
   float gage() const { return gage_; }
   const std::string& tip() const { return tip_; }
 
@@ -54,14 +59,13 @@ class LoadingUI final : public kx::Component {
   void Awake() override;
 
  private:
-  kx::Routine CloseCover();
-  kx::Routine OpenCover();
-  /// Scales `target` linearly to `to` in `seconds` of scaled time.
-  static kx::Routine ScaleTo(kx::Ref<kx::GameObject> target, kx::Vector3 to, float seconds);
+  /// A linear scale tween of a mask's object (an ended tween when the mask is missing).
+  static kx::Tween ScaleMask(const kx::Ref<kx::GameObject>& mask, kx::Vector3 to, float seconds);
+  void KillCoverTweens();
   void ShowTip();
 
   Cover cover_ = Cover::Open;
   float gage_ = 0.0f;
   std::string tip_;
-  kx::RoutineHandle coverRoutine_;
+  kx::Tween coverTweens_[3];
 };

@@ -7,8 +7,10 @@
 #include "engine/core/debug.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
+#include "foundation/core.h"
 #include "foundation/loading_links.h"
 #include "foundation/loading_ui.h"
+#include "state/state_manager.h"
 
 KX_COMPONENT(SceneLoadingManager);
 
@@ -27,7 +29,7 @@ float MoveTowards(float current, float target, float maxDelta) {
 }
 
 void RecordCurrentScene(const std::string& scene) {
-  if (const auto& record = LoadingLinks::Get().setCurrentPlayScene) record(scene);
+  if (StateManager* state = Core::STATE()) state->SetCurrentPlayScene(scene);
 }
 
 void ShowGaugePanel(bool show) {

@@ -286,8 +286,8 @@ class BackEndManager final : public KxManager {
   bool UsingLog() const;
   kx::svc::Where Owner() const;
 
-  /// Every page of a schema read (or only the first `maxRows` rows when > 0), retrying server
-  /// errors; `what` names the read in the log.
+  /// Every page of a schema read (or only the first `maxRows` rows when > 0), each page
+  /// retried on server errors.
   ReadResult ReadSchema(const std::string& table, const kx::svc::Where& where, int maxRows = 0);
   ReadResult ReadPrivate(const std::string& table);
   /// One call retried while it answers with a server error; reports the last one.
@@ -296,7 +296,7 @@ class BackEndManager final : public KxManager {
   /// The user-state row (also notes whether its setup finished); nullopt with the outcome.
   ReadResult ReadUserStateRow();
 
-  void LoadStageQuests(const std::string& table, int limit, int kind);
+  void LoadStageQuests(const std::string& table, int kind);
   void LoadIntervalQuests(int intervalType);
   void RebuildIntervalQuests(int intervalType);
   void DeleteRowsById(const std::string& table, const std::vector<Json>& rows);

@@ -149,21 +149,21 @@ void BackEndManager::InsertStageInfo(const StageQuest& quest) {
 }
 
 void BackEndManager::LoadChapterNormalInfo() {
-  LoadStageQuests("Chapter_Normal_table", 50, 0);
+  LoadStageQuests("Chapter_Normal_table", 0);
 }
 
 void BackEndManager::LoadChapterHardInfo() {
-  LoadStageQuests("Chapter_Hard_table", 50, 1);
+  LoadStageQuests("Chapter_Hard_table", 1);
 }
 
 void BackEndManager::LoadStageInfo() {
-  LoadStageQuests("Stage_table", 15, 2);
+  LoadStageQuests("Stage_table", 2);
 }
 
-void BackEndManager::LoadStageQuests(const std::string& table, int /*limit*/, int kind) {
+void BackEndManager::LoadStageQuests(const std::string& table, int kind) {
   StateManager* state = State();
   if (IsDev() || state == nullptr) return;
-  // Every row, whatever the table's usual size, so a longer table loses nothing.
+  // Every row, not only the table's usual 50 or 15, so a longer table loses nothing.
   const ReadResult read = ReadSchema(table, Owner());
   if (read.outcome == ReadOutcome::Failed) return;
   if (read.outcome == ReadOutcome::Rows) {

@@ -21,8 +21,7 @@ TEST(BootE2E, ALaunchReachesTheTitleWithCleanContent) {
   kx::test::Harness harness;
   ASSERT_TRUE(harness.LoadScene("Start"));
   ASSERT_TRUE(harness.RunUntil(
-      [] { return kx::SceneManager::IsLoaded("Title") && kx::Debug::HasLine("Call Title"); },
-      600));
+      [] { return kx::SceneManager::IsLoaded("Title") && kx::Debug::HasLine("Call Title"); }, 600));
 
   EXPECT_EQ(kx::SceneManager::GetActiveScene()->name(), "Title");
   EXPECT_FALSE(kx::SceneManager::IsLoaded("Start"));

@@ -11,7 +11,9 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
+#include "engine/core/screen.h"
 #include "engine/io/settings.h"
+#include "engine/ui/canvas_scaler.h"
 #include "foundation/boot_notice.h"
 #include "foundation/resource_manager.h"
 #include "foundation/scene_loading_manager.h"
@@ -146,7 +148,7 @@ TEST_F(BootTest, SilentGameServerGetsAMessageAndARetry) {
   EXPECT_TRUE(BootNotice::instance->canRetry());
   EXPECT_TRUE(BootNotice::instance->objNotice->activeSelf());
 
-  BootNotice::instance->Retry();
+  BootNotice::instance->retryButton->onClick.Invoke();  // the player presses "다시 시도"
   harness->Step(2);
   EXPECT_EQ(Core::BM()->serverInitAttempts, 2);
   EXPECT_FALSE(BootNotice::instance->isShowing());
@@ -225,4 +227,26 @@ TEST_F(BootTest, AServiceThatNeverEndsItsInitIsReportedNotSilent) {
   g_releaseStall = true;
   ASSERT_TRUE(RunToTitle());
   EXPECT_FALSE(BootNotice::instance->isShowing());
+}
+
+TEST_F(BootTest, StartFitsItsCanvasToTheScreen) {
+  const std::string start = RealText("scenes/Start.json");
+  kx::test::ScratchContent& edit = EditableContent();
+  nlohmann::ordered_json doc = nlohmann::ordered_json::parse(start);
+  doc["objects"][1]["components"][1]["matchWidthOrHeight"] = 0.5;
+  edit.Write("scenes/Start.json", doc.dump(2));
+  struct Case {
+    int width, height;
+    float match;
+  };
+  for (const Case& c : {Case{2340, 1080, 1.0f}, Case{2048, 1536, 0.0f}, Case{1920, 1080, 0.5f}}) {
+    harness.reset();  // one engine at a time
+    harness = std::make_unique<kx::test::Harness>();
+    kx::Screen::SetResolution(c.width, c.height);
+    ASSERT_TRUE(harness->LoadScene("Start"));
+    harness->Step();
+    EXPECT_EQ(harness->Find("Canvas")->GetComponent<kx::CanvasScaler>()->matchWidthOrHeight,
+              c.match)
+        << c.width << " x " << c.height;
+  }
 }

@@ -8,8 +8,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/screen.h"
 #include "engine/core/transform.h"
-#include "engine/render/render_system.h"
 #include "foundation/core.h"
 #include "foundation/helper.h"
 #include "foundation/resource_manager.h"
@@ -85,7 +85,7 @@ TEST_F(BootTest, LookUpsWalkInactiveObjectsInHierarchyOrder) {
 }
 
 TEST_F(BootTest, StartUpMeasuresTheScreenAgainstTheReferenceRatio) {
-  harness->engine().GetSystem<kx::RenderSystem>()->SetHeadlessSize(2048, 1536);
+  kx::Screen::SetResolution(2048, 1536);
   ASSERT_TRUE(BootToTitle());
   EXPECT_EQ(Core::instance->GetUIScreenRatio(), 0.0f);  // 4:3 is narrower than 16:9
 }

@@ -18,6 +18,7 @@
 #include "foundation/resource_manager.h"
 #include "foundation/scene_loading_manager.h"
 #include "foundation/tables/table_node.h"
+#include "state/state_manager.h"
 #include "tests/foundation/boot_fixture.h"
 
 using boot_test::BootTest;
@@ -61,21 +62,21 @@ class SceneLoading : public BootTest {
     ui = LoadingUI::instance.Get();
     ASSERT_NE(loading, nullptr);
     ASSERT_NE(ui, nullptr);
-    LoadingLinks::Get().setCurrentPlayScene = [this](std::string scene) {
-      recorded.push_back(scene);
-    };
+    state = Core::STATE();
+    ASSERT_NE(state, nullptr);
   }
+  const std::string& Current() const { return state->currentPlayScene; }
 
   SceneLoadingManager* loading = nullptr;
   LoadingUI* ui = nullptr;
-  std::vector<std::string> recorded;
+  StateManager* state = nullptr;
 };
 
 }  // namespace
 
 TEST_F(SceneLoading, TitleGaugeRunsToTheEndBeforeLobbyActivates) {
   loading->StartRoutine(loading->SceneLoadingWithAsyncUITitle("Lobby"));
-  EXPECT_EQ(recorded, std::vector<std::string>{"Lobby"});  // recorded before the load starts
+  EXPECT_EQ(Current(), "Lobby");  // recorded before the load starts
   EXPECT_TRUE(ui->objLoading->activeSelf());
 
   float last = 0.0f;
@@ -150,12 +151,11 @@ TEST_F(SceneLoading, StageGaugeHoldsAtEachTargetAndTheCoverOpensAfterReady) {
   EXPECT_FALSE(ui->blackScreen->activeSelf());
   EXPECT_EQ(ui->blackScreenMask2->transform()->localScale(), kx::Vector3(0, 0, 0));
   EXPECT_TRUE(MaskOpen(masks[0]));
-  EXPECT_TRUE(recorded.empty());  // the stage load records nothing itself
+  EXPECT_EQ(Current(), "Title");  // the stage load records nothing itself
 }
 
 TEST_F(SceneLoading, ARestartPlacesTheCoverAtThePlayerCamera) {
-  bool retry = true;
-  LoadingLinks::Get().stageRetry = [&retry] { return retry; };
+  state->stageRetry = true;
   LoadingLinks::Get().playerCameraPosition = [] { return std::optional<kx::Vector3>({5, 7, -10}); };
   ui->StartBlackSceen();
   EXPECT_EQ(ui->blackScreen->transform()->position(), kx::Vector3(5, 7, 0));
@@ -164,7 +164,7 @@ TEST_F(SceneLoading, ARestartPlacesTheCoverAtThePlayerCamera) {
 
   ui->EndBlackSceen();  // while still closing: opens at once
   harness->Step(120);
-  retry = false;
+  state->stageRetry = false;
   ui->StartBlackSceen();
   EXPECT_EQ(ui->blackScreen->transform()->position(), kx::Vector3(0, 0, 0));
 }
@@ -192,7 +192,7 @@ TEST_F(SceneLoading, ASecondLoadWhileOneRunsIsIgnored) {
   EXPECT_TRUE(kx::SceneManager::IsLoaded("Lobby"));
   EXPECT_FALSE(kx::SceneManager::IsLoaded("Prolog"));
   EXPECT_EQ(loads, 1);
-  EXPECT_EQ(recorded, std::vector<std::string>{"Lobby"});
+  EXPECT_EQ(Current(), "Lobby");
 
   // Once it has ended, the next load goes through.
   loading->StartRoutine(loading->SceneLoadingWithAsync("Prolog"));

@@ -1,0 +1,63 @@
+#include "foundation/kx_ui_object_pool_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/debug.h"
+
+kx::Ref<KxUIObjectPoolManager> KxUIObjectPoolManager::instance;
+
+KX_COMPONENT(KxUIObjectPoolManager, PoolTable);
+
+void KxUIObjectPoolManager::Awake() {
+  if (!instance) instance = this;
+}
+
+void KxUIObjectPoolManager::MakeObjectPool() {
+  for (const ObjectInfo& info : PoolTable) {
+    kx::GameObject* parent = info.Parent ? info.Parent.Get() : gameObject();
+    Pools[info.KeyName] =
+        std::make_unique<KxUIObjectPool>(info.KeyName, info.Prefab.Get(), info.Count, parent, 0);
+  }
+}
+
+kx::GameObject* KxUIObjectPoolManager::SpawnObject(std::string key, kx::Vector3 position,
+                                                   float rotation, kx::Transform* parent) {
+  const auto pool = Pools.find(key);
+  if (pool == Pools.end()) {
+    kx::Debug::LogError("KxUIObjectPoolManager: no pool \"" + key + "\"");
+    return nullptr;
+  }
+  kx::GameObject* copy = pool->second->SpawnObject(position, rotation, parent);
+  if (copy != nullptr) ActiveObjects[key].emplace_back(copy);
+  return copy;
+}
+
+void KxUIObjectPoolManager::SaveObject(std::string key, kx::GameObject* obj, bool saveAll) {
+  const auto pool = Pools.find(key);
+  if (pool == Pools.end()) {
+    kx::Debug::LogError("KxUIObjectPoolManager: no pool \"" + key + "\" to return an object to");
+    return;
+  }
+  if (!saveAll) {
+    if (const auto active = ActiveObjects.find(key); active != ActiveObjects.end()) {
+      auto& list = active->second;
+      list.erase(std::remove_if(list.begin(), list.end(),
+                                [obj](const kx::Ref<kx::GameObject>& out) {
+                                  return out.Get() == obj || out.Get() == nullptr;
+                                }),
+                 list.end());
+    }
+  }
+  pool->second->SaveObject(obj);
+}
+
+void KxUIObjectPoolManager::SaveAllPools() {
+  for (auto& [key, list] : ActiveObjects) {
+    kx::Debug::Log(std::to_string(list.size()));
+    const std::vector<kx::Ref<kx::GameObject>> out = list;
+    for (const kx::Ref<kx::GameObject>& copy : out)
+      if (kx::GameObject* o = copy.Get()) SaveObject(key, o, true);
+    list.clear();
+  }
+  ActiveObjects.clear();
+}
