@@ -62,12 +62,12 @@ kx::Routine TinyGage::SyncUpdate() {
     if (TitleUI* title = TitleUI::instance.Get()) title->OpenTermsPop();
   co_await kx::WaitUntil{[] { return BothConsentsGiven(); }};
   co_await kx::WaitSeconds{kConsentSettleSeconds};
-  const BackEndManager* bm = Core::BM();
-  StateManager* state = Core::STATE();
+  BackEndManager* bm = Core::BM();
+  const StateManager* state = Core::STATE();
   if (bm != nullptr && bm->bmLogIn && state != nullptr) {
-    Core::BM()->UpdatetUserState("termsOfServiceCheck",
-                                 state->user.firstExample.termsOfServiceCheck);
-    Core::BM()->UpdatetUserState("privacyPolicyCheck", state->user.firstExample.privacyPolicyCheck);
+    const FirstExample& flags = state->user.firstExample;
+    bm->UpdatetUserState("termsOfServiceCheck", flags.termsOfServiceCheck);
+    bm->UpdatetUserState("privacyPolicyCheck", flags.privacyPolicyCheck);
   }
   if (TitleUI* title = TitleUI::instance.Get()) {
     title->CloseTermsPop();
