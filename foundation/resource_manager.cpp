@@ -201,7 +201,7 @@ bool ResourceManager::LoadStep(int index) {
   try {
     if (index == kTableCount) {
       treasureReady = true;
-      // Digit images come with the renderer; the story data is loaded here as the last step.
+      LoadImageNumber();
       dialogueData.LoadDialouge();
       return true;
     }
@@ -358,9 +358,74 @@ const std::unordered_map<std::string, NameTextData>& ResourceManager::GetNameTex
   return dialogueData.GetNameData();
 }
 
+// ----- template objects and images -------------------------------------------------------------
+
+kx::Ref<kx::GameObject> ResourceManager::GetBodyObject(const std::string& key) const {
+  return bodyDataInfo.GetPrefabData(key);
+}
+kx::Ref<kx::GameObject> ResourceManager::GetWheelObject(const std::string& key) const {
+  return wheelDataInfo.GetPrefabData(key);
+}
+kx::Ref<kx::GameObject> ResourceManager::GetWeaponObject(const std::string& key) const {
+  return weaponDataInfo.GetPrefabData(key);
+}
+kx::Ref<kx::GameObject> ResourceManager::GetEnemyBodyObject(const std::string& key) const {
+  return enemyBodyDatgaInfo.GetPrefabData(key);
+}
+kx::Ref<kx::GameObject> ResourceManager::GetEnemyWheelObject(const std::string& key) const {
+  return enemyWheelDataInfo.GetPrefabData(key);
+}
+kx::Ref<kx::GameObject> ResourceManager::GetEnemyWeaponObject(const std::string& key) const {
+  return enemyWeaponDataInfo.GetPrefabData(key);
+}
+
+void ResourceManager::LoadImageNumber() {
+  for (int d = 0; d <= 9; ++d) {
+    const std::string digit = std::to_string(d);
+    const std::string path = imageNumberPath + imageNumberNaming + digit;
+    if (auto image = Sprite::Load(path)) {
+      dicNumberImage.insert_or_assign(digit, std::move(*image));
+    } else {
+      kx::Debug::LogWarning("Digit image missing: images/" + path + ".png");
+    }
+  }
+}
+
+const Sprite* ResourceManager::GetImageNumber(const std::string& key) const {
+  const auto it = dicNumberImage.find(key);
+  return it == dicNumberImage.end() ? nullptr : &it->second;
+}
+
+std::optional<Sprite> ResourceManager::GetUIImage(const std::string& imageName) const {
+  return Sprite::Load(itemImagePath + imageName);
+}
+
+kx::Ref<kx::GameObject> ResourceManager::GetRSSObject(const std::string& name) const {
+  return TemplateLoader::Load(name);
+}
+kx::Ref<kx::GameObject> ResourceManager::LoadGameObject(const std::string& key) const {
+  return TemplateLoader::Load(key);
+}
+
 void ResourceManager::SetCurrentLanguage(EGameLanuage lan) {
   const std::string name = GameLanguageName(lan);
   localData.currentLanguage = name;
   kx::Settings::SetString("Language", name);
   kx::Debug::Log("SetCurrentLanguage");
+}
+
+kx::AudioClipPtr ResourceManager::LoadAudioClip(const std::string& path,
+                                                const std::string& name) const {
+  return kx::Audio::LoadClip(path + name);
+}
+
+kx::AudioMixerGroup ResourceManager::LoadAudioMixer(const std::string& path,
+                                                    const std::string& mixer,
+                                                    const std::string& name) const {
+  kx::AudioMixer* asset = kx::Audio::LoadMixer(path + mixer);
+  if (asset == nullptr) return {};  // the engine has logged the missing mixer
+  kx::AudioMixerGroup group = asset->FindGroup(name);
+  if (!group.valid())
+    kx::Debug::LogWarning("AudioMixer \"" + path + mixer + "\" has no group \"" + name + "\"");
+  return group;
 }

@@ -7,14 +7,19 @@
 // table with bad data (a repeated key, a short level list, a missing file) is reported with its
 // file and JSON path and loading goes on; LoadErrors() lists what went wrong.
 
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_types.h"
 #include "engine/routine/routine.h"
 #include "foundation/dialogue_data.h"
 #include "foundation/game_language.h"
 #include "foundation/kx_manager.h"
 #include "foundation/localized_data.h"
+#include "foundation/sprite.h"
 #include "foundation/tables/body_data_info.h"
 #include "foundation/tables/body_info.h"
 #include "foundation/tables/boss_name_info.h"
@@ -44,6 +49,7 @@
 #include "foundation/tables/weapon_info.h"
 #include "foundation/tables/wheel_data_info.h"
 #include "foundation/tables/wheel_info.h"
+#include "foundation/template_loader.h"
 
 class ResourceManager final : public KxManager {
  public:
@@ -89,8 +95,9 @@ class ResourceManager final : public KxManager {
   QuestInfo questInfo;
   ShopItemInfo shopItemInfo;
   DialogueData dialogueData;
-  std::string imageNumberPath;
-  std::string imageNumberNaming;
+  std::string imageNumberPath = "UI/Number/";  // below images/
+  std::string imageNumberNaming = "Number_";
+  std::unordered_map<std::string, Sprite> dicNumberImage;  // "0" .. "9"
   std::string itemImagePath = "ItemImage/";
   bool treasureReady = false;
 
@@ -172,9 +179,36 @@ class ResourceManager final : public KxManager {
   const std::vector<DialogueDataSet>* GetDialogueKeyData(const std::string& key) const;
   const std::unordered_map<std::string, NameTextData>& GetNameText();
 
+  // --- template objects and images of the built-in content ------------------------------------
+  /// The template of a stat row (its `objPrefab`); throw KeyNotFound for a code the table lacks.
+  kx::Ref<kx::GameObject> GetBodyObject(const std::string& key) const;
+  kx::Ref<kx::GameObject> GetWheelObject(const std::string& key) const;
+  kx::Ref<kx::GameObject> GetWeaponObject(const std::string& key) const;
+  kx::Ref<kx::GameObject> GetEnemyBodyObject(const std::string& key) const;
+  kx::Ref<kx::GameObject> GetEnemyWheelObject(const std::string& key) const;
+  kx::Ref<kx::GameObject> GetEnemyWeaponObject(const std::string& key) const;
+  /// Fills dicNumberImage with images/<imageNumberPath><imageNumberNaming><d> for d = 0 .. 9;
+  /// a missing digit is logged and left out.
+  void LoadImageNumber();
+  /// The digit image of "0" .. "9"; nullptr for any other key ("10", "-").
+  const Sprite* GetImageNumber(const std::string& key) const;
+  /// The image at itemImagePath + imageName ("RewardItem\\IT_Nut_001"); nothing when absent.
+  std::optional<Sprite> GetUIImage(const std::string& imageName) const;
+  /// The template at that path ("Prefabs\\Effect\\" + key); empty when there is none.
+  kx::Ref<kx::GameObject> GetRSSObject(const std::string& name) const;
+  kx::Ref<kx::GameObject> LoadGameObject(const std::string& key) const;
+
   /// Sets the language in force, stores its name under the setting "Language" and logs
   /// "SetCurrentLanguage".
   void SetCurrentLanguage(EGameLanuage lan);
+
+  // --- sound assets (below data/sounds/) ------------------------------------------------------
+  /// The clip at path + name ("BGM\\" + "Stage"); null when absent (the engine logs it once).
+  kx::AudioClipPtr LoadAudioClip(const std::string& path, const std::string& name) const;
+  /// The first group of the mixer at path + mixer ("SoundMixer\\" + "InGame") whose path matches
+  /// `name`; a default handle, with a logged line, when the mixer or the group is missing.
+  kx::AudioMixerGroup LoadAudioMixer(const std::string& path, const std::string& mixer,
+                                     const std::string& name) const;
 
  private:
   void LoadTable(int index, const TableNode& root);

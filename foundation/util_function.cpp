@@ -4,7 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/anim/sprite_renderer.h"
 #include "engine/core/debug.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "foundation/key_not_found.h"
 #include "foundation/resource_manager.h"
 
@@ -296,4 +299,19 @@ float UtilFunction::GetCellSize(float cuWidth, float leftPadding, float rightPad
 float UtilFunction::GetDivideValue(float value, float max) {
   if (max == 0 || value == 0) return 0;
   return value / max;
+}
+
+bool UtilFunction::IsVisible(const kx::SpriteRenderer& renderer, const kx::Camera& camera) {
+  const kx::Transform& t = *renderer.transform();
+  const kx::Vector3 p = t.position();
+  const kx::Vector3 scale = t.lossyScale();
+  const float hx = std::fabs(renderer.size.x * scale.x) * 0.5f;
+  const float hy = std::fabs(renderer.size.y * scale.y) * 0.5f;
+  // The axis-aligned box around the turned rectangle.
+  const float radians = t.rotation() * 3.14159265f / 180.0f;
+  const float c = std::fabs(std::cos(radians));
+  const float s = std::fabs(std::sin(radians));
+  const float ex = c * hx + s * hy;
+  const float ey = s * hx + c * hy;
+  return camera.IsVisible({p.x - ex, p.y - ey}, {p.x + ex, p.y + ey});
 }

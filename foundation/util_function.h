@@ -17,6 +17,10 @@
 #include "foundation/tables/item_rows.h"
 
 class ResourceManager;
+namespace kx {
+class Camera;
+class SpriteRenderer;
+}  // namespace kx
 
 class UtilFunction final {
  public:
@@ -100,6 +104,10 @@ class UtilFunction final {
                            float rowCount, float barSize);
   /// The fill ratio of a gauge; 0 when either value is 0.
   static float GetDivideValue(float value, float max);
+
+  /// True when the renderer's world bounding box (its sprite rectangle, scaled and turned with
+  /// its object) lies at least partly inside the camera's view; touching the edge counts.
+  static bool IsVisible(const kx::SpriteRenderer& renderer, const kx::Camera& camera);
 
   /// Truncation toward zero to a 32-bit integer without undefined behaviour: NaN gives 0 and a
   /// value beyond the range gives the nearest end.

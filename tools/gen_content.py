@@ -192,6 +192,11 @@ def weapon_info(brand, serial):
             "itemGrade": g, "itemTexts": item_texts(names, descs)}
 
 
+def prefab_dir(enemy, kind):
+    """Folder (below data/prefabs/) of a part's template: the player's and the enemies' differ."""
+    return f"Prefabs/{'Enemy' if enemy else 'Mecha'}/{kind}/"
+
+
 def body_data(brand, model, enemy):
     g = BODY_MODELS[model]
     b = BRAND_STATS[brand]
@@ -201,7 +206,8 @@ def body_data(brand, model, enemy):
     tools = [7, 8, 9, 10]
     return {
         "itemCode": f"BD_{brand}_{model}_001", "eMechaAttribute": 2,
-        "prefabName": f"Body_{brand}_{model}", "levelPresetKey": brand,
+        "prefabName": f"Body_{brand}_{model}",
+        "objPrefab": f"{prefab_dir(enemy, 'Body')}Body_{brand}_{model}", "levelPresetKey": brand,
         "healthPoint": f4(1000 * p * b["hp"] * (1.1 if heavy else 1.0) * scale),
         "defensivePower": f4(40 * p * b["def"] * (1.1 if heavy else 1.0) * scale),
         "movingSpeed": f4(100 * b["spd"] * (0.95 if heavy else 1.05)),
@@ -223,7 +229,9 @@ def wheel_data(brand, serial, enemy):
     rot = (180, 140, 260)[cls]
     return {
         "itemCode": f"WH_{brand}_{serial}", "eWheelType": wtype, "eMechaAttribute": 2,
-        "prefabName": f"Wheel_{brand}_{serial}", "levelPresetKey": ("Tire", "Rail", "Leg")[cls],
+        "prefabName": f"Wheel_{brand}_{serial}",
+        "objPrefab": f"{prefab_dir(enemy, 'Wheel')}Wheel_{brand}_{serial}",
+        "levelPresetKey": ("Tire", "Rail", "Leg")[cls],
         "healthPoint": f4(hp * p * b["hp"] * scale), "defensivePower": f4(de * p * b["def"] * scale),
         "movingSpeed": f4(sp * b["spd"] * (1 + 0.03 * (g - 1))),
         "RotationSpeed": f4(rot * b["rot"]), "eToolType": WHEEL_TOOL[wtype],
@@ -239,6 +247,7 @@ def weapon_data(brand, serial, enemy):
     return {
         "itemCode": f"WP_{brand}_{serial}", "eWeaponType": wtype, "eDamageAttribute": 2,
         "prefabName": f"Weapon_{brand}_{serial}",
+        "objPrefab": f"{prefab_dir(enemy, 'Weapon')}Weapon_{brand}_{serial}",
         "levelPresetKey": ("Bullet", "Bullet", "Bullet", "Missile", "Missile", "Missile", "Melee",
                            "Melee", "Laser", "Melee")[wtype],
         "healthPoint": f4(hp * p * b["hp"] * scale), "defensivePower": f4(de * p * b["def"] * scale),
@@ -725,13 +734,13 @@ def build():
                                                        for s in WEAPON_MODELS]}
     for enemy, prefix in [(False, ""), (True, "enemy_")]:
         files[f"tables/{prefix}body_data_info.json"] = {
-            "prefabPath": "Prefabs/Enemy/Body/" if enemy else "Prefabs/Mecha/Body/",
+            "prefabPath": prefab_dir(enemy, "Body"),
             "bodyDataList": [body_data(b, m, enemy) for b in BRANDS for m in BODY_MODELS]}
         files[f"tables/{prefix}wheel_data_info.json"] = {
-            "prefabPath": "Prefabs/Enemy/Wheel/" if enemy else "Prefabs/Mecha/Wheel/",
+            "prefabPath": prefab_dir(enemy, "Wheel"),
             "wheelDataList": [wheel_data(b, s, enemy) for b in BRANDS for s in WHEEL_MODELS]}
         files[f"tables/{prefix}weapon_data_info.json"] = {
-            "prefabPath": "Prefabs/Enemy/Weapon/" if enemy else "Prefabs/Mecha/Weapon/",
+            "prefabPath": prefab_dir(enemy, "Weapon"),
             "weaponDataList": [weapon_data(b, s, enemy) for b in BRANDS for s in WEAPON_MODELS]}
     # Enemies carry the same codes as the player's items, so their drops are grantable pieces.
     files["tables/enemy_body_info.json"] = {"bodyList": files["tables/body_info.json"]["bodyList"]}

@@ -110,6 +110,13 @@ GameObject* Object::Instantiate(std::string_view templatePath, Vector3 position,
   return Instantiate(original, position, rotation, parent);
 }
 
+GameObject* Object::LoadTemplate(std::string_view templatePath, std::string* error) {
+  std::string reason;
+  GameObject* found = World::Get().LoadTemplate(templatePath, &reason);
+  if (found == nullptr && error != nullptr) *error = std::move(reason);
+  return found;
+}
+
 Component* Object::ClonedCounterpart(const Component* original, const GameObject* clone) {
   const auto& from = original->gameObject()->components();
   const auto& to = clone->components();

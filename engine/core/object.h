@@ -59,6 +59,10 @@ class Object {
   static GameObject* Instantiate(std::string_view templatePath, Transform* parent = nullptr);
   static GameObject* Instantiate(std::string_view templatePath, Vector3 position, float rotation,
                                  Transform* parent = nullptr);
+  /// The template of data/prefabs/<templatePath>.json itself, built on first use and kept for
+  /// the run (clone it with Instantiate; never change it). Null when it is missing or broken,
+  /// with the reason in `error` when given; logs nothing.
+  static GameObject* LoadTemplate(std::string_view templatePath, std::string* error = nullptr);
   /// Clones the object of `original` and returns the clone's matching component.
   template <class T>
   requires std::is_base_of_v<Component, T>

@@ -12,6 +12,7 @@
 // a Text adds a TextDraw with its rectangle in pixels. The engine then calls Renderer::Render.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -24,8 +25,12 @@ enum class DrawSpace { World, Screen };
 /// What a sprite whose image is missing is drawn as, in its colour.
 enum class FlatShape { Rectangle, Circle };
 /// How a filled image is cut. Origins: Horizontal 0 = left, 1 = right; Vertical 0 = bottom,
-/// 1 = top; Radial360 0 = bottom, 1 = right, 2 = top, 3 = left.
-enum class FillMethod { Horizontal, Vertical, Radial360 };
+/// 1 = top; Radial90 (about a corner) 0 = bottom left, 1 = top left, 2 = top right, 3 = bottom
+/// right; Radial180 (about an edge's middle) 0 = bottom, 1 = left, 2 = top, 3 = right;
+/// Radial360 (about the centre) 0 = bottom, 1 = right, 2 = top, 3 = left. A radial fill sweeps
+/// from the origin's side (clockwise: from its counter-clockwise end) over `fillAmount` of its
+/// quarter, half or whole turn.
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 /// Where text sits in its rectangle.
 enum class TextAnchor {
   UpperLeft,
@@ -44,6 +49,9 @@ struct DrawCommon {
   DrawSpace space = DrawSpace::World;
   int sortingLayer = 0;  // rank of the sorting layer (SortingLayers::Rank)
   int sortingOrder = 0;
+  /// Drawing is cut to this rectangle (screen pixels, origin bottom-left) when set: the
+  /// interface's RectMask2D.
+  std::optional<RenderRect> clip;
 };
 
 /// An image (or its flat stand-in) on a rectangle.
@@ -62,7 +70,7 @@ struct SpriteDraw : DrawCommon {
   bool filled = false;
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;
-  bool fillClockwise = true;  // Radial360 only
+  bool fillClockwise = true;  // radial fills only
   float fillAmount = 1.0f;
 };
 

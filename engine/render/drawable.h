@@ -14,6 +14,12 @@
 //    bottom-left, y up), asked once per frame and drawn over every camera. A widget puts its
 //    canvas's sorting layer and order in DrawCommon, so canvases stack by their sorting and the
 //    widgets of one canvas in hierarchy order (the list keeps submission order on equal keys).
+//    The interface's graphics (engine/ui) are overlay drawables themselves: each puts its
+//    place in UiGraphics' draw order into sortingOrder on sorting layer 0, so they stack
+//    exactly as the event system hit-tests them. An overlay over the whole interface (an
+//    advert) uses a higher sortingLayer.
+
+#include <cstdint>
 
 #include "engine/render/camera_2d.h"
 #include "engine/render/draw_list.h"
@@ -29,6 +35,9 @@ struct DrawContext {
   const Camera2D& camera;
   /// The screen in pixels.
   RenderPoint screenSize;
+  /// Which gathering this is: the same for every drawable asked in one frame's walk, new in
+  /// each (never reused in the process), so a pass may work something out once per frame.
+  std::uint64_t frameSerial = 0;
 };
 
 class Drawable {

@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -78,6 +79,8 @@ RenderPoint RenderSystem::ScreenSize() {
 void RenderSystem::SetHeadlessSize(int width, int height) {
   const RenderPoint size{static_cast<float>(std::max(1, width)),
                          static_cast<float>(std::max(1, height))};
+  // The interface lays itself out on Screen: a headless frame of another size keeps it in step.
+  if (!hasWindow()) Screen::SetResolution(static_cast<int>(size.x), static_cast<int>(size.y));
   if (size == headlessSize_) return;
   headlessSize_ = size;
   if (!hasWindow()) renderer_.reset();  // remade at the new size when next needed
@@ -100,6 +103,8 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::BuildAndDraw(bool draw) {
+  static std::uint64_t serial = 0;
+  ++serial;
   std::vector<Found> world;
   std::vector<Found> overlay;
   for (std::size_t i = 0; i < SceneManager::sceneCount(); ++i)
@@ -116,7 +121,7 @@ void RenderSystem::BuildAndDraw(bool draw) {
     views.push_back(cameras[i]->view());
     DrawList& list = *worldLists_[i];
     list.Clear();
-    const DrawContext context{views.back(), screen};
+    const DrawContext context{views.back(), screen, serial};
     for (const Found& f : world)
       if (cameras[i]->cullingMask.Contains(f.layer)) Submit(f, list, context);
   }
@@ -127,7 +132,7 @@ void RenderSystem::BuildAndDraw(bool draw) {
   whole.screenHeight = static_cast<int>(screen.y);
   whole.position = {0.0f, 0.0f};
   overlay_.Clear();
-  const DrawContext overlayContext{whole, screen};
+  const DrawContext overlayContext{whole, screen, serial};
   for (const Found& f : overlay) Submit(f, overlay_, overlayContext);
 
   if (!draw) return;

@@ -47,7 +47,7 @@ class RenderSystem final : public EngineSystem {
   /// The renderer drawing the frames: the window's, or the headless one once it was needed.
   Renderer* renderer() const { return renderer_.get(); }
 
-  /// The size headless frames are drawn at (each at least 1 pixel).
+  /// The size headless frames are drawn at (each at least 1 pixel); headless, Screen follows it.
   void SetHeadlessSize(int width, int height);
   /// Headless: draw pixels every frame (for tests reading them), not only for screenshots.
   void SetDrawHeadless(bool on) { drawHeadless_ = on; }

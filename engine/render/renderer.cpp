@@ -6,7 +6,9 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "engine/core/debug.h"
@@ -30,32 +32,69 @@ Outline Box(float x0, float y0, float x1, float y1) {
   return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 
-// The point where a ray from the centre at `degrees` leaves the unit square.
-SDL_FPoint OnSquare(double degrees) {
+// Where a ray from `from` (inside the item's frame) at `degrees` leaves the frame.
+SDL_FPoint Exit(SDL_FPoint from, double degrees) {
   const double r = degrees * std::numbers::pi / 180.0;
-  const double c = std::cos(r);
-  const double s = std::sin(r);
-  const double m = std::max(std::fabs(c), std::fabs(s));
-  return {static_cast<float>(0.5 * c / m), static_cast<float>(0.5 * s / m)};
+  const double dx = std::cos(r);
+  const double dy = std::sin(r);
+  double t = std::numeric_limits<double>::infinity();
+  if (std::fabs(dx) > 1e-9) t = std::min(t, ((dx > 0 ? 0.5 : -0.5) - from.x) / dx);
+  if (std::fabs(dy) > 1e-9) t = std::min(t, ((dy > 0 ? 0.5 : -0.5) - from.y) / dy);
+  return {static_cast<float>(from.x + t * dx), static_cast<float>(from.y + t * dy)};
 }
 
-// The radial fill as a fan around the centre (first point): the boundary is sampled at the
-// sweep's ends and at every corner inside it, so each edge between samples is straight.
-Outline RadialFan(int origin, bool clockwise, float amount) {
-  static constexpr double kStart[] = {-90.0, 0.0, 90.0, 180.0};  // bottom, right, top, left
-  const double start = kStart[std::clamp(origin, 0, 3)];
-  const double sweep = 360.0 * amount * (clockwise ? -1.0 : 1.0);
-  Outline fan{{0.0f, 0.0f}, OnSquare(start)};
-  const double lo = std::min(start, start + sweep);
-  const double hi = std::max(start, start + sweep);
-  std::vector<double> corners;
-  for (double corner = 45.0 - 360.0 * 2; corner < hi; corner += 90.0) {
-    if (corner > lo) corners.push_back(corner);
+// A radial fill as a fan around `centre` (its first point): the frame's edge is sampled at the
+// sweep's ends and at every corner of the frame inside the sweep, so each edge between samples
+// is straight.
+Outline RadialFan(SDL_FPoint centre, double start, double sweep) {
+  Outline fan{centre, Exit(centre, start)};
+  std::vector<std::pair<double, SDL_FPoint>> corners;  // by how far into the sweep
+  for (const SDL_FPoint corner : Box(-0.5f, -0.5f, 0.5f, 0.5f)) {
+    const double dx = corner.x - centre.x;
+    const double dy = corner.y - centre.y;
+    if (std::fabs(dx) < 1e-6 && std::fabs(dy) < 1e-6) continue;
+    const double angle = std::atan2(dy, dx) * 180.0 / std::numbers::pi;
+    const double into =
+        std::fmod(std::fmod((sweep < 0 ? start - angle : angle - start), 360.0) + 360.0, 360.0);
+    if (into > 1e-6 && into < std::fabs(sweep) - 1e-6) corners.push_back({into, corner});
   }
-  if (clockwise) std::reverse(corners.begin(), corners.end());
-  for (const double corner : corners) fan.push_back(OnSquare(corner));
-  fan.push_back(OnSquare(start + sweep));
+  std::sort(corners.begin(), corners.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& corner : corners) fan.push_back(corner.second);
+  fan.push_back(Exit(centre, start + sweep));
   return fan;
+}
+
+// The fan of a radial fill: about a corner (Radial90), an edge's middle (Radial180) or the
+// centre (Radial360). Each origin's turn covers the angles [low, low + span] (counter-clockwise
+// degrees); clockwise fills start at its high end.
+Outline RadialFill(FillMethod method, int origin, bool clockwise, float amount) {
+  const int o = std::clamp(origin, 0, 3);
+  SDL_FPoint centre{0.0f, 0.0f};
+  double low = 0.0;
+  double span = 360.0;
+  if (method == FillMethod::Radial90) {
+    static constexpr SDL_FPoint kCorner[] = {
+        {-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
+    static constexpr double kLow[] = {0.0, -90.0, 180.0, 90.0};
+    centre = kCorner[o];
+    low = kLow[o];
+    span = 90.0;
+  } else if (method == FillMethod::Radial180) {
+    static constexpr SDL_FPoint kEdge[] = {
+        {0.0f, -0.5f}, {-0.5f, 0.0f}, {0.0f, 0.5f}, {0.5f, 0.0f}};
+    static constexpr double kLow[] = {0.0, -90.0, 180.0, 90.0};
+    centre = kEdge[o];
+    low = kLow[o];
+    span = 180.0;
+  } else {
+    // A whole turn starts at the origin's side: bottom, right, top, left.
+    static constexpr double kStart[] = {-90.0, 0.0, 90.0, 180.0};
+    low = kStart[o];
+    return RadialFan(centre, low, span * amount * (clockwise ? -1.0 : 1.0));
+  }
+  return clockwise ? RadialFan(centre, low + span, -span * amount)
+                   : RadialFan(centre, low, span * amount);
 }
 
 }  // namespace
@@ -224,6 +263,18 @@ void Renderer::Draw(const DrawList& list, const Camera2D& camera) {
             scale = ppu;
           }
           const SDL_FPoint center{screen.x - view.x, view.y + view.height - screen.y};
+          if (item.clip) {
+            // Clip rectangles are relative to the viewport, top-left based.
+            const RenderRect& c = *item.clip;
+            const int x0 = static_cast<int>(std::lround(c.x - view.x));
+            const int y0 = static_cast<int>(std::lround(view.y + view.height - c.y - c.height));
+            const SDL_Rect clip{x0, y0, std::max(0, static_cast<int>(std::lround(c.width))),
+                                std::max(0, static_cast<int>(std::lround(c.height)))};
+            if (clip.w == 0 || clip.h == 0) return;  // SDL reads an empty clip as none
+            SDL_RenderSetClipRect(renderer_, &clip);
+          } else {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+          }
           using T = std::decay_t<decltype(item)>;
           if constexpr (std::is_same_v<T, SpriteDraw>) DrawSprite(item, center, scale);
           if constexpr (std::is_same_v<T, RectDraw>) DrawRect(item, center, scale);
@@ -231,6 +282,7 @@ void Renderer::Draw(const DrawList& list, const Camera2D& camera) {
         },
         list.items()[index]);
   }
+  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderSetViewport(renderer_, nullptr);
 }
 
@@ -296,9 +348,12 @@ void Renderer::DrawSprite(const SpriteDraw& item, SDL_FPoint center, float scale
         outline = item.fillOrigin == 1 ? Box(-0.5f, 0.5f - amount, 0.5f, 0.5f)
                                        : Box(-0.5f, -0.5f, 0.5f, -0.5f + amount);
         break;
+      case FillMethod::Radial90:
+      case FillMethod::Radial180:
       case FillMethod::Radial360:
-        outline = amount >= 1.0f ? Box(-0.5f, -0.5f, 0.5f, 0.5f)
-                                 : RadialFan(item.fillOrigin, item.fillClockwise, amount);
+        outline = amount >= 1.0f
+                      ? Box(-0.5f, -0.5f, 0.5f, 0.5f)
+                      : RadialFill(item.fillMethod, item.fillOrigin, item.fillClockwise, amount);
         break;
     }
   }

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/ui_render_pass.h"
 
 namespace kx {
 
@@ -39,6 +40,10 @@ bool Graphic::ContainsScreenPoint(Vector2 screenPoint) const {
   RectTransform* rt = rectTransform();
   return rt != nullptr &&
          RectTransformUtility::RectangleContainsScreenPoint(rt, screenPoint, nullptr);
+}
+
+void Graphic::SubmitDraws(DrawList& list, const DrawContext& context) {
+  UiRenderPass::Submit(*this, list, context);
 }
 
 }  // namespace kx

@@ -2,19 +2,22 @@
 // Base of everything an interface draws (Image, Text). Its drawable state is public so that the
 // render pass can walk the canvases (UiGraphics::InDrawOrder) and draw each graphic from:
 // screenRect(), color, effectiveAlpha(), material, and the subclass's sprite / fill / text.
+// Each graphic is an overlay Drawable: the render system asks it for its items every frame and
+// UiRenderPass (ui_render_pass.h) turns it into sprites and labels in the interface's order.
 
 #include <string>
 
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/rect.h"
+#include "engine/render/drawable.h"
 
 namespace kx {
 
 class Canvas;
 class RectTransform;
 
-class Graphic : public Component {
+class Graphic : public Component, public Drawable {
  public:
   Color color = Color::white();
   /// Takes touches (the event system hit-tests it); off lets them through to what lies beneath.
@@ -33,6 +36,9 @@ class Graphic : public Component {
   Rect screenRect() const;
   /// True when `screenPoint` falls inside its rectangle (rotation and scale respected).
   bool ContainsScreenPoint(Vector2 screenPoint) const;
+
+  DrawPass drawPass() const final { return DrawPass::Overlay; }
+  void SubmitDraws(DrawList& list, const DrawContext& context) final;
 
  protected:
   /// A graphic needs a RectTransform; one replaces a plain Transform.

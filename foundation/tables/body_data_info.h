@@ -9,6 +9,7 @@
 #include "foundation/tables/direct_lookup.h"
 #include "foundation/tables/item_rows.h"
 #include "foundation/tables/keyed_rows.h"
+#include "foundation/template_loader.h"
 
 class BodyDataInfo final {
  public:
@@ -30,5 +31,10 @@ class BodyDataInfo final {
   /// The row; throws KeyNotFound when the code is absent.
   const BodyData& GetBodyData(const std::string& key) const {
     return GetRowOrThrow(dicBodyDataList, key, "BodyDataInfo");
+  }
+  /// The row's template object; throws KeyNotFound when the code is absent, and is empty
+  /// when the row names no template or its document is missing.
+  kx::Ref<kx::GameObject> GetPrefabData(const std::string& key) const {
+    return TemplateLoader::Load(GetBodyData(key).objPrefab);
   }
 };

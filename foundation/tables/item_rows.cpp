@@ -17,6 +17,7 @@ void ReadRow(const TableNode& n, BodyData& r) {
   r.itemCode = n["itemCode"].Text();
   r.eMechaAttribute = n["eMechaAttribute"].Enum<EMechaAttribute>();
   r.prefabName = n["prefabName"].Text();
+  r.objPrefab = n.Has("objPrefab") ? n["objPrefab"].Text() : std::string();
   r.levelPresetKey = n["levelPresetKey"].Text();
   r.healthPoint = n["healthPoint"].Float();
   r.defensivePower = n["defensivePower"].Float();
@@ -33,6 +34,7 @@ void ReadRow(const TableNode& n, WheelData& r) {
   r.eWheelType = n["eWheelType"].Enum<EWheelType>();
   r.eMechaAttribute = n["eMechaAttribute"].Enum<EMechaAttribute>();
   r.prefabName = n["prefabName"].Text();
+  r.objPrefab = n.Has("objPrefab") ? n["objPrefab"].Text() : std::string();
   r.levelPresetKey = n["levelPresetKey"].Text();
   r.healthPoint = n["healthPoint"].Float();
   r.defensivePower = n["defensivePower"].Float();
@@ -46,6 +48,7 @@ void ReadRow(const TableNode& n, WeaponData& r) {
   r.eWeaponType = n["eWeaponType"].Enum<EWeaponType>();
   r.eDamageAttribute = n["eDamageAttribute"].Enum<EDamageAttribute>();
   r.prefabName = n["prefabName"].Text();
+  r.objPrefab = n.Has("objPrefab") ? n["objPrefab"].Text() : std::string();
   r.levelPresetKey = n["levelPresetKey"].Text();
   r.healthPoint = n["healthPoint"].Float();
   r.defensivePower = n["defensivePower"].Float();

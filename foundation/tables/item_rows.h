@@ -1,7 +1,8 @@
 #pragma once
 // Rows of the item, equipment, general, brand and boss tables. Plain records; every fixed-length
 // array is created with its length, texts of four entries are one per language (Korean first).
-// The engine's template objects are not held here: a row carries its template's `prefabName`.
+// A stat row names its template object by path (`objPrefab`, below data/prefabs/); the table's
+// GetPrefabData resolves it.
 
 #include <array>
 #include <cstdint>
@@ -31,6 +32,7 @@ struct BodyData {
   std::string itemCode;
   EMechaAttribute eMechaAttribute = EMechaAttribute::None;
   std::string prefabName;
+  std::string objPrefab;  // template path ("Prefabs/Mecha/Body/Body_KMD_01"); "" for none
   std::string levelPresetKey;
   float healthPoint = 0;
   float defensivePower = 0;
@@ -47,6 +49,7 @@ struct WheelData {
   EWheelType eWheelType = EWheelType::Tire2;
   EMechaAttribute eMechaAttribute = EMechaAttribute::None;
   std::string prefabName;
+  std::string objPrefab;  // template path ("Prefabs/Mecha/Body/Body_KMD_01"); "" for none
   std::string levelPresetKey;
   float healthPoint = 0;
   float defensivePower = 0;
@@ -60,6 +63,7 @@ struct WeaponData {
   EWeaponType eWeaponType = EWeaponType::Pistol;
   EDamageAttribute eDamageAttribute = EDamageAttribute::None;
   std::string prefabName;
+  std::string objPrefab;  // template path ("Prefabs/Mecha/Body/Body_KMD_01"); "" for none
   std::string levelPresetKey;
   float healthPoint = 0;
   float defensivePower = 0;

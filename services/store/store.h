@@ -56,6 +56,8 @@ class Store final {
 
   /// Purchases delivered and not yet confirmed.
   const std::vector<Purchase>& PendingPurchases() const { return pending_; }
+  /// Non-consumables and subscriptions confirmed and owned (the store's records).
+  const std::vector<Purchase>& OwnedPurchases() const { return owned_; }
 
   // Scripting (tests, a debug run).
   /// The next purchase fails with `failure` (nullopt: succeeds), answered on the next frame or,

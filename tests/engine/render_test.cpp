@@ -234,6 +234,15 @@ TEST_F(RenderTest, FilledImagesDrawOnlyTheirPart) {
       {FillMethod::Radial360, 2, false, 0.25f, {30, 75}, {70, 75}},
       // From the bottom, three quarters clockwise: all but the lower-right quarter.
       {FillMethod::Radial360, 0, true, 0.75f, {70, 75}, {70, 25}},
+      // About the lower-left corner, half of the quarter turn: clockwise from the left edge (the
+      // upper-left triangle), counter-clockwise from the bottom edge (the lower-right one).
+      {FillMethod::Radial90, 0, true, 0.5f, {25, 70}, {70, 25}},
+      {FillMethod::Radial90, 0, false, 0.5f, {70, 25}, {25, 70}},
+      // About the upper-right corner, counter-clockwise from the top edge: a thin wedge under it.
+      {FillMethod::Radial90, 2, false, 0.25f, {30, 85}, {85, 30}},
+      // About the bottom edge's middle clockwise, and the top edge's: the left, the right half.
+      {FillMethod::Radial180, 0, true, 0.5f, {30, 50}, {70, 50}},
+      {FillMethod::Radial180, 2, true, 0.5f, {70, 50}, {30, 50}},
   };
   for (const Case& c : cases) {
     DrawList list;

@@ -1,0 +1,46 @@
+#pragma once
+// What the product grants and the ad rewards ask of the screens of other scenes (the lobby, its
+// can timer and warning pop-up, the shop page, the stage interface). Those screens are single
+// instances that exist only while their scene is open; each call here reaches the screen when it
+// exists and answers whether it did. This base answers false to everything: no such screen
+// exists. The screens' own code installs a subclass that goes through their static instances.
+
+#include <memory>
+#include <string>
+
+#include "engine/io/date_time.h"
+
+class ScreenLinks {
+ public:
+  ScreenLinks() = default;
+  ScreenLinks(const ScreenLinks&) = delete;
+  ScreenLinks& operator=(const ScreenLinks&) = delete;
+  virtual ~ScreenLinks() = default;
+
+  /// The installed links, or a base one (no screens).
+  static ScreenLinks& Current();
+  /// Replaces the links; null puts the base one back.
+  static void Install(std::unique_ptr<ScreenLinks> links);
+
+  // --- the lobby (LobbyUI, CanFillTimer, WarningPop) ------------------------------------------
+  virtual bool LobbyUpdateStar() { return false; }
+  virtual bool LobbyUpdateNut() { return false; }
+  virtual bool LobbyOpenWarhornPop() { return false; }
+  virtual bool CanTimerSync() { return false; }
+  /// The warning pop-up of type Ads, shown only while the lobby screen exists.
+  virtual bool LobbyOpenAdsWarning() { return false; }
+
+  // --- the shop page (ShopPage) ---------------------------------------------------------------
+  /// Clears the shop's isProceeding.
+  virtual bool ShopReleaseProceeding() { return false; }
+  virtual bool ShopUpdateMileage() { return false; }
+  /// Hides an offer object by its field name ("objWarhorn", "objStarterPack", ...).
+  virtual bool ShopHideOffer(const std::string& /*offer*/) { return false; }
+  /// Sets the start of the stone-advert countdown (stoneAdsFilltime).
+  virtual bool ShopSetStoneAdsFilltime(kx::DateTime /*time*/) { return false; }
+
+  // --- the stage interface (GameUI) -----------------------------------------------------------
+  virtual bool StageOneMoreReward() { return false; }
+  virtual bool StageHealPlayer() { return false; }
+  virtual bool StageOpenNoneAdsPop() { return false; }
+};

@@ -1,0 +1,42 @@
+// The committed stand-in images are the image generator's output, byte for byte.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(ImageGenerator, ReproducesTheCommittedImagesByteForByte) {
+  if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+  const std::filesystem::path source =
+      std::filesystem::path(KXM_TEST_DATA_DIR).parent_path().parent_path();
+  const std::filesystem::path out =
+      std::filesystem::temp_directory_path() / ("kxm_images_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(out);
+  const std::string command = "python3 \"" + (source / "tools" / "gen_images.py").string() +
+                              "\" --out \"" + out.string() + "\" > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(out)) {
+    if (!entry.is_regular_file()) continue;
+    ++files;
+    const auto relative = std::filesystem::relative(entry.path(), out);
+    EXPECT_EQ(ReadBytes(entry.path()), ReadBytes(source / "data" / relative))
+        << relative << " differs from the generator's output; run tools/gen_images.py";
+  }
+  EXPECT_GT(files, 0);
+  std::filesystem::remove_all(out);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Writes the game's small built-in images under data/images/: the digit images of the number
+displays and one icon per item image that the tables name (bodies, wheels, weapons, tools, other
+items, shop products and generals), so a window run shows something in every slot.
+
+The icons are stand-ins drawn from code: a panel in the colour of the item's kind, a border in
+the colour of its grade and a pattern taken from its name. Running the script again writes the
+same bytes (no clock, no randomness, fixed orders).
+
+    python3 tools/gen_images.py            # reads data/tables, writes data/images
+    python3 tools/gen_images.py --out DIR  # writes into DIR/images instead
+"""
+
+import argparse
+import hashlib
+import json
+import os
+import struct
+import zlib
+
+ICON = 64           # pixels, square: item icons
+DIGIT_W, DIGIT_H = 24, 36
+SEGMENT = 4         # pixels: thickness of a digit's stroke
+
+NUMBER_DIR = "UI/Number"      # ResourceManager.imageNumberPath without its slash
+NUMBER_PREFIX = "Number_"     # ResourceManager.imageNumberNaming
+ITEM_DIR = "ItemImage"        # ResourceManager.itemImagePath without its slash
+
+KIND_COLOUR = {
+    "Body": (52, 96, 168), "Wheel": (58, 140, 84), "Weapon": (168, 60, 52),
+    "ToolItem": (112, 72, 160), "RewardItem": (196, 150, 40), "GeneralItem": (40, 140, 150),
+}
+GRADE_COLOUR = [(150, 150, 150), (230, 230, 230), (90, 200, 90), (80, 140, 240),
+                (190, 90, 230), (250, 180, 40), (240, 70, 70)]
+
+
+def png(width, height, pixels):
+    """PNG bytes of an RGBA image; `pixels` is a list of rows of (r, g, b, a)."""
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)  # filter: none
+        for r, g, b, a in row:
+            raw += bytes((r, g, b, a))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+# Seven segments: a top, b upper right, c lower right, d bottom, e lower left, f upper left, g middle.
+DIGIT_SEGMENTS = ["abcdef", "bc", "abged", "abgcd", "fgbc", "afgcd", "afgedc", "abc", "abcdefg",
+                  "abcdfg"]
+
+
+def segment_boxes():
+    w, h, t = DIGIT_W - 4, DIGIT_H - 4, SEGMENT
+    x0, y0 = 2, 2
+    mid = y0 + h // 2 - t // 2
+    return {
+        "a": (x0, y0, x0 + w, y0 + t),
+        "b": (x0 + w - t, y0, x0 + w, y0 + h // 2 + t // 2),
+        "c": (x0 + w - t, mid, x0 + w, y0 + h),
+        "d": (x0, y0 + h - t, x0 + w, y0 + h),
+        "e": (x0, mid, x0 + t, y0 + h),
+        "f": (x0, y0, x0 + t, y0 + h // 2 + t // 2),
+        "g": (x0, mid, x0 + w, mid + t),
+    }
+
+
+def digit(d):
+    """A white digit with a one-pixel dark outline on a clear ground."""
+    boxes = segment_boxes()
+    ink = [[False] * DIGIT_W for _ in range(DIGIT_H)]
+    for s in DIGIT_SEGMENTS[d]:
+        x1, y1, x2, y2 = boxes[s]
+        for y in range(y1, y2):
+            for x in range(x1, x2):
+                ink[y][x] = True
+    rows = []
+    for y in range(DIGIT_H):
+        row = []
+        for x in range(DIGIT_W):
+            if ink[y][x]:
+                row.append((255, 255, 255, 255))
+            elif any(0 <= y + dy < DIGIT_H and 0 <= x + dx < DIGIT_W and ink[y + dy][x + dx]
+                     for dy in (-1, 0, 1) for dx in (-1, 0, 1)):
+                row.append((20, 20, 20, 255))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return png(DIGIT_W, DIGIT_H, rows)
+
+
+def icon(kind, name, grade):
+    base = KIND_COLOUR[kind]
+    edge = GRADE_COLOUR[max(0, min(grade, len(GRADE_COLOUR) - 1))]
+    seed = hashlib.sha256(name.encode("utf-8")).digest()
+    stripe = 6 + seed[0] % 10           # pixels between stripes
+    slope = (seed[1] % 3) - 1           # -1, 0 or 1: the stripes' direction
+    light = tuple(min(255, c + 60) for c in base)
+    rows = []
+    for y in range(ICON):
+        row = []
+        for x in range(ICON):
+            # Rounded corners: the four corner triangles stay clear.
+            cx = min(x, ICON - 1 - x)
+            cy = min(y, ICON - 1 - y)
+            if cx + cy < 5:
+                row.append((0, 0, 0, 0))
+            elif cx < 3 or cy < 3 or cx + cy < 8:
+                row.append(edge + (255,))
+            elif ((x + slope * y) // stripe) % 2 == 0:
+                row.append(light + (255,))
+            else:
+                row.append(base + (255,))
+        rows.append(row)
+    return png(ICON, ICON, rows)
+
+
+def load(tables, name):
+    with open(os.path.join(tables, name), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def item_icons(tables):
+    """(path below images/ without extension, kind, name, grade) of every icon, sorted."""
+    icons = {}
+
+    def add(folder, kind, image, grade):
+        if image:
+            icons[f"{ITEM_DIR}/{folder}/{image}"] = (kind, image, grade)
+
+    for table, key, kind in [("body_info.json", "bodyList", "Body"),
+                             ("wheel_info.json", "wheelList", "Wheel"),
+                             ("weapon_info.json", "weaponList", "Weapon")]:
+        prefix = {"Body": "BD_", "Wheel": "WH_", "Weapon": "WP_"}[kind]
+        for row in load(tables, table)[key]:
+            brand = row["itemCode"][3:6]
+            add(f"{kind}/{prefix}{brand}", kind, row["itemImage"], row["itemGrade"])
+    for row in load(tables, "tool_info.json")["toolList"]:
+        add("ToolItem", "ToolItem", row["itemImage"], row["itemGrade"])
+    for row in load(tables, "item_desc_info.json")["itemDescList"]:
+        add("RewardItem", "RewardItem", row["itemImage"], row["itemGrade"])
+    for row in load(tables, "shop_item_info.json")["shopItemLists"]:
+        image = row.get("itemImage", "")
+        if image.startswith(("IT", "UI")) and f"{ITEM_DIR}/RewardItem/{image}" not in icons:
+            add("RewardItem", "RewardItem", image, 1)
+    for row in load(tables, "general_info.json")["generalDataList"]:
+        for field in ("imageBig", "imageSmall", "imageSkill"):
+            add("GeneralItem", "GeneralItem", row[field], 5)
+    return sorted((path,) + value for path, value in icons.items())
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "data")
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--out", default=root)
+    args = parser.parse_args()
+    files = {f"{NUMBER_DIR}/{NUMBER_PREFIX}{d}": digit(d) for d in range(10)}
+    for path, kind, name, grade in item_icons(os.path.join(root, "tables")):
+        files[path] = icon(kind, name, grade)
+    for path, data in sorted(files.items()):
+        target = os.path.join(args.out, "images", path + ".png")
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "wb") as f:
+            f.write(data)
+    print(f"wrote {len(files)} images under {os.path.join(args.out, 'images')}")
+
+
+if __name__ == "__main__":
+    main()
