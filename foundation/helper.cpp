@@ -1,16 +1,11 @@
 #include "foundation/helper.h"
 
+#include "engine/core/application.h"
 #include "engine/core/screen.h"
 #include "engine/core/transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "foundation/core.h"
 #include "foundation/resource_manager.h"
-
-namespace {
-
-bool g_networkReachable = true;
-
-}  // namespace
 
 void Helper::ChangeLanguageSetting(EGameLanuage lan) {
   switch (lan) {
@@ -27,11 +22,11 @@ void Helper::ChangeLanguageSetting(EGameLanuage lan) {
 }
 
 bool Helper::IsInternetAccess() {
-  return g_networkReachable;
+  return kx::Application::internetReachable();
 }
 
 void Helper::SetNetworkReachable(bool reachable) {
-  g_networkReachable = reachable;
+  kx::Application::SetInternetReachable(reachable);
 }
 
 kx::Vector2 Helper::ScreenSize() {

@@ -1,7 +1,7 @@
 #pragma once
 // A static toolbox: the language switch of start-up, the internet check, multiset equality, day
-// counting and object look-ups. No state of its own except the network reachability, which this
-// build cannot ask the platform for (reachable unless a test says otherwise).
+// counting and object look-ups. No state of its own: the network reachability is the engine's
+// switch (kx::Application::internetReachable, kxm --offline).
 
 #include <string>
 #include <string_view>
@@ -29,7 +29,7 @@ class Helper final {
   static void ChangeLanguageSetting(EGameLanuage lan);
   /// True unless the platform reports the network as not reachable.
   static bool IsInternetAccess();
-  /// The platform's reachability as this build knows it (reachable unless set otherwise).
+  /// Sets kx::Application's reachability switch.
   static void SetNetworkReachable(bool reachable);
 
   /// The screen's width and height in pixels.

@@ -78,6 +78,11 @@ const std::vector<OptionRow>& Rows() {
          o.tutorialStart = false;
          return std::string();
        }},
+      {"--offline", "", "the device reports no network connection",
+       [](KxmOptions& o, const std::string&) {
+         o.offline = true;
+         return std::string();
+       }},
       {"--fps", "N", "frame-rate target (1 or more)",
        [](KxmOptions& o, const std::string& v) {
          int n = 0;
@@ -93,7 +98,7 @@ const std::vector<OptionRow>& Rows() {
          o.screenshot = v;
          return std::string();
        }},
-      {"--input-script", "FILE", "play the taps, drags and keys of the JSON list FILE",
+      {"--input-script", "FILE", "play the taps, drags, keys and texts of the JSON list FILE",
        [](KxmOptions& o, const std::string& v) {
          if (v.empty()) return std::string("--input-script needs a file");
          o.inputScript = v;

@@ -22,6 +22,8 @@ struct KxmOptions {
   std::optional<bool> usingLog;
   std::optional<bool> tutorialStart;
   std::optional<int> targetFrameRate;
+  /// The device reports no network connection (the title goes no further).
+  bool offline = false;
   /// Write the last frame (--frames N, 1 without it) to this PNG file, then exit.
   std::filesystem::path screenshot;
   /// Scripted touches and keys (engine/input/input_script.h); empty: none.

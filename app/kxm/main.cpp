@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
   overrides.tutorialStart = options->tutorialStart;
   overrides.targetFrameRate = options->targetFrameRate;
   GameEngine::SetOverrides(overrides);
+  kx::Application::SetInternetReachable(!options->offline);
 
   kx::EngineOptions engineOptions;
   engineOptions.headless = options->headless;

@@ -22,5 +22,11 @@ void Application::Quit() {
 bool Application::quitRequested() {
   return state().quit;
 }
+bool Application::internetReachable() {
+  return state().internetReachable;
+}
+void Application::SetInternetReachable(bool reachable) {
+  state().internetReachable = reachable;
+}
 
 }  // namespace kx

@@ -1,5 +1,6 @@
 #pragma once
-// Process-wide switches of the running game: frame-rate target, headless mode, quit request.
+// Process-wide switches of the running game: frame-rate target, headless mode, quit request,
+// network reachability.
 
 namespace kx {
 
@@ -13,6 +14,10 @@ class Application final {
   /// Asks the main loop to stop after the current frame.
   static void Quit();
   static bool quitRequested();
+  /// Whether the device reports a network connection. This build cannot ask a platform, so it is
+  /// a switch: reachable unless set otherwise (kxm --offline, tests). Kept across engines.
+  static bool internetReachable();
+  static void SetInternetReachable(bool reachable);
 
  private:
   friend class Engine;
@@ -20,6 +25,7 @@ class Application final {
     int targetFrameRate = 60;
     bool headless = true;
     bool quit = false;
+    bool internetReachable = true;
   };
   static State& state();
 };

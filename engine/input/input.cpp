@@ -15,7 +15,7 @@ namespace {
 constexpr int kMouseButtons = 3;
 
 struct PendingEvent {
-  enum class Kind { Touch, MouseMove, MouseButton, Key } kind = Kind::Touch;
+  enum class Kind { Touch, MouseMove, MouseButton, Key, Text } kind = Kind::Touch;
   int id = 0;  // finger or button
   TouchAction action = TouchAction::Down;
   bool down = false;
@@ -32,6 +32,8 @@ struct PendingEvent {
         return "m" + std::to_string(id);
       case Kind::Key:
         return "k" + key;
+      case Kind::Text:
+        return "x";
       case Kind::MouseMove:
         break;
     }
@@ -49,6 +51,7 @@ struct InputState {
   std::set<std::string, std::less<>> keysHeld;
   std::set<std::string, std::less<>> keysDown;
   std::set<std::string, std::less<>> keysUp;
+  std::string typed;
   Gyroscope gyro;
 };
 
@@ -110,6 +113,9 @@ bool Apply(const PendingEvent& e) {
         s.keysHeld.erase(e.key);
         s.keysUp.insert(e.key);
       }
+      return true;
+    case PendingEvent::Kind::Text:
+      s.typed += e.key;
       return true;
     case PendingEvent::Kind::Touch:
       break;
@@ -290,6 +296,18 @@ void Input::PushKey(std::string_view name, bool down) {
   S().pending.push_back(std::move(e));
 }
 
+void Input::PushText(std::string_view utf8) {
+  if (utf8.empty()) return;
+  PendingEvent e;
+  e.kind = PendingEvent::Kind::Text;
+  e.key = std::string(utf8);
+  S().pending.push_back(std::move(e));
+}
+
+const std::string& Input::inputString() {
+  return S().typed;
+}
+
 void Input::SetGyro(GyroAttitude attitude, Vector3 rotationRateUnbiased) {
   S().gyro.attitude = attitude;
   S().gyro.rotationRateUnbiased = rotationRateUnbiased;
@@ -306,6 +324,7 @@ void Input::BeginFrame() {
   s.up.fill(false);
   s.keysDown.clear();
   s.keysUp.clear();
+  s.typed.clear();
 
   std::vector<PendingEvent> events = std::move(s.pending);
   s.pending.clear();

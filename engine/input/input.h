@@ -108,6 +108,11 @@ class Input final {
   /// The name of a key code ("a", "space", "left"); "" for None.
   static std::string KeyName(KeyCode key);
 
+  // --- typed text -----------------------------------------------------------------------
+  /// The text typed this frame (UTF-8, in order); empty when nothing was typed. Text fields
+  /// read it; keys such as backspace and return stay keys.
+  static const std::string& inputString();
+
   // --- gyroscope -------------------------------------------------------------------------
   static const Gyroscope& gyro();
   static void SetGyroEnabled(bool on);
@@ -120,6 +125,8 @@ class Input final {
   static void PushMouseButton(int button, bool down);
   /// Key by name (lower-cased here).
   static void PushKey(std::string_view name, bool down);
+  /// Typed text (UTF-8), as a keyboard or an on-screen keyboard delivers it.
+  static void PushText(std::string_view utf8);
   /// Takes effect with the next frame; a zero attitude reads as "no gyroscope".
   static void SetGyro(GyroAttitude attitude, Vector3 rotationRateUnbiased = {});
 

@@ -72,9 +72,9 @@ std::optional<InputScript> InputScript::Parse(const std::string& jsonText, std::
           throw ScriptError{where + "/finger: expected 0 to 9"};
         a.finger = item["finger"].get<int>();
       }
-      const int kinds =
-          int(item.contains("tap")) + int(item.contains("drag")) + int(item.contains("key"));
-      if (kinds != 1) throw ScriptError{where + ": expected exactly one of tap, drag, key"};
+      const int kinds = int(item.contains("tap")) + int(item.contains("drag")) +
+                        int(item.contains("key")) + int(item.contains("text"));
+      if (kinds != 1) throw ScriptError{where + ": expected exactly one of tap, drag, key, text"};
       if (item.contains("tap")) {
         a.kind = Action::Kind::Tap;
         a.from = a.to = ReadTarget(item["tap"], where + "/tap");
@@ -86,6 +86,11 @@ std::optional<InputScript> InputScript::Parse(const std::string& jsonText, std::
         a.from = ReadTarget(d["from"], where + "/drag/from");
         a.to = ReadTarget(d["to"], where + "/drag/to");
         a.frames = ReadCount(d, "frames", kDefaultDragFrames, where + "/drag");
+      } else if (item.contains("text")) {
+        if (!item["text"].is_string() || item["text"].get<std::string>().empty())
+          throw ScriptError{where + "/text: expected the text to type"};
+        a.kind = Action::Kind::Text;
+        a.key = item["text"].get<std::string>();
       } else {
         if (!item["key"].is_string() || item["key"].get<std::string>().empty())
           throw ScriptError{where + "/key: expected a key name"};
@@ -125,6 +130,10 @@ void InputScript::Start(std::size_t index) {
   const Action& a = actions_[index];
   Running run;
   run.action = index;
+  if (a.kind == Action::Kind::Text) {
+    Input::PushText(a.key);
+    return;
+  }
   if (a.kind == Action::Kind::Key) {
     Input::PushKey(a.key, true);
     running_.push_back(run);
@@ -143,6 +152,9 @@ void InputScript::Continue(Running& run, std::int64_t frame) {
   const Action& a = actions_[run.action];
   const std::int64_t step = frame - a.frame;  // 1 = the frame after the press
   switch (a.kind) {
+    case Action::Kind::Text:
+      run.skipped = true;
+      return;
     case Action::Kind::Key:
       if (step >= a.frames) {
         Input::PushKey(a.key, false);

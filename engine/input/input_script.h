@@ -8,14 +8,17 @@
 //     { "frame": 60, "drag": { "from": [200, 300], "to": "Canvas/Target", "frames": 10 } },
 //     { "frame": 90, "key": "space" },                         // pressed for one frame
 //     { "frame": 95, "key": "a", "frames": 30 },               // held for 30 frames
-//     { "frame": 99, "tap": [100, 100], "finger": 1 }          // a second finger
+//     { "frame": 99, "tap": [100, 100], "finger": 1 },         // a second finger
+//     { "frame": 120, "text": "Pilot" }                         // typed text (UTF-8)
 //   ]
 //
 // "frame" is the frame (Time::frameCount, the first frame is 1) in which the press is seen as
 // Began / down. A tap lifts one frame later. A drag goes down at "from", moves in "frames"
 // (default 10, at least 1) even steps to "to", one step per frame, and lifts the frame after
-// the last step. A key is held for "frames" frames (default 1). "finger" (default 0) is the
-// touch's fingerId. A target is [x, y] in screen pixels (origin bottom left) or an object path
+// the last step. A key is held for "frames" frames (default 1). Text is typed in its frame, as a
+// keyboard types it (Input::inputString), into whatever text field has the focus. "finger" (default
+// 0) is the touch's fingerId. A target is [x, y] in screen pixels (origin bottom left) or an object
+// path
 // ("Root/Child", as SceneManager::FindByPath reads it) resolved to the centre of its
 // RectTransform or renderer in the frame of the press; a path that names nothing then skips its
 // action with a logged warning. Actions may be listed in any order.
@@ -36,12 +39,13 @@ class InputScript final {
   /// A screen point, or an object path.
   using Target = std::variant<Vector2, std::string>;
   struct Action {
-    enum class Kind { Tap, Drag, Key } kind = Kind::Tap;
+    enum class Kind { Tap, Drag, Key, Text } kind = Kind::Tap;
     std::int64_t frame = 1;
     int finger = 0;
     Target from;
     Target to;
     int frames = 1;
+    /// The key name, or the typed text.
     std::string key;
   };
 

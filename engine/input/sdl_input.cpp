@@ -115,6 +115,9 @@ bool SdlInputTranslator::Handle(const SDL_Event& e) {
       if (e.key.repeat != 0) return true;
       Input::PushKey(KeyNameOf(e.key.keysym.sym), e.type == SDL_KEYDOWN);
       return true;
+    case SDL_TEXTINPUT:
+      Input::PushText(e.text.text);
+      return true;
     case SDL_WINDOWEVENT:
       // The window leaving focus cancels what is held, as a phone does when a call comes in.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {

@@ -9,6 +9,7 @@
 //   events synthesised from the mouse (touchId == SDL_MOUSE_TOUCHID) are dropped, so a finger
 //   never also clicks with the mouse and the mouse never counts twice.
 // - Keys go by their lower-cased SDL name ("a", "space", "left shift"); key repeats are dropped.
+// - Typed text (SDL_TEXTINPUT) goes to Input::PushText.
 // Screen points use Screen::width/height: y is flipped so that the origin is at the bottom left.
 
 #include <cstdint>

@@ -169,7 +169,8 @@ TEST(InputScript, BadScriptsNameWhereTheFaultIs) {
       {R"([ { "frame": 1, "tap": [1, 2] }, { "frame": 2, "tap": [1] } ])",
        "/1/tap: expected [x, y] or an object path, found [1]"},
       {R"([ { "frame": 1, "tap": [1, 2], "key": "a" } ])",
-       "/0: expected exactly one of tap, drag, key"},
+       "/0: expected exactly one of tap, drag, key, text"},
+      {R"([ { "frame": 1, "text": "" } ])", "/0/text: expected the text to type"},
       {R"([ { "frame": 1, "drag": { "from": [1, 2], "to": "A", "frames": 0 } } ])",
        "/0/drag/frames: expected a whole number of 1 or more"},
   };
@@ -180,18 +181,21 @@ TEST(InputScript, BadScriptsNameWhereTheFaultIs) {
   }
 }
 
-TEST(InputScript, DragAndKeyRunByFrame) {
+TEST(InputScript, DragKeyAndTextRunByFrame) {
   kx::test::Harness h;
   kx::test::TouchDriver touch(h);
   ASSERT_TRUE(touch.RunScript(R"([
     { "frame": 2, "drag": { "from": [0, 0], "to": [30, 60], "frames": 3 }, "finger": 1 },
-    { "frame": 3, "key": "space", "frames": 2 } ])"));
+    { "frame": 3, "key": "space", "frames": 2 },
+    { "frame": 4, "text": "가b" }, { "frame": 4, "text": "c" } ])"));
   std::vector<std::vector<std::string>> seen;
   std::vector<bool> space;
+  std::vector<std::string> typed;
   for (int i = 0; i < 7; ++i) {
     h.Step();
     seen.push_back(TouchesNow());
     space.push_back(Input::GetKey("space"));
+    typed.push_back(Input::inputString());
   }
   using V = std::vector<std::string>;
   EXPECT_EQ(seen, (std::vector<V>{{},
@@ -202,6 +206,8 @@ TEST(InputScript, DragAndKeyRunByFrame) {
                                   {"1:Ended@30,60"},
                                   {}}));
   EXPECT_EQ(space, (std::vector<bool>{false, false, true, true, false, false, false}));
+  // Typed text is seen in its frame only, in the order it was typed.
+  EXPECT_EQ(typed, (std::vector<std::string>{"", "", "", "가bc", "", "", ""}));
 }
 
 }  // namespace

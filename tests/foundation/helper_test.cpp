@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/core/transform.h"
 #include "foundation/core.h"
@@ -74,7 +75,13 @@ TEST_F(BootTest, LookUpsWalkInactiveObjectsInHierarchyOrder) {
   EXPECT_EQ(Helper::FindObjectByName<kx::GameObject>("B"), b);
   EXPECT_EQ(Helper::FindObjectByName<kx::GameObject>("Missing"), nullptr);
   EXPECT_NE(Helper::FindObjectByName<ResourceManager>("ResourceManager"), nullptr);
-  EXPECT_EQ(Helper::FindObjectInScene<kx::Transform>().front(), root->transform());
+  // The title's own objects come first; the root made last ends the list with its children.
+  const std::vector<kx::Transform*> inScene = Helper::FindObjectInScene<kx::Transform>();
+  ASSERT_GE(inScene.size(), 3u);
+  EXPECT_EQ(inScene.front(),
+            kx::SceneManager::GetActiveScene()->GetRootGameObjects().front()->transform());
+  EXPECT_EQ(std::vector<kx::Transform*>(inScene.end() - 3, inScene.end()),
+            (std::vector<kx::Transform*>{root->transform(), a->transform(), b->transform()}));
 }
 
 TEST_F(BootTest, StartUpMeasuresTheScreenAgainstTheReferenceRatio) {
