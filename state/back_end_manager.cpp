@@ -1,5 +1,7 @@
 #include "state/back_end_manager.h"
 
+#include <functional>
+
 #include <algorithm>
 #include <utility>
 
@@ -244,7 +246,9 @@ std::string BackEndManager::GetTokens() {
   return {};
 }
 
-void BackEndManager::FaceBookInit() {
+// The social login's start and sign-in are shared by the plain and the guest-linking flows; only
+// what follows differs.
+void BackEndManager::InitSocialLogin(std::function<void(BackEndManager&)> onInit) {
   if (!services_) return;
   kx::svc::SocialLogin& social = services_->Social();
   if (social.IsInitialized()) {
@@ -253,33 +257,48 @@ void BackEndManager::FaceBookInit() {
   }
   kx::Ref<BackEndManager> self(this);
   social.Init(
-      [self] {
-        if (BackEndManager* bm = self.Get()) bm->InitCallback();
+      [self, onInit = std::move(onInit)] {
+        if (BackEndManager* bm = self.Get()) onInit(*bm);
       },
       [self](bool shown) {
         if (BackEndManager* bm = self.Get()) bm->OnHideGame(shown);
       });
 }
 
-void BackEndManager::InitCallback() {
-  if (!services_) return;
+bool BackEndManager::ActivateSocialLogin() {
+  if (!services_) return false;
   kx::svc::SocialLogin& social = services_->Social();
   if (!social.IsInitialized()) {
     kx::Debug::Log("Failed to initialise the social login client");
-    return;
+    return false;
   }
   social.ActivateApp();
-  FacebookLogin();
+  return true;
+}
+
+void BackEndManager::LogInSocial(
+    std::function<void(BackEndManager&, const kx::svc::SocialLoginResult&)> onAuth) {
+  if (!services_) return;
+  kx::Ref<BackEndManager> self(this);
+  services_->Social().LogInWithReadPermissions(
+      {"public_profile", "email"},
+      [self, onAuth = std::move(onAuth)](const kx::svc::SocialLoginResult& result) {
+        if (BackEndManager* bm = self.Get()) onAuth(*bm, result);
+      });
+}
+
+void BackEndManager::FaceBookInit() {
+  InitSocialLogin([](BackEndManager& bm) { bm.InitCallback(); });
+}
+
+void BackEndManager::InitCallback() {
+  if (ActivateSocialLogin()) FacebookLogin();
 }
 
 void BackEndManager::FacebookLogin() {
-  if (!services_) return;
-  kx::Ref<BackEndManager> self(this);
-  services_->Social().LogInWithReadPermissions({"public_profile", "email"},
-                                               [self](const kx::svc::SocialLoginResult& result) {
-                                                 if (BackEndManager* bm = self.Get())
-                                                   bm->AuthCallback(result);
-                                               });
+  LogInSocial([](BackEndManager& bm, const kx::svc::SocialLoginResult& result) {
+    bm.AuthCallback(result);
+  });
 }
 
 void BackEndManager::AuthCallback(const kx::svc::SocialLoginResult&) {
@@ -337,41 +356,17 @@ void BackEndManager::GPGSLoginForGuest() {
 }
 
 void BackEndManager::FaceBookInitForGuest() {
-  if (!services_) return;
-  kx::svc::SocialLogin& social = services_->Social();
-  if (social.IsInitialized()) {
-    social.ActivateApp();
-    return;
-  }
-  kx::Ref<BackEndManager> self(this);
-  social.Init(
-      [self] {
-        if (BackEndManager* bm = self.Get()) bm->InitCallbackForGuest();
-      },
-      [self](bool shown) {
-        if (BackEndManager* bm = self.Get()) bm->OnHideGame(shown);
-      });
+  InitSocialLogin([](BackEndManager& bm) { bm.InitCallbackForGuest(); });
 }
 
 void BackEndManager::InitCallbackForGuest() {
-  if (!services_) return;
-  kx::svc::SocialLogin& social = services_->Social();
-  if (!social.IsInitialized()) {
-    kx::Debug::Log("Failed to initialise the social login client");
-    return;
-  }
-  social.ActivateApp();
-  FacebookLoginForGuest();
+  if (ActivateSocialLogin()) FacebookLoginForGuest();
 }
 
 void BackEndManager::FacebookLoginForGuest() {
-  if (!services_) return;
-  kx::Ref<BackEndManager> self(this);
-  services_->Social().LogInWithReadPermissions({"public_profile", "email"},
-                                               [self](const kx::svc::SocialLoginResult& result) {
-                                                 if (BackEndManager* bm = self.Get())
-                                                   bm->AuthCallbackForGuest(result);
-                                               });
+  LogInSocial([](BackEndManager& bm, const kx::svc::SocialLoginResult& result) {
+    bm.AuthCallbackForGuest(result);
+  });
 }
 
 void BackEndManager::AuthCallbackForGuest(const kx::svc::SocialLoginResult&) {

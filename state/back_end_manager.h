@@ -272,6 +272,10 @@ class BackEndManager final : public KxManager {
   void FixedUpdate() override;
 
  private:
+  void InitSocialLogin(std::function<void(BackEndManager&)> onInit);
+  /// True when the social client is initialised (and now active).
+  bool ActivateSocialLogin();
+  void LogInSocial(std::function<void(BackEndManager&, const kx::svc::SocialLoginResult&)> onAuth);
   enum class ReadOutcome { Rows, NoRow, Failed };
   struct ReadResult {
     ReadOutcome outcome = ReadOutcome::Failed;
