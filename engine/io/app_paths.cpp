@@ -28,6 +28,8 @@ std::filesystem::path AppPaths::DataFolder() {
   return folder;
 }
 
-void AppPaths::SetDataFolder(const std::filesystem::path& folder) { Override() = folder; }
+void AppPaths::SetDataFolder(const std::filesystem::path& folder) {
+  Override() = folder;
+}
 
 }  // namespace kx

@@ -30,7 +30,9 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-void FailNextAtomicWriteAfter(std::int64_t bytes) { g_failAfter = bytes; }
+void FailNextAtomicWriteAfter(std::int64_t bytes) {
+  g_failAfter = bytes;
+}
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   std::error_code ec;

@@ -20,7 +20,9 @@ std::filesystem::path Resources::Root() {
   return KXM_DEFAULT_DATA_DIR;
 }
 
-void Resources::SetRoot(const std::filesystem::path& root) { RootOverride() = root; }
+void Resources::SetRoot(const std::filesystem::path& root) {
+  RootOverride() = root;
+}
 
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view relative) {
   if (relative.empty()) return std::nullopt;

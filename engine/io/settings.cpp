@@ -51,8 +51,12 @@ void Put(std::string_view key, const T& value) {
 void Settings::SetString(std::string_view key, std::string_view value) {
   Put(key, std::string(value));
 }
-void Settings::SetInt(std::string_view key, std::int64_t value) { Put(key, value); }
-void Settings::SetFloat(std::string_view key, double value) { Put(key, value); }
+void Settings::SetInt(std::string_view key, std::int64_t value) {
+  Put(key, value);
+}
+void Settings::SetFloat(std::string_view key, double value) {
+  Put(key, value);
+}
 
 std::string Settings::GetString(std::string_view key, std::string_view fallback) {
   const auto& v = Values();
@@ -72,7 +76,9 @@ double Settings::GetFloat(std::string_view key, double fallback) {
   return it != v.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
-bool Settings::HasKey(std::string_view key) { return Values().contains(std::string(key)); }
+bool Settings::HasKey(std::string_view key) {
+  return Values().contains(std::string(key));
+}
 
 void Settings::DeleteKey(std::string_view key) {
   Values().erase(std::string(key));
@@ -83,6 +89,8 @@ bool Settings::Save() {
   return WriteFileAtomically(AppPaths::DataFolder() / kFileName, Values().dump(2));
 }
 
-void Settings::Reload() { TheStore().loaded = false; }
+void Settings::Reload() {
+  TheStore().loaded = false;
+}
 
 }  // namespace kx
