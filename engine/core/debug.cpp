@@ -22,14 +22,22 @@ LogState& State() {
 
 }  // namespace
 
-void Debug::Log(std::string_view line) { Write(Level::Info, line); }
-void Debug::LogWarning(std::string_view line) { Write(Level::Warning, line); }
-void Debug::LogError(std::string_view line) { Write(Level::Error, line); }
+void Debug::Log(std::string_view line) {
+  Write(Level::Info, line);
+}
+void Debug::LogWarning(std::string_view line) {
+  Write(Level::Warning, line);
+}
+void Debug::LogError(std::string_view line) {
+  Write(Level::Error, line);
+}
 
 void Debug::Write(Level level, std::string_view line) {
   LogState& s = State();
   if (s.echo) {
-    const char* prefix = level == Level::Error ? "error: " : level == Level::Warning ? "warning: " : "";
+    const char* prefix = level == Level::Error     ? "error: "
+                         : level == Level::Warning ? "warning: "
+                                                   : "";
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
   }
   s.ring.emplace_back(line);
@@ -41,14 +49,20 @@ std::vector<std::string> Debug::RecentLines() {
   return {ring.begin(), ring.end()};
 }
 
-void Debug::ClearRecent() { State().ring.clear(); }
+void Debug::ClearRecent() {
+  State().ring.clear();
+}
 
 bool Debug::HasLine(std::string_view line) {
   const auto& ring = State().ring;
   return std::find(ring.begin(), ring.end(), line) != ring.end();
 }
 
-void Debug::SetEcho(bool on) { State().echo = on; }
-std::size_t Debug::Capacity() { return kRingCapacity; }
+void Debug::SetEcho(bool on) {
+  State().echo = on;
+}
+std::size_t Debug::Capacity() {
+  return kRingCapacity;
+}
 
 }  // namespace kx
