@@ -4,6 +4,7 @@
 
 #include "engine/core/transform.h"
 #include "foundation/kx_object.h"
+#include "foundation/pool_copies.h"
 #include "foundation/pool_handles.h"
 
 KxObjectPool::KxObjectPool(std::string key, kx::GameObject* obj, int count, kx::GameObject* parent,
@@ -20,29 +21,14 @@ void KxObjectPool::MakeObjectPool(int count) {
 }
 
 void KxObjectPool::AddCopy() {
-  kx::GameObject* parent = ParentObj.Get();
-  kx::GameObject* copy =
-      kx::Object::Instantiate(Obj.Get(), parent != nullptr ? parent->transform() : nullptr);
-  if (copy == nullptr) return;
-  if (KxObject* pooled = copy->GetComponent<KxObject>()) {
-    pooled->SetOriginParent(copy->transform()->parent());
-    pooled->SetKey(keyName);
-  }
-  copy->SetActive(false);
-  copy->SetName(std::to_string(copy->GetInstanceID()));
-  ObjectPool.emplace_back(copy);
+  if (kx::GameObject* copy = pool_copies::MakeCopy<KxObject>(Obj.Get(), ParentObj.Get(), keyName))
+    ObjectPool.emplace_back(copy);
 }
 
 kx::GameObject* KxObjectPool::SpawnObject(kx::Vector3 position, float rotation,
                                           kx::Transform* parent, int level) {
-  kx::GameObject* copy = nullptr;
-  while (copy == nullptr) {
-    // A copy destroyed by someone else while idle is dropped, and the pool grows instead.
-    if (ObjectPool.empty()) MakeObjectPool(1);
-    if (ObjectPool.empty()) return nullptr;  // no template
-    copy = ObjectPool.back().Get();
-    ObjectPool.pop_back();
-  }
+  kx::GameObject* copy = pool_copies::TakeIdle(ObjectPool, [this] { MakeObjectPool(1); });
+  if (copy == nullptr) return nullptr;  // no template
   copy->transform()->SetPosition(position);
   if (rotation != 0.0f) copy->transform()->SetLocalRotation(rotation);
   copy->SetActive(true);
@@ -66,6 +52,5 @@ void KxObjectPool::SaveObject(kx::GameObject* obj) {
 }
 
 bool KxObjectPool::CheckSave(const kx::GameObject* obj) const {
-  return std::any_of(ObjectPool.begin(), ObjectPool.end(),
-                     [obj](const kx::Ref<kx::GameObject>& idle) { return idle.Get() == obj; });
+  return pool_copies::HoldsIdle(ObjectPool, obj);
 }

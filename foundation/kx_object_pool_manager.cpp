@@ -5,6 +5,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/debug.h"
 #include "engine/core/transform.h"
+#include "foundation/pool_copies.h"
 
 kx::Ref<KxObjectPoolManager> KxObjectPoolManager::instance;
 
@@ -48,26 +49,12 @@ void KxObjectPoolManager::SaveObject(std::string key, kx::GameObject* obj, bool 
     kx::Debug::LogError("KxObjectPoolManager: no pool \"" + key + "\" to return an object to");
     return;
   }
-  if (!saveAll) {
-    if (const auto active = ActiveObjects.find(key); active != ActiveObjects.end()) {
-      auto& list = active->second;
-      list.erase(std::remove_if(list.begin(), list.end(),
-                                [obj](const kx::Ref<kx::GameObject>& out) {
-                                  return out.Get() == obj || out.Get() == nullptr;
-                                }),
-                 list.end());
-    }
-  }
+  if (!saveAll) pool_copies::ForgetActive(ActiveObjects, key, obj);
   pool->second->SaveObject(obj);
 }
 
 void KxObjectPoolManager::SaveAllPools() {
-  for (auto& [key, list] : ActiveObjects) {
-    kx::Debug::Log(std::to_string(list.size()));
-    const std::vector<kx::Ref<kx::GameObject>> out = list;
-    for (const kx::Ref<kx::GameObject>& copy : out)
-      if (kx::GameObject* o = copy.Get()) SaveObject(key, o, true);
-    list.clear();
-  }
-  ActiveObjects.clear();
+  pool_copies::SaveAll(ActiveObjects, [this](const std::string& key, kx::GameObject* copy) {
+    SaveObject(key, copy, true);
+  });
 }

@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/kx_ui_object.h"
+#include "foundation/pool_copies.h"
 #include "foundation/pool_handles.h"
 
 namespace {
@@ -32,28 +33,14 @@ void KxUIObjectPool::MakeObjectPool(int count) {
 }
 
 void KxUIObjectPool::AddCopy() {
-  kx::GameObject* parent = ParentObj.Get();
-  kx::GameObject* copy =
-      kx::Object::Instantiate(Obj.Get(), parent != nullptr ? parent->transform() : nullptr);
-  if (copy == nullptr) return;
-  if (KxUIObject* pooled = copy->GetComponent<KxUIObject>()) {
-    pooled->SetOriginParent(copy->transform()->parent());
-    pooled->SetKey(keyName);
-  }
-  copy->SetActive(false);
-  copy->SetName(std::to_string(copy->GetInstanceID()));
-  ObjectPool.emplace_back(copy);
+  if (kx::GameObject* copy = pool_copies::MakeCopy<KxUIObject>(Obj.Get(), ParentObj.Get(), keyName))
+    ObjectPool.emplace_back(copy);
 }
 
 kx::GameObject* KxUIObjectPool::SpawnObject(kx::Vector3 position, float rotation,
                                             kx::Transform* parent) {
-  kx::GameObject* copy = nullptr;
-  while (copy == nullptr) {
-    if (ObjectPool.empty()) MakeObjectPool(1);
-    if (ObjectPool.empty()) return nullptr;  // no template
-    copy = ObjectPool.back().Get();
-    ObjectPool.pop_back();
-  }
+  kx::GameObject* copy = pool_copies::TakeIdle(ObjectPool, [this] { MakeObjectPool(1); });
+  if (copy == nullptr) return nullptr;  // no template
   SetInterfacePosition(*copy, {position.x, position.y});
   if (rotation != 0.0f) copy->transform()->SetLocalRotation(rotation);
   copy->SetActive(true);
@@ -72,6 +59,5 @@ void KxUIObjectPool::SaveObject(kx::GameObject* obj) {
 }
 
 bool KxUIObjectPool::CheckSave(const kx::GameObject* obj) const {
-  return std::any_of(ObjectPool.begin(), ObjectPool.end(),
-                     [obj](const kx::Ref<kx::GameObject>& idle) { return idle.Get() == obj; });
+  return pool_copies::HoldsIdle(ObjectPool, obj);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/debug.h"
+#include "foundation/pool_copies.h"
 
 kx::Ref<KxUIObjectPoolManager> KxUIObjectPoolManager::instance;
 
@@ -38,26 +39,12 @@ void KxUIObjectPoolManager::SaveObject(std::string key, kx::GameObject* obj, boo
     kx::Debug::LogError("KxUIObjectPoolManager: no pool \"" + key + "\" to return an object to");
     return;
   }
-  if (!saveAll) {
-    if (const auto active = ActiveObjects.find(key); active != ActiveObjects.end()) {
-      auto& list = active->second;
-      list.erase(std::remove_if(list.begin(), list.end(),
-                                [obj](const kx::Ref<kx::GameObject>& out) {
-                                  return out.Get() == obj || out.Get() == nullptr;
-                                }),
-                 list.end());
-    }
-  }
+  if (!saveAll) pool_copies::ForgetActive(ActiveObjects, key, obj);
   pool->second->SaveObject(obj);
 }
 
 void KxUIObjectPoolManager::SaveAllPools() {
-  for (auto& [key, list] : ActiveObjects) {
-    kx::Debug::Log(std::to_string(list.size()));
-    const std::vector<kx::Ref<kx::GameObject>> out = list;
-    for (const kx::Ref<kx::GameObject>& copy : out)
-      if (kx::GameObject* o = copy.Get()) SaveObject(key, o, true);
-    list.clear();
-  }
-  ActiveObjects.clear();
+  pool_copies::SaveAll(ActiveObjects, [this](const std::string& key, kx::GameObject* copy) {
+    SaveObject(key, copy, true);
+  });
 }
