@@ -24,7 +24,7 @@ KX_COMPONENT(TitleUI, objTouch, delayTime, canvasScaler, baseScreenRaio, objLogi
              objGuestWarningPop, objGuestLoginPop, objNickNamePop, objTermsPop,
              objTermsOfServiceCheck, objPrivacyPolicyCheck, objGoogleBt, objAppleBt, objFaceBookBt,
              objGuestBt, uiNick, uiNickErr, nickName, objMsg, objNickOkBt, objNotice, uiNotice,
-             loginWaitSeconds);
+             loginWaitSeconds, objTouchText);
 
 KX_UI_METHOD(TitleUI, GoogleLogin);
 KX_UI_METHOD(TitleUI, FaceBookLogin);
@@ -340,6 +340,7 @@ void TitleUI::MoveToNextScene() {
   const StateManager* state = Core::STATE();
   const GameEngine* engine = GameEngine::instance.Get();
   if (loading == nullptr || state == nullptr) return;
+  SetShown(objTouchText, false);
   // Started on the service, so the load outlives this scene.
   if (!state->user.firstExample.prolog_Tuto && engine != nullptr && engine->tutorialStart) {
     kx::Debug::Log("Title: open Prolog");

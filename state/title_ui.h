@@ -73,6 +73,9 @@ class TitleUI final : public kx::Component {
   /// Real seconds a started sign-in may take to log the player in before the title lets the
   /// player try again.
   float loginWaitSeconds = 10.0f;
+  /// The touch area's prompt; hidden once a touch opens the next scene, whose loading bar
+  /// takes the bottom of the screen.
+  kx::Ref<kx::GameObject> objTouchText;
 
   // --- bound to the buttons -------------------------------------------------------------------
   void GoogleLogin();

@@ -707,3 +707,25 @@ DIALOGUES = {
         ("User", L("모두 수고했다.", "Well done, everyone.", "みんな、よくやった。", "Отличная работа, все.")),
     ],
 }
+
+# The title screen's labels (data/scenes/Title.json names them by key).
+TITLE_TEXT = {
+    "Title_Touch": ["화면을 터치하세요", "Touch the screen", "画面をタッチしてください", "Коснитесь экрана"],
+    "Title_Login": ["로그인", "Log In", "ログイン", "Вход"],
+    "Title_GoogleLogin": ["Google 로그인", "Sign in with Google", "Googleでログイン", "Войти через Google"],
+    "Title_AppleLogin": ["Apple 로그인", "Sign in with Apple", "Appleでログイン", "Войти через Apple"],
+    "Title_FaceBookLogin": ["Facebook 로그인", "Log in with Facebook", "Facebookでログイン",
+                            "Войти через Facebook"],
+    "Title_GuestLogin": ["게스트 로그인", "Play as Guest", "ゲストログイン", "Гостевой вход"],
+    "Title_LinkAccount": ["계정 연동", "Link Account", "アカウント連携", "Привязка аккаунта"],
+    "Title_NickName": ["닉네임을 입력하세요", "Enter a Nickname", "ニックネームを入力してください",
+                       "Введите никнейм"],
+    "Title_NickPlaceholder": ["닉네임 (최대 12자)", "Nickname (up to 12 characters)",
+                              "ニックネーム（12文字まで）", "Никнейм (до 12 символов)"],
+    "Title_Confirm": ["확인", "OK", "決定", "ОК"],
+    "Title_Terms": ["약관 동의", "Accept the Terms", "規約への同意", "Принятие условий"],
+    "Title_TermsOfService": ["서비스 이용약관 동의", "I accept the Terms of Service", "利用規約に同意する",
+                             "Принимаю условия использования"],
+    "Title_PrivacyPolicy": ["개인정보 처리방침 동의", "I accept the Privacy Policy",
+                            "プライバシーポリシーに同意する", "Принимаю политику конфиденциальности"],
+}

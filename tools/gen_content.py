@@ -16,7 +16,7 @@ from fractions import Fraction
 from content_text import (BOSS_NAMES, BRAND_TEXT, CHAPTER_THEMES, DIALOGUES, GENERAL_TEXT,
                           LOCAL_TEXT, SHOP_TEXT, SPEAKERS, STAGE_QUEST_TEXT, QUEST_TEXT, TIPS,
                           TYPE_NAMES, WHEEL_NAMES, BODY_NAMES, TOOL_KIND_NAMES, ITEM_TEXT,
-                          DUNGEON_THEMES)
+                          DUNGEON_THEMES, TITLE_TEXT)
 
 BRANDS = ["KMD", "IMT", "288", "SVH"]
 
@@ -647,7 +647,7 @@ def gacha_pools(tools):
 
 def localisation():
     rows = []
-    for key, values in LOCAL_TEXT.items():
+    for key, values in {**LOCAL_TEXT, **TITLE_TEXT}.items():
         rows.append({"mainKey": key, "valueList": [
             {"key": lang, "value": values[i]}
             for i, lang in enumerate(["Korean", "English", "Japanese", "Russian"])]})

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the game's small built-in images under data/images/: the digit images of the number
-displays and one icon per item image that the tables name (bodies, wheels, weapons, tools, other
-items, shop products and generals), so a window run shows something in every slot.
+displays, the tick of a ticked box and one icon per item image that the tables name (bodies,
+wheels, weapons, tools, other items, shop products and generals), so a window run shows something
+in every slot.
 
 The icons are stand-ins drawn from code: a panel in the colour of the item's kind, a border in
 the colour of its grade and a pattern taken from its name. Running the script again writes the
@@ -22,6 +23,8 @@ ICON = 64           # pixels, square: item icons
 DIGIT_W, DIGIT_H = 24, 36
 SEGMENT = 4         # pixels: thickness of a digit's stroke
 
+TICK = 64           # pixels, square: the tick mark (white; an Image tints it)
+TICK_PATH = "UI/Check_Mark"
 NUMBER_DIR = "UI/Number"      # ResourceManager.imageNumberPath without its slash
 NUMBER_PREFIX = "Number_"     # ResourceManager.imageNumberNaming
 ITEM_DIR = "ItemImage"        # ResourceManager.itemImagePath without its slash
@@ -121,6 +124,28 @@ def icon(kind, name, grade):
     return png(ICON, ICON, rows)
 
 
+def segment_distance(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    cx, cy = ax + t * dx, ay + t * dy
+    return ((px - cx) ** 2 + (py - cy) ** 2) ** 0.5
+
+
+def tick():
+    """A white tick with soft edges on a clear ground: two strokes meeting low on the left."""
+    strokes = [(12.0, 33.0, 26.0, 47.0), (26.0, 47.0, 52.0, 17.0)]
+    half = 5.0  # pixels: half the stroke's thickness
+    rows = []
+    for y in range(TICK):
+        row = []
+        for x in range(TICK):
+            d = min(segment_distance(x + 0.5, y + 0.5, *s) for s in strokes)
+            cover = max(0.0, min(1.0, half + 0.5 - d))
+            row.append((255, 255, 255, int(round(cover * 255))))
+        rows.append(row)
+    return png(TICK, TICK, rows)
+
+
 def load(tables, name):
     with open(os.path.join(tables, name), encoding="utf-8") as f:
         return json.load(f)
@@ -161,6 +186,7 @@ def main():
     parser.add_argument("--out", default=root)
     args = parser.parse_args()
     files = {f"{NUMBER_DIR}/{NUMBER_PREFIX}{d}": digit(d) for d in range(10)}
+    files[TICK_PATH] = tick()
     for path, kind, name, grade in item_icons(os.path.join(root, "tables")):
         files[path] = icon(kind, name, grade)
     for path, data in sorted(files.items()):

@@ -92,6 +92,9 @@ struct TextDraw : DrawCommon {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool richText = true;  // false: tags are shown as text
   bool wrap = true;      // breaks lines at spaces to fit the width
+  // A text field's caret: a bar this wide (units of `space`) and one line high in `color`, right
+  // after the last character (where the alignment starts a line when the text is empty); 0 = none.
+  float caretWidth = 0.0f;
 };
 
 class DrawList final {

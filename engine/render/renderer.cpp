@@ -390,7 +390,7 @@ void Renderer::DrawText(const TextDraw& item, SDL_FPoint center, float scale) {
   const float w = item.size.x * scale;
   const float h = item.size.y * scale;
   const SDL_FRect box{center.x - w * 0.5f, center.y - h * 0.5f, w, h};
-  text_->Draw(item, box, item.fontSize * scale);
+  text_->Draw(item, box, item.fontSize * scale, item.caretWidth * scale);
 }
 
 void Renderer::Present() {

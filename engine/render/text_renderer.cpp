@@ -142,10 +142,11 @@ const TextRenderer::Cached* TextRenderer::Texture(int pixelSize, TTF_Font* font,
   return &textures_.emplace(std::move(key), cached).first->second;
 }
 
-void TextRenderer::Draw(const TextDraw& item, SDL_FRect box, float pixelSize) {
+void TextRenderer::Draw(const TextDraw& item, SDL_FRect box, float pixelSize, float caretWidth) {
+  const bool caret = caretWidth > 0.0f;
   const int size = PixelSize(pixelSize);
   TTF_Font* font = Font(size);
-  if (font == nullptr || item.text.empty()) return;
+  if (font == nullptr || (item.text.empty() && !caret)) return;
   const auto runs = RichText::Parse(item.text, item.color, item.richText);
   const auto lines = Layout(font, runs, item.wrap ? box.w : 0.0f);
   const int lineSkip = TTF_FontLineSkip(font);
@@ -158,8 +159,9 @@ void TextRenderer::Draw(const TextDraw& item, SDL_FRect box, float pixelSize) {
   if (row == 1) y = box.y + (box.h - total) * 0.5f;
   if (row == 2) y = box.y + box.h - total;
 
+  float x = box.x;
   for (const Line& line : lines) {
-    float x = box.x;
+    x = box.x;
     if (column == 1) x = box.x + (box.w - static_cast<float>(line.width)) * 0.5f;
     if (column == 2) x = box.x + box.w - static_cast<float>(line.width);
     for (const Piece& piece : line.pieces) {
@@ -178,6 +180,17 @@ void TextRenderer::Draw(const TextDraw& item, SDL_FRect box, float pixelSize) {
       x += static_cast<float>(piece.width);
     }
     y += static_cast<float>(lineSkip);
+  }
+  if (caret) {
+    // After the last line's last character; `y` has moved one line past it.
+    const SDL_FRect bar{std::round(x), std::round(y - static_cast<float>(lineSkip)),
+                        std::max(1.0f, std::round(caretWidth)),
+                        static_cast<float>(TTF_FontHeight(font))};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, RenderColor::Byte(item.color.r),
+                           RenderColor::Byte(item.color.g), RenderColor::Byte(item.color.b),
+                           RenderColor::Byte(item.color.a));
+    SDL_RenderFillRectF(renderer_, &bar);
   }
 }
 

@@ -36,8 +36,9 @@ class TextRenderer final {
   /// True when the font opens.
   bool available();
 
-  /// Draws `item` into `box` (renderer pixels: top-left origin, y down) at `pixelSize`.
-  void Draw(const TextDraw& item, SDL_FRect box, float pixelSize);
+  /// Draws `item` into `box` (renderer pixels: top-left origin, y down) at `pixelSize`, with a
+  /// caret `caretWidth` pixels wide after the last character when that is above 0.
+  void Draw(const TextDraw& item, SDL_FRect box, float pixelSize, float caretWidth = 0.0f);
   /// Size in pixels of the laid-out text (width of the widest line, height of all lines);
   /// `wrapWidth` <= 0 = no wrapping. (0, 0) without a font.
   RenderPoint Measure(std::string_view text, float pixelSize, bool richText, float wrapWidth);

@@ -1,8 +1,12 @@
 #include "engine/ui/input_field.h"
 
+#include <cmath>
+
 #include "engine/core/component_registry.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/text/utf8.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
@@ -14,6 +18,9 @@ namespace kx {
       fields.Add("text", &InputField::text);
       fields.Add("characterLimit", &InputField::characterLimit);
       fields.Add("textComponent", &InputField::textComponent);
+      fields.Add("placeholder", &InputField::placeholder);
+      fields.Add("caretBlinkRate", &InputField::caretBlinkRate);
+      fields.Add("caretWidth", &InputField::caretWidth);
       fields.Add("onEndEdit", &InputField::onEndEditCalls);
     });
 
@@ -24,8 +31,21 @@ std::string InputField::Clip(std::string value) const {
 }
 
 void InputField::Show() {
+  if (focused_ && text != shown_) RestartBlink();
   shown_ = text;
   if (Text* label = textComponent.Get()) label->text = text;
+  if (Graphic* hint = placeholder.Get()) hint->SetEnabled(text.empty());
+}
+
+void InputField::RestartBlink() {
+  blinkStart_ = Time::unscaledTime();
+}
+
+bool InputField::caretVisible() const {
+  if (!focused_) return false;
+  if (!(caretBlinkRate > 0.0f)) return true;
+  const float period = 1.0f / caretBlinkRate;
+  return std::fmod(Time::unscaledTime() - blinkStart_, period) < period * 0.5f;
 }
 
 void InputField::SetText(std::string value) {
@@ -41,6 +61,7 @@ void InputField::ActivateInputField() {
   if (focused_) return;
   focused_ = true;
   focusedThisFrame_ = true;
+  RestartBlink();
 }
 
 void InputField::DeactivateInputField() {

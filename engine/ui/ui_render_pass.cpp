@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -129,6 +130,14 @@ Placement Place(const RectTransform& rt) {
   return p;
 }
 
+// The caret width (canvas units) when `text` is the label of a text field above it whose caret
+// is lit this frame; 0 otherwise.
+float CaretWidth(const Text& text) {
+  const InputField* field = text.gameObject()->GetComponentInParent<InputField>();
+  if (field == nullptr || field->textComponent.Get() != &text || !field->caretVisible()) return 0;
+  return std::max(field->caretWidth, 1.0f);
+}
+
 }  // namespace
 
 void UiRenderPass::Submit(const Graphic& graphic, DrawList& list, const DrawContext& context) {
@@ -176,7 +185,8 @@ void UiRenderPass::Submit(const Graphic& graphic, DrawList& list, const DrawCont
     }
     list.Add(std::move(s));
   } else if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
-    if (text->text.empty()) return;
+    const float caretWidth = CaretWidth(*text);
+    if (text->text.empty() && !(caretWidth > 0.0f)) return;
     TextDraw t;
     static_cast<DrawCommon&>(t) = common;
     t.text = text->text;
@@ -187,6 +197,7 @@ void UiRenderPass::Submit(const Graphic& graphic, DrawList& list, const DrawCont
     t.color = color;
     t.alignment = ToAnchor(text->alignment);
     t.richText = text->supportRichText;
+    t.caretWidth = caretWidth * std::fabs(rt->lossyScale().x);
     list.Add(std::move(t));
   }
 }

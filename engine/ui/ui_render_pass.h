@@ -15,7 +15,9 @@
 //    Sliced and Tiled images are drawn stretched; preserveAspect and materials are not read.
 //  - Text: its text in its rectangle with its alignment, colour and rich-text colour tags
 //    (when supportRichText), wrapped at spaces, at fontSize x the rectangle's scale on the
-//    screen (the canvas's scale factor, times any scaling of the widget).
+//    screen (the canvas's scale factor, times any scaling of the widget). The label of a focused
+//    InputField also gets the field's caret while it is lit (InputField::caretVisible), drawn
+//    even when the text is empty.
 // Both use colour x effectiveAlpha() (the CanvasGroups above multiply in) and are left out when
 // that is 0; a control held down (Selectable::isPressed on the graphic's object) is tinted
 // darker; RectMask2Ds above clip the drawing to the intersection of their rectangles.

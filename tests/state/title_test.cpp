@@ -109,7 +109,7 @@ TEST_F(TitleTest, ServerFirstLoginNicknameGaugeAndConsent) {
   EXPECT_FALSE(Shown("Canvas/Touch"));
   Tap("Canvas/TermsPop/TermsOfService");
   harness->Step(180);
-  EXPECT_TRUE(Shown("Canvas/TermsPop/TermsOfService/Check"));
+  EXPECT_TRUE(Shown("Canvas/TermsPop/TermsOfService/Box/Check"));
   EXPECT_FALSE(Shown("Canvas/Touch"));
   Tap("Canvas/TermsPop/PrivacyPolicy");
   ASSERT_TRUE(WaitShown("Canvas/Touch", 150));

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -54,6 +56,16 @@ class Content : public ::testing::Test {
     if (kind == "TO") return r.toolInfo.dicToolList.count(code) > 0;
     if (kind == "IT") return r.itemDescInfo.dicItemDescList.count(code) > 0;
     return r.generalInfo.dicGeneralDataList.count(code) > 0;
+  }
+
+  // The key has a text in each of the four languages.
+  static void ExpectTranslated(const std::string& key) {
+    const auto& texts = rss_->localData.uiText;
+    const auto row = texts.find(key);
+    ASSERT_NE(row, texts.end()) << key;
+    for (const char* lang : {"Korean", "English", "Japanese", "Russian"})
+      EXPECT_FALSE(row->second.count(lang) == 0 || row->second.at(lang).empty())
+          << key << " " << lang;
   }
 
   static std::unique_ptr<ResourceManager> rss_;
@@ -431,6 +443,27 @@ TEST_F(Content, LocalisationHasEveryKeyTheCodeAsksForInEveryLanguage) {
           << key << " " << lang;
   }
   for (const auto& [key, texts] : r.localData.uiText) EXPECT_EQ(texts.size(), 4u) << key;
+}
+
+// Labels of the scenes and templates name their text by key (LocalizedText).
+TEST_F(Content, EveryLabelKeyOfTheDocumentsIsTranslated) {
+  std::vector<std::string> keys;
+  const auto collect = [&keys](const auto& self, const nlohmann::json& node) -> void {
+    if (node.is_object() && node.value("type", "") == "LocalizedText")
+      keys.push_back(node.value("key", ""));
+    if (node.is_structured())
+      for (const auto& value : node) self(self, value);  // members or elements
+  };
+  for (const char* folder : {"scenes", "prefabs"}) {
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(kx::Resources::Root() / folder)) {
+      if (entry.path().extension() != ".json") continue;
+      std::ifstream in(entry.path());
+      collect(collect, nlohmann::json::parse(in, nullptr, false));
+    }
+  }
+  ASSERT_FALSE(keys.empty());
+  for (const std::string& key : keys) ExpectTranslated(key);
 }
 
 TEST_F(Content, DialogueKeysAndSpeakersExist) {
