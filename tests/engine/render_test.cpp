@@ -377,6 +377,40 @@ TEST_F(RenderTest, TextIsDrawnInItsTagColoursAndWraps) {
   EXPECT_EQ(text.Measure("a\nb\nc", 20.0f, true, 0.0f).y, 3.0f * one.y);
 }
 
+TEST_F(RenderTest, ACaretIsDrawnRightAfterTheLastCharacterOrAtTheStartOfAnEmptyLine) {
+  auto renderer = Renderer::CreateHeadless(200, 100);
+  ASSERT_NE(renderer, nullptr);
+  ASSERT_TRUE(renderer->text().available()) << "NanumGothic is missing (fonts-nanum)";
+  TextDraw label;
+  label.space = DrawSpace::Screen;
+  label.center = {100.0f, 50.0f};
+  label.size = {200.0f, 100.0f};
+  label.fontSize = 40.0f;
+  label.alignment = TextAnchor::MiddleLeft;
+  label.color = kRed;
+  label.caretWidth = 4.0f;
+  // Red pixels in the column band [x0, x1) along the middle row.
+  auto redIn = [&](int x0, int x1) {
+    int red = 0;
+    for (int x = x0; x < x1; ++x) red += Near(renderer->ReadPixel(x, 50), kRed) ? 1 : 0;
+    return red;
+  };
+  const struct {
+    const char* text;
+    float caret;
+  } cases[] = {{"", 4.0f}, {"가나", 4.0f}, {"가나", 0.0f}};
+  for (const auto& c : cases) {
+    label.text = c.text;
+    label.caretWidth = c.caret;
+    DrawList list;
+    list.Add(label);
+    renderer->Render(list, CameraFor(*renderer));
+    const int end = static_cast<int>(renderer->text().Measure(c.text, 40.0f, true, 0.0f).x);
+    EXPECT_EQ(redIn(end, end + 4), c.caret > 0.0f ? 4 : 0) << c.text << " " << c.caret;
+    EXPECT_EQ(redIn(end + 6, 200), 0) << c.text;  // nothing past the caret
+  }
+}
+
 TEST_F(RenderTest, MissingFontLogsOnceAndDrawsNoText) {
   auto renderer = Renderer::CreateHeadless(64, 64);
   ASSERT_NE(renderer, nullptr);
