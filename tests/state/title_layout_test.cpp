@@ -219,8 +219,10 @@ TEST_F(TitleLayout, PopUpsLieOnAVeilThatDimsTheLogoAndTheNoticeStaysAboveIt) {
   harness->Find("Canvas/Notice/Text")->GetComponent<kx::Text>()->text = "notice";
   harness->Find("Canvas/Notice")->SetActive(true);
   EXPECT_GT(DrawIndex("Canvas/Notice/Text"), DrawIndex("Canvas/LoginPop/Panel"));
-  EXPECT_FALSE(Overlap(ScreenRect(*harness->Find("Canvas/Notice/Text")),
-                       ScreenRect(*harness->Find("Canvas/LoginPop/Panel"))));
+  const kx::Rect notice = ScreenRect(*harness->Find("Canvas/Notice/Text"));
+  EXPECT_FALSE(Overlap(notice, ScreenRect(*harness->Find("Canvas/LoginPop/Panel"))));
+  EXPECT_FALSE(Overlap(notice, ScreenRect(*harness->Find("Canvas/Gage"))));  // a server error
+  EXPECT_FALSE(Overlap(notice, ScreenRect(*harness->Find("Canvas/Touch/Label"))));  // a save notice
   harness->Find("Canvas/Notice")->SetActive(false);
 
   pop->SetActive(false);
