@@ -182,7 +182,18 @@ void TextRenderer::Draw(const TextDraw& item, SDL_FRect box, float pixelSize, fl
     y += static_cast<float>(lineSkip);
   }
   if (caret) {
-    // After the last line's last character; `y` has moved one line past it.
+    // After the last line's last character, past the blanks typed last (the layout drops
+    // them); `y` has moved one line past it.
+    std::size_t blanks = 0;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+      const std::size_t kept = run->text.find_last_not_of(' ');
+      blanks += kept == std::string::npos ? run->text.size() : run->text.size() - kept - 1;
+      if (kept != std::string::npos) break;
+    }
+    int blankWidth = 0;
+    int unused = 0;
+    if (blanks > 0) TTF_SizeUTF8(font, std::string(blanks, ' ').c_str(), &blankWidth, &unused);
+    x += static_cast<float>(blankWidth);
     const SDL_FRect bar{std::round(x), std::round(y - static_cast<float>(lineSkip)),
                         std::max(1.0f, std::round(caretWidth)),
                         static_cast<float>(TTF_FontHeight(font))};

@@ -398,14 +398,16 @@ TEST_F(RenderTest, ACaretIsDrawnRightAfterTheLastCharacterOrAtTheStartOfAnEmptyL
   const struct {
     const char* text;
     float caret;
-  } cases[] = {{"", 4.0f}, {"가나", 4.0f}, {"가나", 0.0f}};
+  } cases[] = {{"", 4.0f}, {"가나", 4.0f}, {"가나 ", 4.0f}, {"가나", 0.0f}};
   for (const auto& c : cases) {
     label.text = c.text;
     label.caretWidth = c.caret;
     DrawList list;
     list.Add(label);
     renderer->Render(list, CameraFor(*renderer));
-    const int end = static_cast<int>(renderer->text().Measure(c.text, 40.0f, true, 0.0f).x);
+    const std::string shown = c.text;
+    const int end = static_cast<int>(renderer->text().Measure(shown + ".", 40.0f, true, 0.0f).x -
+                                     renderer->text().Measure(".", 40.0f, true, 0.0f).x);
     EXPECT_EQ(redIn(end, end + 4), c.caret > 0.0f ? 4 : 0) << c.text << " " << c.caret;
     EXPECT_EQ(redIn(end + 6, 200), 0) << c.text;  // nothing past the caret
   }
