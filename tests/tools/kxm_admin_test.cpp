@@ -66,6 +66,28 @@ class KxmAdmin : public ::testing::Test {
     ASSERT_TRUE(admin.SetTable("ALL_KMD_Nut", {{"BD_KMD_01_001", 60}, {"WP_KMD_004", 40}}));
   }
 
+  /// One refused command line: its arguments after the command, the exit status and the
+  /// first line on stderr.
+  struct Refusal {
+    std::vector<std::string> args;
+    int status;
+    std::string firstErrorLine;
+  };
+  /// Runs `command` with each case's arguments and checks its refusal; a line that cannot be
+  /// read (status 2) also shows the usage, a refused one (1) does not. Nothing goes to stdout.
+  void ExpectRefusals(const std::string& command, const std::vector<Refusal>& cases) {
+    for (const Refusal& c : cases) {
+      std::vector<std::string> args = {command};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      const Outcome r = Admin(args);
+      SCOPED_TRACE(c.firstErrorLine);
+      EXPECT_EQ(r.status, c.status);
+      EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.firstErrorLine);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.find("usage: kxm-admin") != std::string::npos, c.status == 2);
+    }
+  }
+
   fs::path dir_;
 };
 
@@ -95,58 +117,45 @@ TEST_F(KxmAdmin, HelpExitsZeroAndAMissingDatabaseIsMadeOnlyWhenAsked) {
 
 TEST_F(KxmAdmin, MailCreateRefusesEachBadArgumentWithItsReason) {
   SeedDatabase();
-  struct Case {
-    std::vector<std::string> args;
-    int status;
-    std::string firstErrorLine;
-  };
-  const std::vector<Case> cases = {
-      {{"--title", "Gift", "--item", "WP_NOPE_999"},
-       1,
-       "kxm-admin: unknown item code \"WP_NOPE_999\" (not in the game's item tables)"},
-      {{"--title", "Gift", "--item", "Stella"},
-       1,
-       "kxm-admin: unknown item code \"Stella\" (not in the game's item tables)"},
-      {{"--title", "Gift", "--item", "WP_KMD_004", "--expires", "tomorrow"},
-       2,
-       "kxm-admin: --expires must be a UTC time such as 2027-01-31T00:00:00Z, not \"tomorrow\""},
-      {{"--title", "Gift", "--item", "WP_KMD_004", "--expires", "2001-01-01T00:00:00Z"},
-       1,
-       "kxm-admin: --expires 2001-01-01T00:00:00Z is not in the future"},
-      {{"--title", "Gift", "--item", "WP_KMD_004", "--count", "abc"},
-       2,
-       "kxm-admin: --count must be a whole number from 1 to 2147483647, not \"abc\""},
-      {{"--title", "Gift", "--item", "WP_KMD_004", "--count", "0"},
-       2,
-       "kxm-admin: --count must be a whole number from 1 to 2147483647, not \"0\""},
-      {{"--title", "Gift", "--item", "WP_KMD_004", "--count", "99999999999"},
-       2,
-       "kxm-admin: --count must be a whole number from 1 to 2147483647, not \"99999999999\""},
-      {{"--item", "WP_KMD_004"}, 2, "kxm-admin: mail-create needs a --title"},
-      {{"--title", "Gift"}, 2, "kxm-admin: mail-create needs an --item code"},
-      {{"--title", "Gift", "--item"}, 2, "kxm-admin: --item needs a value"},
-      {{"--title", "A", "--title", "B", "--item", "WP_KMD_004"},
-       2,
-       "kxm-admin: --title is given twice"},
-      {{"--title", "Gift", "--colour", "red"},
-       2,
-       "kxm-admin: unknown option --colour for mail-create"},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> args = {"mail-create"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const Outcome r = Admin(args);
-    SCOPED_TRACE(c.firstErrorLine);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.firstErrorLine);
-    EXPECT_EQ(r.out, "");
-    // A line that cannot be read shows how to write it.
-    EXPECT_EQ(r.err.find("usage: kxm-admin") != std::string::npos, c.status == 2);
-  }
+  ExpectRefusals(
+      "mail-create",
+      {
+          {{"--title", "Gift", "--item", "WP_NOPE_999"},
+           1,
+           "kxm-admin: unknown item code \"WP_NOPE_999\" (not in the game's item tables)"},
+          {{"--title", "Gift", "--item", "Stella"},
+           1,
+           "kxm-admin: unknown item code \"Stella\" (not in the game's item tables)"},
+          {{"--title", "Gift", "--item", "WP_KMD_004", "--expires", "tomorrow"},
+           2,
+           "kxm-admin: --expires must be a UTC time such as 2027-01-31T00:00:00Z, not "
+           "\"tomorrow\""},
+          {{"--title", "Gift", "--item", "WP_KMD_004", "--expires", "2001-01-01T00:00:00Z"},
+           1,
+           "kxm-admin: --expires 2001-01-01T00:00:00Z is not in the future"},
+          {{"--title", "Gift", "--item", "WP_KMD_004", "--count", "abc"},
+           2,
+           "kxm-admin: --count must be a whole number from 1 to 2147483647, not \"abc\""},
+          {{"--title", "Gift", "--item", "WP_KMD_004", "--count", "0"},
+           2,
+           "kxm-admin: --count must be a whole number from 1 to 2147483647, not \"0\""},
+          {{"--title", "Gift", "--item", "WP_KMD_004", "--count", "99999999999"},
+           2,
+           "kxm-admin: --count must be a whole number from 1 to 2147483647, not \"99999999999\""},
+          {{"--item", "WP_KMD_004"}, 2, "kxm-admin: mail-create needs a --title"},
+          {{"--title", "Gift"}, 2, "kxm-admin: mail-create needs an --item code"},
+          {{"--title", "Gift", "--item"}, 2, "kxm-admin: --item needs a value"},
+          {{"--title", "A", "--title", "B", "--item", "WP_KMD_004"},
+           2,
+           "kxm-admin: --title is given twice"},
+          {{"--title", "Gift", "--colour", "red"},
+           2,
+           "kxm-admin: unknown option --colour for mail-create"},
+      });
   EXPECT_EQ(Admin({"mail-list"}).out, "(none)\n");
 
-  const Outcome made = Admin({"mail-create", "--title", "Gift", "--item", "WP_KMD_004", "--count", "3",
-                          "--expires", "2099-01-31T00:00:00Z"});
+  const Outcome made = Admin({"mail-create", "--title", "Gift", "--item", "WP_KMD_004", "--count",
+                              "3", "--expires", "2099-01-31T00:00:00Z"});
   ASSERT_EQ(made.status, 0) << made.err;
   const std::string id = made.out.substr(0, made.out.find('\n'));
   EXPECT_EQ(Admin({"mail-list"}).out,
@@ -155,45 +164,34 @@ TEST_F(KxmAdmin, MailCreateRefusesEachBadArgumentWithItsReason) {
 
 TEST_F(KxmAdmin, ProbSetRefusesUnknownTablesCodesAndPercentsNotAddingUpTo100) {
   SeedDatabase();
-  struct Case {
-    std::vector<std::string> args;
-    int status;
-    std::string firstErrorLine;
-  };
-  const std::vector<Case> cases = {
-      {{"ALL_KMD_Nutt", "BD_KMD_01_001=100"},
-       1,
-       "kxm-admin: no probability table \"ALL_KMD_Nutt\" (prob-list shows them)"},
-      {{"ALL_KMD_Nut", "BD_KMD_01_001=50", "WP_KMD_004=49.5"},
-       1,
-       "kxm-admin: the percents add up to 99.5, not 100"},
-      {{"ALL_KMD_Nut", "BD_KMD_01_001=50", "WP_KMD_004=60"},
-       1,
-       "kxm-admin: the percents add up to 110, not 100"},
-      {{"ALL_KMD_Nut", "BD_KMD_01_001=50", "BD_NOPE=50"},
-       1,
-       "kxm-admin: unknown item code \"BD_NOPE\" (not in the game's item tables)"},
-      {{"ALL_KMD_Nut", "BD_KMD_01_001=50", "BD_KMD_01_001=50"},
-       1,
-       "kxm-admin: item code \"BD_KMD_01_001\" is given twice"},
-      {{"ALL_KMD_Nut", "BD_KMD_01_001=half"},
-       2,
-       "kxm-admin: the percent of \"BD_KMD_01_001=half\" must be a number of 0 or more"},
-      {{"ALL_KMD_Nut", "BD_KMD_01_001=-5", "WP_KMD_004=105"},
-       2,
-       "kxm-admin: the percent of \"BD_KMD_01_001=-5\" must be a number of 0 or more"},
-      {{"ALL_KMD_Nut", "BD_KMD_01_001"}, 2, "kxm-admin: \"BD_KMD_01_001\" is not CODE=PERCENT"},
-      {{"ALL_KMD_Nut"}, 2, "kxm-admin: prob-set needs a table name and CODE=PERCENT items"},
-  };
   const std::string before = Admin({"prob-list"}).out;
-  for (const Case& c : cases) {
-    std::vector<std::string> args = {"prob-set"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const Outcome r = Admin(args);
-    SCOPED_TRACE(c.firstErrorLine);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.firstErrorLine);
-  }
+  ExpectRefusals(
+      "prob-set",
+      {
+          {{"ALL_KMD_Nutt", "BD_KMD_01_001=100"},
+           1,
+           "kxm-admin: no probability table \"ALL_KMD_Nutt\" (prob-list shows them)"},
+          {{"ALL_KMD_Nut", "BD_KMD_01_001=50", "WP_KMD_004=49.5"},
+           1,
+           "kxm-admin: the percents add up to 99.5, not 100"},
+          {{"ALL_KMD_Nut", "BD_KMD_01_001=50", "WP_KMD_004=60"},
+           1,
+           "kxm-admin: the percents add up to 110, not 100"},
+          {{"ALL_KMD_Nut", "BD_KMD_01_001=50", "BD_NOPE=50"},
+           1,
+           "kxm-admin: unknown item code \"BD_NOPE\" (not in the game's item tables)"},
+          {{"ALL_KMD_Nut", "BD_KMD_01_001=50", "BD_KMD_01_001=50"},
+           1,
+           "kxm-admin: item code \"BD_KMD_01_001\" is given twice"},
+          {{"ALL_KMD_Nut", "BD_KMD_01_001=half"},
+           2,
+           "kxm-admin: the percent of \"BD_KMD_01_001=half\" must be a number of 0 or more"},
+          {{"ALL_KMD_Nut", "BD_KMD_01_001=-5", "WP_KMD_004=105"},
+           2,
+           "kxm-admin: the percent of \"BD_KMD_01_001=-5\" must be a number of 0 or more"},
+          {{"ALL_KMD_Nut", "BD_KMD_01_001"}, 2, "kxm-admin: \"BD_KMD_01_001\" is not CODE=PERCENT"},
+          {{"ALL_KMD_Nut"}, 2, "kxm-admin: prob-set needs a table name and CODE=PERCENT items"},
+      });
   EXPECT_EQ(Admin({"prob-list"}).out, before);  // nothing made, nothing replaced
 
   const Outcome set = Admin({"prob-set", "ALL_KMD_Nut", "BD_KMD_01_001=70", "Stella=30"});
