@@ -21,6 +21,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -76,21 +77,28 @@ void PrintNoneWhenEmpty(bool empty) {
   if (empty) std::printf("(none)\n");
 }
 
-// The game's item tables, loaded once for the commands that name items.
-const ResourceManager* GameTables() {
-  static std::unique_ptr<ResourceManager> tables;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    auto loaded = std::make_unique<ResourceManager>();
-    kx::Debug::SetEcho(false);  // the load's own lines are not the operator's business
-    if (loaded->LoadAll()) tables = std::move(loaded);
-    kx::Debug::SetEcho(true);
-    if (!tables)
-      Refuse("the game's tables could not be read from " + kx::Resources::Root().string());
+// The game's item tables, loaded on first use by the commands that name items. Owned by main,
+// so that they go before the engine's object registry at exit.
+class GameTables final {
+ public:
+  /// nullptr (and a refusal line) when the tables cannot be read.
+  const ResourceManager* Get() {
+    if (!tried_) {
+      tried_ = true;
+      auto loaded = std::make_unique<ResourceManager>();
+      kx::Debug::SetEcho(false);  // the load's own lines are not the operator's business
+      if (loaded->LoadAll()) tables_ = std::move(loaded);
+      kx::Debug::SetEcho(true);
+      if (!tables_)
+        Refuse("the game's tables could not be read from " + kx::Resources::Root().string());
+    }
+    return tables_.get();
   }
-  return tables.get();
-}
+
+ private:
+  std::unique_ptr<ResourceManager> tables_;
+  bool tried_ = false;
+};
 
 // "--key value" pairs after the command. Empty when fine, else why not.
 std::string Options(const std::string& command, const std::vector<std::string>& args,
@@ -105,7 +113,7 @@ std::string Options(const std::string& command, const std::vector<std::string>& 
   return {};
 }
 
-int MailCreate(ServerAdmin& admin, const std::vector<std::string>& args) {
+int MailCreate(ServerAdmin& admin, GameTables& game, const std::vector<std::string>& args) {
   std::map<std::string, std::string> o;
   const std::string bad = Options(args[0], args, 1,
                                   {"--title", "--item", "--count", "--content", "--expires",
@@ -137,7 +145,7 @@ int MailCreate(ServerAdmin& admin, const std::vector<std::string>& args) {
       return Refuse("--expires " + e + " is not in the future");
     post.expirationDate = e;
   }
-  const ResourceManager* tables = GameTables();
+  const ResourceManager* tables = game.Get();
   if (!tables) return 1;
   if (!BackEndManager::IsGrantableCode(*tables, post.itemCode))
     return Refuse("unknown item code \"" + post.itemCode + "\" (not in the game's item tables)");
@@ -147,14 +155,14 @@ int MailCreate(ServerAdmin& admin, const std::vector<std::string>& args) {
   return 0;
 }
 
-int ProbSet(ServerAdmin& admin, const std::vector<std::string>& args) {
+int ProbSet(ServerAdmin& admin, GameTables& game, const std::vector<std::string>& args) {
   if (args.size() < 3) return BadLine("prob-set needs a table name and CODE=PERCENT items");
   const std::string& name = args[1];
   bool known = false;
   for (const auto& t : admin.ListTables()) known |= t.name == name;
   if (!known) return Refuse("no probability table \"" + name + "\" (prob-list shows them)");
 
-  const ResourceManager* tables = GameTables();
+  const ResourceManager* tables = game.Get();
   if (!tables) return 1;
   std::vector<ProbabilityItem> items;
   std::set<std::string> seen;
@@ -199,7 +207,7 @@ int ProbImport(ServerAdmin& admin, const std::string& file) {
   return 0;
 }
 
-int Run(ServerAdmin& admin, const std::vector<std::string>& args) {
+int Run(ServerAdmin& admin, GameTables& game, const std::vector<std::string>& args) {
   const std::string& cmd = args[0];
   auto noArguments = [&] { return args.size() == 1; };
   if (cmd == "accounts") {
@@ -211,7 +219,7 @@ int Run(ServerAdmin& admin, const std::vector<std::string>& args) {
     PrintNoneWhenEmpty(accounts.empty());
     return 0;
   }
-  if (cmd == "mail-create") return MailCreate(admin, args);
+  if (cmd == "mail-create") return MailCreate(admin, game, args);
   if (cmd == "mail-list") {
     if (!noArguments()) return BadLine("mail-list takes no arguments");
     const auto posts = admin.ListPosts();
@@ -231,7 +239,7 @@ int Run(ServerAdmin& admin, const std::vector<std::string>& args) {
     PrintNoneWhenEmpty(tables.empty());
     return 0;
   }
-  if (cmd == "prob-set") return ProbSet(admin, args);
+  if (cmd == "prob-set") return ProbSet(admin, game, args);
   if (cmd == "prob-import") {
     if (args.size() != 2) return BadLine("prob-import needs one FILE");
     return ProbImport(admin, args[1]);
@@ -284,5 +292,6 @@ int main(int argc, char** argv) {
   if (create) std::filesystem::create_directories(path.parent_path(), ec);
   ServerAdmin admin(path.string());
   if (!admin.Valid()) return Refuse("cannot open " + path.string());
-  return Run(admin, args);
+  GameTables game;
+  return Run(admin, game, args);
 }
