@@ -1,6 +1,8 @@
 // The game-server stand-in on a database file in WAL mode: a server-mode save point that
-// rewrites 100 item rows, and 1,000 accounts created and read back.
+// rewrites 100 item rows (of 100 held, and of 2,000 held beside its raw SQLite floor), and 1,000
+// accounts created and read back.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -107,5 +109,139 @@ BENCHMARK(BM_ThousandAccountsCreatedAndReadBack)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// A save point for a player holding 2,000 rows: 100 of them rewritten. Side by side in one run:
+//   PerRowNoIndex    each row its own transaction, rows found without the (owner, id) index
+//   PerRowIndexed    each row its own transaction, with the index
+//   Batched          with the index, the 100 rows in one TableService::Batch
+//   RawSqliteFloor   the same UPDATE text on a bare connection, prepared once, one transaction
+constexpr int kHeldRows = 2000;
+constexpr int kSavedRows = 100;
+constexpr long long kFirstId = 638712345678900000LL;
+constexpr const char* kTable = "WeaponItem_table";
+
+// Which rows a save point rewrites: spread over the whole inventory.
+int SavedRow(int k) {
+  return k * (kHeldRows / kSavedRows);
+}
+
+struct Player {
+  explicit Player(bool indexed) : dir(FreshFolder("savepoint2000")), s(dir) {
+    server = s.server.get();
+    server->Accounts().FederationLogin(s.authority.Issue(Federation::Social, "bench"),
+                                       Federation::Social);
+    me = server->Accounts().GetUserInfo().Body()["row"]["inDate"];
+    server->Tables().Batch([&] {
+      for (int i = 0; i < kHeldRows; ++i) {
+        Param p = ItemValues(i, 1);
+        p.Add("id", std::to_string(kFirstId + i));
+        server->Tables().Insert(kTable, p);
+      }
+    });
+    if (!indexed) RawExec("DROP INDEX \"ix_t_WeaponItem_table_id\"");
+  }
+  ~Player() {
+    s.server.reset();
+    fs::remove_all(dir);
+  }
+  void RawExec(const char* sql) const {
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "game_server.db").c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  bool SaveRow(int k, int level) {
+    const int i = SavedRow(k);
+    const Where w = Where().Equal("userIndate", me).Equal("id", std::to_string(kFirstId + i));
+    return server->Tables().Update(kTable, w, ItemValues(i, level)).IsSuccess();
+  }
+
+  fs::path dir;
+  Server s;
+  GameServer* server = nullptr;
+  std::string me;
+};
+
+void PerRow(benchmark::State& state, bool indexed) {
+  Player p(indexed);
+  int level = 1;
+  for (auto _ : state) {
+    ++level;
+    for (int k = 0; k < kSavedRows; ++k)
+      if (!p.SaveRow(k, level)) state.SkipWithError("update failed");
+  }
+}
+
+void BM_SavePoint_PerRowNoIndex(benchmark::State& state) {
+  PerRow(state, false);
+}
+void BM_SavePoint_PerRowIndexed(benchmark::State& state) {
+  PerRow(state, true);
+}
+
+void BM_SavePoint_Batched(benchmark::State& state) {
+  Player p(true);
+  int level = 1;
+  for (auto _ : state) {
+    ++level;
+    bool ok = true;
+    const Reply batch = p.server->Tables().Batch([&] {
+      for (int k = 0; k < kSavedRows; ++k) ok &= p.SaveRow(k, level);
+    });
+    if (!ok || !batch.IsSuccess()) state.SkipWithError("update failed");
+  }
+}
+
+void BM_SavePoint_RawSqliteFloor(benchmark::State& state) {
+  Player p(true);
+  const std::string me = p.me;
+  p.s.server.reset();  // the bare connection is the only one on the file
+  sqlite3* db = nullptr;
+  sqlite3_open((p.dir / "game_server.db").c_str(), &db);
+  sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  // The text the service builds for this update.
+  const char* sql =
+      "UPDATE \"t_WeaponItem_table\" SET \"itemcode\" = ?, \"exp\" = ?, \"parts\" = ?, "
+      "\"level\" = ?, \"isCompleteItem\" = ?, \"value\" = ?, \"isLinkTool\" = ?, "
+      "\"linkTools1\" = ?, \"linkTools2\" = ?, \"linkTools3\" = ?, \"linkTools4\" = ?, "
+      "\"isNewCheck\" = ? WHERE owner = ? AND \"userIndate\" = ? AND \"id\" = ?";
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) state.SkipWithError("prepare");
+  int level = 1;
+  for (auto _ : state) {
+    ++level;
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (int k = 0; k < kSavedRows; ++k) {
+      const int i = SavedRow(k);
+      const std::string id = std::to_string(kFirstId + i);
+      sqlite3_bind_text(s, 1, "WP_KMD_001", -1, SQLITE_STATIC);
+      sqlite3_bind_int64(s, 2, level * 10);
+      sqlite3_bind_int64(s, 3, 0);
+      sqlite3_bind_int64(s, 4, level);
+      sqlite3_bind_int64(s, 5, 1);
+      sqlite3_bind_int64(s, 6, 0);
+      sqlite3_bind_int64(s, 7, 0);
+      for (int c = 8; c <= 11; ++c) sqlite3_bind_text(s, c, "0", -1, SQLITE_STATIC);
+      sqlite3_bind_int64(s, 12, (i % 2) == 0 ? 1 : 0);
+      sqlite3_bind_int64(s, 13, 1);  // the only account
+      sqlite3_bind_text(s, 14, me.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(s, 15, id.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(s) != SQLITE_DONE || sqlite3_changes(db) != 1)
+        state.SkipWithError("update failed");
+      sqlite3_reset(s);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+}
+
+void SavePointRuns(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_SavePoint_PerRowNoIndex)->Apply(SavePointRuns);
+BENCHMARK(BM_SavePoint_PerRowIndexed)->Apply(SavePointRuns);
+BENCHMARK(BM_SavePoint_Batched)->Apply(SavePointRuns);
+BENCHMARK(BM_SavePoint_RawSqliteFloor)->Apply(SavePointRuns);
 
 }  // namespace

@@ -198,6 +198,8 @@ class BackEndManager final : public KxManager {
   void LoadItem(const std::string& tableName, int type);
   void UpdateItem(const std::string& tableName, const InvenItem& item);
   void DeleteItem(const std::string& tableName, const InvenItem& item);
+  /// Runs `sends` with every row it sends in one server transaction (plainly when not online).
+  void SendRowsTogether(const std::function<void()>& sends);
   void InsertStageDataInfo(const std::string& tableName, const StageData& data);
   void LoadStageDataInfo();
   void UpdateStageDataInfo(const StageData& data);
@@ -252,6 +254,9 @@ class BackEndManager final : public KxManager {
   void ReceiveAdminPostAllV2();
   /// True when `reward` names a row of the item tables that the mail page can grant.
   bool IsGrantableReward(const PostRewardItem& reward) const;
+  /// The rule behind IsGrantableReward, for one code against loaded tables (the operator tool
+  /// checks its posts with it).
+  static bool IsGrantableCode(const ResourceManager& rss, const std::string& code);
 
   // --- probability tables and draws ---------------------------------------------------------
   void GetGachaTableList();

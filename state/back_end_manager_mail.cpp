@@ -115,14 +115,16 @@ void BackEndManager::ReceiveAdminPostAllV2() {
 
 bool BackEndManager::IsGrantableReward(const PostRewardItem& reward) const {
   const ResourceManager* rss = Tables();
-  if (rss == nullptr || reward.itemCount < 1) return false;
-  const std::string& code = reward.itemCode;
+  return rss != nullptr && reward.itemCount >= 1 && IsGrantableCode(*rss, reward.itemCode);
+}
+
+bool BackEndManager::IsGrantableCode(const ResourceManager& rss, const std::string& code) {
   const std::string kind = code.substr(0, code.find('_'));
-  if (kind == "WP") return rss->weaponInfo.dicWeaponList.contains(code);
-  if (kind == "WH") return rss->wheelInfo.dicWheelList.contains(code);
-  if (kind == "BD") return rss->bodyInfo.dicBodyList.contains(code);
-  if (kind == "TO") return rss->toolInfo.dicToolList.contains(code);
-  if (kind == "IT") return rss->itemDataInfo.dicItemDataList.contains(code);
+  if (kind == "WP") return rss.weaponInfo.dicWeaponList.contains(code);
+  if (kind == "WH") return rss.wheelInfo.dicWheelList.contains(code);
+  if (kind == "BD") return rss.bodyInfo.dicBodyList.contains(code);
+  if (kind == "TO") return rss.toolInfo.dicToolList.contains(code);
+  if (kind == "IT") return rss.itemDataInfo.dicItemDataList.contains(code);
   return false;
 }
 

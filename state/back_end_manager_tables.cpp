@@ -401,6 +401,21 @@ void BackEndManager::DeleteItem(const std::string& tableName, const InvenItem& i
   kx::Debug::LogError(reply.ToString());
 }
 
+void BackEndManager::SendRowsTogether(const std::function<void()>& sends) {
+  kx::svc::GameServer* server = Server();
+  if (IsDev() || server == nullptr) {
+    sends();
+    return;
+  }
+  bool ran = false;
+  const Reply reply = server->Tables().Batch([&] {
+    ran = true;
+    sends();
+  });
+  if (!reply.IsSuccess()) kx::Debug::LogWarning("SendRowsTogether: " + reply.ToString());
+  if (!ran) sends();  // each row then goes (or fails) on its own, as without a batch
+}
+
 // --- stage records ----------------------------------------------------------------------------
 
 void BackEndManager::InsertStageDataInfo(const std::string& tableName, const StageData& data) {

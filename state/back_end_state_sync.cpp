@@ -30,6 +30,13 @@ void BackEndStateSync::InsertStageDataInfo(const StageData& data) {
   if (BackEndManager* bm = bm_.Get()) bm->InsertStageDataInfo("StageData_table", data);
 }
 
+void BackEndStateSync::SendTogether(const std::function<void()>& sends) {
+  if (BackEndManager* bm = bm_.Get())
+    bm->SendRowsTogether(sends);
+  else
+    sends();
+}
+
 bool BackEndStateSync::IsFirstLogin() const {
   const BackEndManager* bm = bm_.Get();
   return bm != nullptr && (bm->bmFirstLongIn || bm->IsSetupUnfinished());

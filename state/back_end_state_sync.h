@@ -18,6 +18,7 @@ class BackEndStateSync final : public StateServerSync {
   void DeleteItem(ETableName table, const InvenItem& item) override;
   void UpdateUserAsset(const UserData& user) override;
   void InsertStageDataInfo(const StageData& data) override;
+  void SendTogether(const std::function<void()>& sends) override;
   /// A first login, or a user-state row whose first-login setup never finished.
   bool IsFirstLogin() const override;
   void GetGachaTableList() override;

@@ -463,20 +463,24 @@ std::int32_t StateManager::GetExpAmount(const std::string& code) const {
 }
 
 void StateManager::SetExpItemCount(const std::string& code, std::int32_t count) {
-  for (InvenItem& item : user.invenItems) {
-    if (item.itemcode != code) continue;
-    item.parts = count;
-    PushItem(ETableName::Item_table, item, false);
-  }
+  serverSync_->SendTogether([&] {
+    for (InvenItem& item : user.invenItems) {
+      if (item.itemcode != code) continue;
+      item.parts = count;
+      PushItem(ETableName::Item_table, item, false);
+    }
+  });
 }
 
 void StateManager::RemoveExpItemCount(const std::string& code, std::int32_t count) {
-  for (InvenItem& item : user.invenItems) {
-    if (item.itemcode != code) continue;
-    if (item.parts < count) return;
-    item.parts -= count;
-    PushItem(ETableName::Item_table, item, false);
-  }
+  serverSync_->SendTogether([&] {
+    for (InvenItem& item : user.invenItems) {
+      if (item.itemcode != code) continue;
+      if (item.parts < count) return;
+      item.parts -= count;
+      PushItem(ETableName::Item_table, item, false);
+    }
+  });
 }
 
 // --- currencies -------------------------------------------------------------------------------
@@ -945,23 +949,29 @@ kx::Routine StateManager::FirstRunUserSettingWithDB() {
   loadScreen_->SetSyncPercent(20);
   co_await kx::NextFrame{};
 
-  for (const StageQuest& quest : user.stageQuests) serverSync_->InsertStageInfo(quest);
-  for (const StageQuest& quest : user.chapterNormalQuests)
-    serverSync_->InsertChapterNormalInfo(quest);
-  for (const StageQuest& quest : user.chapterHardQuests) serverSync_->InsertChapterHardInfo(quest);
-  for (int i = 0; i < kDailySlots; ++i)
-    serverSync_->InsertQuestInfo(user.mainQuest.dailyQuest[i], 0, i);
-  for (int i = 0; i < kWeeklySlots; ++i)
-    serverSync_->InsertQuestInfo(user.mainQuest.weeklyQuest[i], 1, i);
-  InsertMainQuestRows(0);
+  // The seeding's hundreds of rows go a frame's group to one transaction.
+  serverSync_->SendTogether([this] {
+    for (const StageQuest& quest : user.stageQuests) serverSync_->InsertStageInfo(quest);
+    for (const StageQuest& quest : user.chapterNormalQuests)
+      serverSync_->InsertChapterNormalInfo(quest);
+    for (const StageQuest& quest : user.chapterHardQuests)
+      serverSync_->InsertChapterHardInfo(quest);
+    for (int i = 0; i < kDailySlots; ++i)
+      serverSync_->InsertQuestInfo(user.mainQuest.dailyQuest[i], 0, i);
+    for (int i = 0; i < kWeeklySlots; ++i)
+      serverSync_->InsertQuestInfo(user.mainQuest.weeklyQuest[i], 1, i);
+    InsertMainQuestRows(0);
+  });
   loadScreen_->SetSyncPercent(30);
   co_await kx::NextFrame{};
 
   // The main-quest rows in groups of types, one gauge step each.
   const std::array<std::pair<int, int>, 5> groups = {{{1, 4}, {5, 8}, {9, 12}, {13, 16}, {17, 18}}};
   float percent = 40;
-  for (const auto& [first, last] : groups) {
-    for (int type = first; type <= last; ++type) InsertMainQuestRows(type);
+  for (const std::pair<int, int>& group : groups) {
+    serverSync_->SendTogether([this, &group] {
+      for (int type = group.first; type <= group.second; ++type) InsertMainQuestRows(type);
+    });
     loadScreen_->SetSyncPercent(percent);
     percent += 10;
     co_await kx::NextFrame{};
@@ -1061,12 +1071,14 @@ void StateManager::RepairTokenAndToolLinks() {
   for (const InvenItem& wheel : user.invenWheelItems) linked.insert(wheel.linkTools[0]);
   for (const InvenItem& body : user.invenBodyItems)
     linked.insert(body.linkTools.begin(), body.linkTools.end());
-  for (InvenItem& tool : user.invenToolItems) {
-    if (!tool.isLinkTool || linked.count(tool.id) != 0) continue;
-    tool.isLinkTool = false;
-    tool.linkTools[0] = 0;
-    PushItem(ETableName::ToolItem_table, tool, false);
-  }
+  serverSync_->SendTogether([&] {
+    for (InvenItem& tool : user.invenToolItems) {
+      if (!tool.isLinkTool || linked.count(tool.id) != 0) continue;
+      tool.isLinkTool = false;
+      tool.linkTools[0] = 0;
+      PushItem(ETableName::ToolItem_table, tool, false);
+    }
+  });
 }
 
 void StateManager::LoadTail() {

@@ -11,6 +11,7 @@
 // (AddWeaponItem(InvenItem), AddStageDataInLoad, AddDailyQuest, ...), and leave their part of
 // the record as it was when the read fails.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,9 @@ class StateServerSync {
   virtual void UpdateUserAsset(const UserData& user) = 0;
   /// A new "StageData_table" row.
   virtual void InsertStageDataInfo(const StageData& data) = 0;
+  /// Runs `sends` (pushes through this interface) so that its rows reach the server in one
+  /// transaction: a save point that changes many rows pays one commit. Runs `sends` always.
+  virtual void SendTogether(const std::function<void()>& sends) { sends(); }
 
   // --- the start-up load of server mode ------------------------------------------------------
   /// BackEndManager.bmFirstLongIn: the account had no user-state row at this login.

@@ -1,5 +1,6 @@
 #include "services/game_server/account_service.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "engine/core/debug.h"
@@ -9,7 +10,31 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Number of UTF-8 characters, or -1 when `s` is not valid UTF-8 or holds control characters.
+struct CodeRange {
+  std::uint32_t first, last;
+};
+
+// Unicode's format characters (category Cf, Unicode 15): invisible, they let a name look like
+// another player's (zero-width joiners, bidirectional overrides, the soft hyphen, the BOM).
+constexpr CodeRange kFormatCharacters[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+    {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+// Control (Cc) or format (Cf) characters: never part of a name.
+bool ControlOrFormat(std::uint32_t cp) {
+  if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) return true;
+  for (const CodeRange& r : kFormatCharacters)
+    if (cp >= r.first && cp <= r.last) return true;
+  return false;
+}
+
+// Number of UTF-8 characters, or -1 when `s` is not valid UTF-8 or holds control or format
+// characters.
 int CountCharacters(const std::string& s) {
   int count = 0;
   for (std::size_t i = 0; i < s.size();) {
@@ -29,7 +54,7 @@ int CountCharacters(const std::string& s) {
     const bool overlong =
         (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
     if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
-    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) return -1;
+    if (ControlOrFormat(cp)) return -1;
     i += len;
     ++count;
   }
@@ -98,8 +123,13 @@ std::optional<std::int64_t> AccountService::CreateAccount(const std::string& gue
   Statement* s = ctx_.db.Prepare(
       "INSERT INTO accounts (inDate, guestId, federationType, federationSubject, createdAt) "
       "VALUES (?, ?, ?, ?, ?)");
-  if (!s) return std::nullopt;
-  s->Bind(1, ctx_.rowIds.Next());
+  if (!s || !ctx_.db.Begin()) return std::nullopt;
+  const std::string rowId = ctx_.rowIds.Next(ctx_.db, RowIdClock::NewestInDate("accounts"));
+  if (rowId.empty()) {
+    ctx_.db.Rollback();
+    return std::nullopt;
+  }
+  s->Bind(1, rowId);
   if (guestId.empty())
     s->BindNull(2);
   else
@@ -115,8 +145,13 @@ std::optional<std::int64_t> AccountService::CreateAccount(const std::string& gue
   s->Bind(5, FormatUtcText(ctx_.now()));
   const bool ok = s->Run();
   s->Reset();
-  if (!ok) return std::nullopt;
-  return ctx_.db.LastInsertRowId();
+  if (!ok) {
+    ctx_.db.Rollback();
+    return std::nullopt;
+  }
+  const std::int64_t account = ctx_.db.LastInsertRowId();
+  if (!ctx_.db.Commit()) return std::nullopt;
+  return account;
 }
 
 Reply AccountService::LoginWithToken() {

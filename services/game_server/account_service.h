@@ -47,7 +47,8 @@ class AccountService final {
   /// The guest id kept on the device ("" when none).
   std::string GetGuestId() const { return credentials_.GuestId(); }
   /// "400" bad format (empty, longer than kMaxNicknameLength characters, spaces at either end,
-  /// control characters, not UTF-8); "409" taken by another account. Callback on a later frame.
+  /// control or invisible format characters such as zero-width and direction marks, not UTF-8);
+  /// "409" taken by another account. Callback on a later frame.
   void CreateNickname(const std::string& nickname, Callback done);
   void UpdateNickname(const std::string& nickname, Callback done);
   /// Ends the session and forgets the device token.

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 #include "engine/core/debug.h"
 
 namespace kx::svc {
@@ -49,6 +51,34 @@ bool Database::Exec(std::string_view sql) {
     return false;
   }
   return true;
+}
+
+bool Database::Begin() {
+  const bool ok =
+      depth_ == 0 ? Exec("BEGIN IMMEDIATE") : Exec("SAVEPOINT kx" + std::to_string(depth_));
+  if (ok) ++depth_;
+  return ok;
+}
+
+bool Database::Commit() {
+  if (depth_ == 0) return false;
+  --depth_;
+  if (depth_ > 0) return Exec("RELEASE kx" + std::to_string(depth_));
+  if (Exec("COMMIT")) return true;
+  if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+  return false;
+}
+
+void Database::Rollback() {
+  if (depth_ == 0) return;
+  --depth_;
+  if (depth_ > 0) {
+    const std::string name = "kx" + std::to_string(depth_);
+    Exec("ROLLBACK TO " + name);
+    Exec("RELEASE " + name);
+  } else if (!sqlite3_get_autocommit(db_)) {
+    Exec("ROLLBACK");
+  }
 }
 
 std::int64_t Database::LastInsertRowId() const {

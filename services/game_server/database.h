@@ -29,9 +29,17 @@ class Database final {
   Statement* Prepare(std::string_view sql);
   /// Runs fixed SQL text without values (schema set-up, transactions).
   bool Exec(std::string_view sql);
-  bool Begin() { return Exec("BEGIN IMMEDIATE"); }
-  bool Commit() { return Exec("COMMIT"); }
-  void Rollback() { Exec("ROLLBACK"); }
+  /// Opens a write transaction that takes the file's write lock at once (another process
+  /// waits for it, up to the busy timeout). Inside an open one it opens a nested part that
+  /// Rollback undoes alone. Each successful Begin is closed by one Commit or Rollback.
+  bool Begin();
+  /// Closes the innermost Begin; the changes reach the file when the outermost one commits.
+  /// False (and everything since the outermost Begin undone) when the commit fails.
+  bool Commit();
+  /// Undoes what the innermost Begin opened.
+  void Rollback();
+  /// Begins not yet closed.
+  int Depth() const { return depth_; }
 
   std::int64_t LastInsertRowId() const;
   /// Rows changed by the last insert, update or delete.
@@ -42,6 +50,7 @@ class Database final {
  private:
   explicit Database(sqlite3* db) : db_(db) {}
   sqlite3* db_ = nullptr;
+  int depth_ = 0;
   std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
 };
 

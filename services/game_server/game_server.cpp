@@ -89,15 +89,24 @@ Reply GameServer::InsertLog(const std::string& logType, const Param& params) {
     return Reply::Fail(status::kBadRequest, "bad game log");
   Statement* s = db_->Prepare(
       "INSERT INTO game_logs (account, logType, params, loggedAt) VALUES (?, ?, ?, ?)");
-  if (!s) return Reply::ServerError("database error");
-  const std::string at = ctx_->rowIds.Next();
-  s->Bind(1, ctx_->session->accountId);
-  s->Bind(2, logType);
-  s->Bind(3, text);
-  s->Bind(4, at);
-  const bool ok = s->Run();
-  s->Reset();
-  if (!ok) return Reply::ServerError("database error");
+  if (!s || !db_->Begin()) return Reply::ServerError("database error");
+  // The newest log by row number: loggedAt has no index, and rows are numbered in id order.
+  const std::string at =
+      ctx_->rowIds.Next(*db_, "SELECT loggedAt FROM game_logs ORDER BY id DESC LIMIT 1");
+  bool ok = !at.empty();
+  if (ok) {
+    s->Bind(1, ctx_->session->accountId);
+    s->Bind(2, logType);
+    s->Bind(3, text);
+    s->Bind(4, at);
+    ok = s->Run();
+    s->Reset();
+  }
+  if (!ok) {
+    db_->Rollback();
+    return Reply::ServerError("database error");
+  }
+  if (!db_->Commit()) return Reply::ServerError("database error");
   return Reply::Ok(Json{{"inDate", at}});
 }
 

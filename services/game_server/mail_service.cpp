@@ -118,11 +118,15 @@ std::string MailService::CreatePost(AdminPost post) {
     if (!t) return {};
     post.expirationDate = FormatUtcText(*t);
   }
-  post.inDate = ctx_.rowIds.Next();
   Statement* s = ctx_.db.Prepare(
       "INSERT INTO admin_posts (inDate, title, content, expirationDate, itemCode, itemCount, "
       "nameKor, nameEng, nameJap, nameRus) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  if (!s) return {};
+  if (!s || !ctx_.db.Begin()) return {};
+  post.inDate = ctx_.rowIds.Next(ctx_.db, RowIdClock::NewestInDate("admin_posts"));
+  if (post.inDate.empty()) {
+    ctx_.db.Rollback();
+    return {};
+  }
   s->Bind(1, post.inDate);
   s->Bind(2, post.title);
   s->Bind(3, post.content);
@@ -132,7 +136,11 @@ std::string MailService::CreatePost(AdminPost post) {
   for (int i = 0; i < 4; ++i) s->Bind(7 + i, post.itemName[static_cast<std::size_t>(i)]);
   const bool ok = s->Run();
   s->Reset();
-  return ok ? post.inDate : std::string();
+  if (!ok) {
+    ctx_.db.Rollback();
+    return {};
+  }
+  return ctx_.db.Commit() ? post.inDate : std::string();
 }
 
 std::vector<AdminPost> MailService::ListPosts() {

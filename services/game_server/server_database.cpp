@@ -89,8 +89,14 @@ bool LayOutTable(Database& db, const TableDef& table) {
         return false;
     }
   }
-  return db.Exec("CREATE INDEX IF NOT EXISTS \"ix_" + name + "\" ON \"" + name +
-                 "\" (owner, inDate)");
+  if (!db.Exec("CREATE INDEX IF NOT EXISTS \"ix_" + name + "\" ON \"" + name +
+               "\" (owner, inDate)"))
+    return false;
+  // Inventory rows are found by their owner and item id at every change.
+  const ColumnDef* id = table.Find("id");
+  if (!id) return true;
+  return db.Exec("CREATE INDEX IF NOT EXISTS \"ix_" + name + "_id\" ON \"" + name +
+                 "\" (owner, \"" + id->sqlName + "\")");
 }
 
 }  // namespace

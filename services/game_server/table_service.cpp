@@ -212,15 +212,22 @@ Reply InsertRow(ServerContext& ctx, const TableDef& def, const Param& param) {
   }
   Statement* s = ctx.db.Prepare("INSERT INTO " + Quoted(def.SqlName()) + " (" + cols +
                                 ") VALUES (" + marks + ")");
-  if (!s) return Reply::ServerError("database error");
-  const std::string rowId = ctx.rowIds.Next();
-  s->Bind(1, ctx.session->accountId);
-  s->Bind(2, rowId);
-  int i = 3;
-  for (const auto& v : values) BindValue(*s, i++, v.value);
-  const bool ok = s->Run();
-  s->Reset();
-  if (!ok) return Reply::ServerError("database error");
+  if (!s || !ctx.db.Begin()) return Reply::ServerError("database error");
+  const std::string rowId = ctx.rowIds.Next(ctx.db, RowIdClock::NewestInDate(def.SqlName()));
+  bool ok = !rowId.empty();
+  if (ok) {
+    s->Bind(1, ctx.session->accountId);
+    s->Bind(2, rowId);
+    int i = 3;
+    for (const auto& v : values) BindValue(*s, i++, v.value);
+    ok = s->Run();
+    s->Reset();
+  }
+  if (!ok) {
+    ctx.db.Rollback();
+    return Reply::ServerError("database error");
+  }
+  if (!ctx.db.Commit()) return Reply::ServerError("database error");
   return Reply::Ok(Json{{"inDate", rowId}});
 }
 
@@ -331,6 +338,14 @@ Reply TableService::Delete(std::string_view table, const Where& where) {
   std::vector<Bound> filters;
   if (auto r = Filters(*def, where, filters)) return *r;
   return ChangeRows(ctx_, *def, filters, nullptr);
+}
+
+Reply TableService::Batch(const std::function<void()>& writes) {
+  if (auto r = AdmitCall(ctx_, "Batch")) return *r;
+  if (!ctx_.db.Begin()) return Reply::ServerError("database error");
+  writes();
+  if (!ctx_.db.Commit()) return Reply::ServerError("database error");
+  return Reply::Ok();
 }
 
 Reply TableService::InsertPrivate(std::string_view table, const Param& values) {

@@ -9,10 +9,12 @@
 //   {"N": decimal text}, {"BOOL": flag}, {"L": [...]}, {"M": {...}}) and carries "inDate".
 //   Columns never written are absent. A read that matches no row fails with status "404".
 // - Update / Delete: success when at least one row matched, else "404".
+// - Batch: success, or "500" when its transaction failed.
 // Refusals: "401" not logged in; "400" unknown table or column, wrong table kind, value of the
 // wrong type or too large, bad limit or first key; "403" a "userIndate" value that is not the
 // caller's own. "500" (server-error flag) when the database fails.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +43,13 @@ class TableService final {
             const std::string& firstKey = {});
   Reply Update(std::string_view table, const Where& where, const Param& values);
   Reply Delete(std::string_view table, const Where& where);
+
+  /// Runs `writes` (calls on this service and the others of the same server) in one database
+  /// transaction, so that a save point's rows cost one commit and not one each. Every call
+  /// inside answers exactly as it would alone; a batch inside a batch joins the outer one.
+  /// Success, or "500" when the transaction could not be opened (nothing run) or committed
+  /// (nothing kept); "401" (nothing run) when no account is logged in.
+  Reply Batch(const std::function<void()>& writes);
 
   Reply InsertPrivate(std::string_view table, const Param& values);
   Reply GetPrivate(std::string_view table, int limit = 0, const std::string& firstKey = {});

@@ -218,6 +218,47 @@ TEST_F(Accounts, NicknamesAnswer400ForBadFormatAnd409ForDuplicates) {
   EXPECT_EQ(changed.StatusCode(), status::kConflict);
 }
 
+// A name with an invisible character looks like another player's: every control and format
+// character is refused, wherever it stands, and visible neighbours of those ranges stay allowed.
+TEST_F(Accounts, NicknamesWithInvisibleCharactersAnswer400) {
+  LoginAs("alice");
+  ASSERT_TRUE(Nick("Alice").IsSuccess());
+  LoginAs("mallory");
+  auto utf8 = [](char32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+  };
+  const char32_t invisible[] = {0x200B, 0x200C, 0x200D, 0x200E, 0x200F, 0x202A, 0x202B,
+                                0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069,
+                                0xFEFF, 0x00AD, 0x2060, 0x061C, 0x0085, 0x009F, 0xE0041};
+  for (char32_t cp : invisible) {
+    for (const std::string& nick :
+         {"Al" + utf8(cp) + "ice", utf8(cp) + "Alice", "Alice" + utf8(cp)}) {
+      SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<std::uint32_t>(cp));
+      const Reply r = Nick(nick);
+      EXPECT_EQ(r.StatusCode(), status::kBadRequest);
+    }
+  }
+  EXPECT_TRUE(A().GetUserInfo().Body()["row"]["nickname"].is_null());
+  for (char32_t cp : {char32_t{0x00AE}, char32_t{0x2010}, char32_t{0x2030}, char32_t{0xFF21}})
+    EXPECT_TRUE(Nick("Bob" + utf8(cp)).IsSuccess()) << static_cast<std::uint32_t>(cp);
+}
+
 TEST_F(Accounts, SlowAnswersArriveTheGivenFramesLater) {
   LoginAs("alice");
   server_->Faults().Arm(FaultKind::Slow, "CreateNickname", 1, 3);
