@@ -107,8 +107,9 @@ StateManager* InAppManager::State() const {
 
 PurchaseLedger& InAppManager::Ledger() {
   if (!ledger_)
-    ledger_ = std::make_unique<PurchaseLedger>(kx::AppPaths::DataFolder() / PurchaseLedger::kFileName,
-                                               SaveLoadData::PathOf(SaveLoadData::dataFile));
+    ledger_ =
+        std::make_unique<PurchaseLedger>(kx::AppPaths::DataFolder() / PurchaseLedger::kFileName,
+                                         SaveLoadData::PathOf(SaveLoadData::dataFile));
   return *ledger_;
 }
 
@@ -157,7 +158,8 @@ void InAppManager::OnInitialized(kx::svc::Store& controller) {
   for (const kx::svc::Purchase& owned : controller.OwnedPurchases()) ApplyOwned(owned.product.id);
   // After a damaged ledger: what the store still has pending may have been granted already.
   std::vector<std::string> pending;
-  for (const kx::svc::Purchase& p : controller.PendingPurchases()) pending.push_back(p.transactionId);
+  for (const kx::svc::Purchase& p : controller.PendingPurchases())
+    pending.push_back(p.transactionId);
   std::vector<std::pair<std::string, std::string>> owned;
   for (const kx::svc::Purchase& p : controller.OwnedPurchases())
     owned.emplace_back(p.transactionId, p.product.id);
@@ -240,7 +242,8 @@ PurchaseProcessingResult InAppManager::ProcessPurchase(const kx::svc::Purchase& 
   }
   if (Ledger().IsHeldBack(transaction)) {
     // Neither granted nor confirmed: kept at the store until the ledger records it.
-    kx::Debug::LogWarning("ProcessPurchase: '" + transaction + "' held back after a damaged ledger");
+    kx::Debug::LogWarning("ProcessPurchase: '" + transaction +
+                          "' held back after a damaged ledger");
     return PurchaseProcessingResult::Pending;
   }
   if (IsHeld(transaction)) return PurchaseProcessingResult::Pending;

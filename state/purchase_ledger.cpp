@@ -63,8 +63,8 @@ PurchaseLedger::PurchaseLedger(std::filesystem::path file, std::filesystem::path
   SettleIntents();
 }
 
-bool PurchaseLedger::Read(const std::string& text, Contents& out, bool& replaced,
-                          bool& stockTaken, std::string& error) {
+bool PurchaseLedger::Read(const std::string& text, Contents& out, bool& replaced, bool& stockTaken,
+                          std::string& error) {
   kx::JsonTextError fault;
   const std::optional<Json> doc = kx::ParseJsonText<Json>(text, &fault);
   if (!doc) {
@@ -81,9 +81,9 @@ bool PurchaseLedger::Read(const std::string& text, Contents& out, bool& replaced
       out.warhornBonus = Flag(*doc, "warhornMaxCanApplied", "");
     List(*doc, "intents", true, [&](const Json& entry, const std::string& at) {
       if (!entry.is_object()) throw Unreadable{at};
-      out.intents[Text(entry, "transactionId", at)] = Intent{
-          Text(entry, "productId", at), Flag(entry, "warhornBonus", at),
-          Text(entry, "playerFile", at)};
+      out.intents[Text(entry, "transactionId", at)] =
+          Intent{Text(entry, "productId", at), Flag(entry, "warhornBonus", at),
+                 Text(entry, "playerFile", at)};
     });
     List(*doc, "heldBack", true, [&](const Json& entry, const std::string& at) {
       if (!entry.is_string()) throw Unreadable{at};
@@ -92,7 +92,8 @@ bool PurchaseLedger::Read(const std::string& text, Contents& out, bool& replaced
     replaced = doc->contains("replacedDamaged") && Flag(*doc, "replacedDamaged", "");
     stockTaken = doc->contains("stockTaken") && Flag(*doc, "stockTaken", "");
   } catch (const Unreadable& bad) {
-    error = (bad.pointer.empty() ? std::string("/") : bad.pointer) + ": missing or of the wrong type";
+    error =
+        (bad.pointer.empty() ? std::string("/") : bad.pointer) + ": missing or of the wrong type";
     return false;
   }
   return true;

@@ -41,7 +41,8 @@ InputScript::Target ReadTarget(const nlohmann::json& j, const std::string& where
 
 /// The integer at `v` when it is one within [low, high]; checked before any narrowing, so that
 /// 4294967296 is refused rather than read as 0.
-std::optional<std::int64_t> IntegerIn(const nlohmann::json& v, std::int64_t low, std::int64_t high) {
+std::optional<std::int64_t> IntegerIn(const nlohmann::json& v, std::int64_t low,
+                                      std::int64_t high) {
   if (v.is_number_unsigned()) {
     const std::uint64_t u = v.get<std::uint64_t>();
     if (u > static_cast<std::uint64_t>(high) || static_cast<std::int64_t>(u) < low)

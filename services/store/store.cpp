@@ -38,9 +38,10 @@ void Store::Load() {
   JsonTextError fault;
   const std::optional<Json> parsed = ParseJsonText<Json>(text.str(), &fault);
   if (!parsed || !parsed->is_object()) {
-    Debug::LogWarning("store state file " + name + " unreadable (" +
-                      (parsed ? std::string("not an object") : fault.Pointer() + " " + fault.message) +
-                      "); starting without pending purchases");
+    Debug::LogWarning(
+        "store state file " + name + " unreadable (" +
+        (parsed ? std::string("not an object") : fault.Pointer() + " " + fault.message) +
+        "); starting without pending purchases");
     return;
   }
   const Json& doc = *parsed;

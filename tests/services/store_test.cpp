@@ -125,9 +125,7 @@ TEST_F(StoreTest, AWrongTypedStateFileIsReportedAndTheGoodEntriesKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    {
-      std::ofstream(file, std::ios::trunc) << c.text;
-    }
+    { std::ofstream(file, std::ios::trunc) << c.text; }
     Debug::ClearRecent();
     listener = Listener{};
     listener.answer = PurchaseProcessingResult::Pending;

@@ -142,7 +142,8 @@ class InAppTest : public StateTest {
   /// A purchase the store delivered in an earlier run and never heard confirmed (and, when
   /// given, one it owns).
   void LeavePendingAtStore(const std::string& productId, const std::string& transaction,
-                           const std::string& ownedId = {}, const std::string& ownedTransaction = {}) {
+                           const std::string& ownedId = {},
+                           const std::string& ownedTransaction = {}) {
     nlohmann::json doc{{"pending", {{{"productId", productId}, {"transactionId", transaction}}}},
                        {"owned", nlohmann::json::array()}};
     if (!ownedId.empty())
@@ -518,9 +519,9 @@ TEST_F(InAppTest, AnUnreadableLedgerIsMovedAsideAndThePurchasesItCoveredAreHeldB
     harness().Step(3);
     bool logged = false;
     for (const std::string& line : kx::Debug::RecentLines())
-      logged = logged || line.find(std::string("kxm_purchases.json is unreadable (") + c.why +
-                                   "); moved aside to kxm_purchases.json.damaged-") !=
-                             std::string::npos;
+      logged =
+          logged || line.find(std::string("kxm_purchases.json is unreadable (") + c.why +
+                              "); moved aside to kxm_purchases.json.damaged-") != std::string::npos;
     EXPECT_TRUE(logged);
     int aside = 0;
     for (const auto& entry : fs::directory_iterator(data()))
