@@ -20,12 +20,7 @@ namespace kx {
 namespace detail {
 
 std::string CleanJsonMessage(const char* what) {
-  std::string text = what;
-  if (text.rfind("[json.exception.", 0) == 0) {
-    const std::size_t end = text.find("] ");
-    if (end != std::string::npos) text.erase(0, end + 2);
-  }
-  return text;
+  return JsonMessage(what);
 }
 
 }  // namespace detail

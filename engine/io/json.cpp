@@ -15,9 +15,7 @@ std::optional<OrderedJson> Json::Parse(std::string_view text, std::string* error
   }
 }
 
-namespace {
-
-std::string WithoutPrefix(const char* what) {
+std::string JsonMessage(const char* what) {
   std::string text = what;
   if (text.rfind("[json.exception.", 0) == 0) {
     const std::size_t end = text.find("] ");
@@ -25,6 +23,8 @@ std::string WithoutPrefix(const char* what) {
   }
   return text;
 }
+
+namespace {
 
 /// Builds the value as nlohmann's own reader does and keeps the path to the value being read,
 /// so that a fault can be named by where it is.
@@ -70,7 +70,7 @@ class PathTrackingSax final {
   bool parse_error(std::size_t position, const std::string& /*token*/,
                    const nlohmann::detail::exception& e) {
     error_.byte = position;
-    error_.message = WithoutPrefix(e.what());
+    error_.message = JsonMessage(e.what());
     error_.syntax = dynamic_cast<const nlohmann::detail::parse_error*>(&e) != nullptr;
     error_.path.clear();
     for (const Frame& f : frames_) {
@@ -155,7 +155,7 @@ std::optional<J> ParseJsonText(std::string_view text, JsonTextError* error) {
     if (!J::sax_parse(text.begin(), text.end(), &sax)) return std::nullopt;
   } catch (const nlohmann::json::exception& e) {
     // The reader reports its faults through the handler; anything else is still no document.
-    if (error) *error = JsonTextError{{}, 0, WithoutPrefix(e.what()), false};
+    if (error) *error = JsonTextError{{}, 0, JsonMessage(e.what()), false};
     return std::nullopt;
   }
   return result;

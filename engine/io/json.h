@@ -18,6 +18,9 @@ namespace kx {
 
 using OrderedJson = nlohmann::ordered_json;
 
+/// nlohmann's message without its "[json.exception....] " prefix.
+std::string JsonMessage(const char* what);
+
 /// Where and why a text is not a usable JSON document: the member names and element indexes
 /// leading to the fault (empty for the top level), the byte, and nlohmann's message without its
 /// "[json.exception....] " prefix.
