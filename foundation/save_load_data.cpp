@@ -53,8 +53,9 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& path, std
   return bytes;
 }
 
-// Moves a damaged file out of the way under a name that is not taken yet; empty when it cannot.
-fs::path MoveAside(const fs::path& path) {
+}  // namespace
+
+fs::path SaveLoadData::MoveAside(const fs::path& path) {
   const std::string base =
       path.string() + ".damaged-" + kx::Clock::UtcNow().ToString("yyyyMMdd'T'HHmmss'Z'");
   std::error_code ec;
@@ -66,6 +67,8 @@ fs::path MoveAside(const fs::path& path) {
   }
   return {};
 }
+
+namespace {
 
 template <class T>
 using Decoder = std::function<std::optional<T>(const std::vector<std::uint8_t>&, std::string*)>;
@@ -102,7 +105,7 @@ SaveLoadResult<T> Load(std::string_view fileName, const Decoder<T>& decode,
   }
   result.status = ESaveLoadStatus::Damaged;
   result.error = error;
-  result.movedTo = MoveAside(path);
+  result.movedTo = SaveLoadData::MoveAside(path);
   kx::Debug::LogError("SaveLoadData: cannot load " + path.string() + ": " + error +
                       (result.movedTo.empty() ? "; could not move it aside"
                                               : "; moved aside to " + result.movedTo.string()));

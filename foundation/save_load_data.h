@@ -33,6 +33,10 @@ class SaveLoadData final {
   /// The data folder followed directly by the file name (the names begin with "/").
   static std::filesystem::path PathOf(std::string_view fileName);
 
+  /// Moves a damaged file out of the way to "<path>.damaged-<UTC stamp>" under a name not taken
+  /// yet; the new path, or empty when it could not be moved.
+  static std::filesystem::path MoveAside(const std::filesystem::path& path);
+
   /// True when the player file does not exist.
   static bool isFirstRun();
 

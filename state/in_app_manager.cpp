@@ -8,6 +8,7 @@
 #include "engine/io/app_paths.h"
 #include "engine/text/format.h"
 #include "foundation/core.h"
+#include "foundation/save_load_data.h"
 #include "services/store/store_configuration.h"
 #include "state/back_end_manager.h"
 #include "state/back_end_purchase_logs.h"
@@ -107,7 +108,8 @@ StateManager* InAppManager::State() const {
 PurchaseLedger& InAppManager::Ledger() {
   if (!ledger_)
     ledger_ =
-        std::make_unique<PurchaseLedger>(kx::AppPaths::DataFolder() / PurchaseLedger::kFileName);
+        std::make_unique<PurchaseLedger>(kx::AppPaths::DataFolder() / PurchaseLedger::kFileName,
+                                         SaveLoadData::PathOf(SaveLoadData::dataFile));
   return *ledger_;
 }
 
@@ -154,6 +156,14 @@ void InAppManager::OnInitialized(kx::svc::Store& controller) {
   IsInAppReady = true;
   // What the player owns lives in the store's records, so it survives a restart.
   for (const kx::svc::Purchase& owned : controller.OwnedPurchases()) ApplyOwned(owned.product.id);
+  // After a damaged ledger: what the store still has pending may have been granted already.
+  std::vector<std::string> pending;
+  for (const kx::svc::Purchase& p : controller.PendingPurchases())
+    pending.push_back(p.transactionId);
+  std::vector<std::pair<std::string, std::string>> owned;
+  for (const kx::svc::Purchase& p : controller.OwnedPurchases())
+    owned.emplace_back(p.transactionId, p.product.id);
+  Ledger().TakeStock(pending, owned);
 }
 
 void InAppManager::OnInitializeFailed(kx::svc::InitializationFailureReason /*reason*/) {}
@@ -230,17 +240,22 @@ PurchaseProcessingResult InAppManager::ProcessPurchase(const kx::svc::Purchase& 
     kx::Debug::Log("ProcessPurchase: '" + transaction + "' was granted before");
     return PurchaseProcessingResult::Complete;
   }
+  if (Ledger().IsHeldBack(transaction)) {
+    // Neither granted nor confirmed: kept at the store until the ledger records it.
+    kx::Debug::LogWarning("ProcessPurchase: '" + transaction +
+                          "' held back after a damaged ledger");
+    return PurchaseProcessingResult::Pending;
+  }
   if (IsHeld(transaction)) return PurchaseProcessingResult::Pending;
   StateManager* state = State();
   if (state == nullptr || !state->user.fillData) {
     // Granting into a record the start-up load has not filled would be overwritten by it.
-    held_.push_back(Held{purchase, false, false});
+    held_.push_back(Held{purchase});
     kx::Debug::Log("ProcessPurchase: '" + transaction + "' waits for the player state");
     return PurchaseProcessingResult::Pending;
   }
-  Held held{purchase, true, Grant(*state, purchase.product.id)};
-  WritePurchaseLogs(*state, purchase.product.id);
-  if (!Settle(held)) {
+  Held held{purchase};
+  if (!Settle(held, *state)) {
     held_.push_back(std::move(held));
     retryFrames_ = kRetryFrames;
     return PurchaseProcessingResult::Pending;
@@ -248,17 +263,42 @@ PurchaseProcessingResult InAppManager::ProcessPurchase(const kx::svc::Purchase& 
   return PurchaseProcessingResult::Complete;
 }
 
-bool InAppManager::Settle(const Held& held) {
-  // An unknown product granted nothing, so there is nothing to save.
-  const bool known = std::find(ProductIds().begin(), ProductIds().end(),
-                               held.purchase.product.id) != ProductIds().end();
-  StateManager* state = State();
-  if (known && (state == nullptr || !state->SaveUserData())) {
-    kx::Debug::LogWarning("ProcessPurchase: '" + held.purchase.transactionId +
-                          "' granted but not saved; kept pending");
-    return false;
+bool InAppManager::Settle(Held& held, StateManager& state) {
+  const std::string& transaction = held.purchase.transactionId;
+  const std::string& productId = held.purchase.product.id;
+  // An unknown product grants nothing, so there is nothing to save.
+  const bool known =
+      std::find(ProductIds().begin(), ProductIds().end(), productId) != ProductIds().end();
+  if (!held.granted) {
+    SettleStep("delivered");
+    held.warhornBonus = WarhornBonusDue(productId);
+    // The intent comes first: whatever step the game stops at, the next open tells from the
+    // player file whether the grant was saved.
+    if (known && !Ledger().Intend(transaction, productId, held.warhornBonus)) {
+      kx::Debug::LogWarning("ProcessPurchase: '" + transaction + "' not granted yet; kept pending");
+      return false;
+    }
+    SettleStep("intended");
+    Grant(state, productId, held.warhornBonus);
+    held.granted = true;
+    WritePurchaseLogs(state, productId);
   }
-  return Ledger().Record(held.purchase.transactionId, held.purchase.product.id, held.warhornBonus);
+  if (known && !held.saved) {
+    if (!state.SaveUserData()) {
+      kx::Debug::LogWarning("ProcessPurchase: '" + transaction +
+                            "' granted but not saved; kept pending");
+      return false;
+    }
+    held.saved = true;
+    SettleStep("saved");
+  }
+  if (!Ledger().Record(transaction, productId, held.warhornBonus)) return false;
+  SettleStep("recorded");
+  return true;
+}
+
+void InAppManager::SettleStep(const char* step) {
+  if (onSettleStep) onSettleStep(step);
 }
 
 void InAppManager::Update() {
@@ -275,12 +315,7 @@ void InAppManager::Update() {
       store_->ConfirmPendingPurchase(held.purchase.product.id);
       continue;
     }
-    if (!held.granted) {
-      held.warhornBonus = Grant(*state, held.purchase.product.id);
-      held.granted = true;
-      WritePurchaseLogs(*state, held.purchase.product.id);
-    }
-    if (Settle(held)) {
+    if (Settle(held, *state)) {
       store_->ConfirmPendingPurchase(held.purchase.product.id);
     } else {
       still.push_back(held);
@@ -290,7 +325,13 @@ void InAppManager::Update() {
   if (!held_.empty()) retryFrames_ = kRetryFrames;
 }
 
-bool InAppManager::Grant(StateManager& state, const std::string& productId) {
+bool InAppManager::WarhornBonusDue(const std::string& productId) {
+  // The extra maximum belongs to the subscription, not to each of its deliveries.
+  return productId == qv_warhorn_subscribe && !Ledger().warhornMaxCanApplied() &&
+         std::none_of(held_.begin(), held_.end(), [](const Held& h) { return h.warhornBonus; });
+}
+
+void InAppManager::Grant(StateManager& state, const std::string& productId, bool warhornBonus) {
   ScreenLinks& screens = ScreenLinks::Current();
   for (const StarCandy& candy : kStarCandy) {
     if (productId != candy.id) continue;
@@ -298,7 +339,7 @@ bool InAppManager::Grant(StateManager& state, const std::string& productId) {
     state.AddMileage(candy.mileage);
     screens.LobbyUpdateStar();
     screens.ShopUpdateMileage();
-    return false;
+    return;
   }
   auto packTexts = [&] {
     screens.LobbyUpdateStar();
@@ -355,11 +396,7 @@ bool InAppManager::Grant(StateManager& state, const std::string& productId) {
   } else if (productId == qv_warhorn_subscribe) {
     warhornSubscribe = true;
     state.AddStar(30);
-    // The extra maximum belongs to the subscription, not to each of its deliveries.
-    const bool bonus =
-        !Ledger().warhornMaxCanApplied() &&
-        std::none_of(held_.begin(), held_.end(), [](const Held& h) { return h.warhornBonus; });
-    if (bonus) state.user.maxCan += 10;
+    if (warhornBonus) state.user.maxCan += 10;
     state.user.can += 10;
     screens.CanTimerSync();
     screens.ShopHideOffer("objWarhorn");
@@ -368,11 +405,9 @@ bool InAppManager::Grant(StateManager& state, const std::string& productId) {
       state.SetTimeRecordWarhorn(state.GetGameTime());
     }
     screens.LobbyOpenWarhornPop();
-    return bonus;
   } else {
     kx::Debug::Log("ProcessPurchase: unknown product '" + productId + "'; nothing granted");
   }
-  return false;
 }
 
 void InAppManager::WritePurchaseLogs(StateManager& state, const std::string& productId) {

@@ -15,6 +15,7 @@
 //
 // Main thread only; every store callback arrives between frames.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +137,11 @@ class InAppManager final : public KxManager, public kx::svc::StoreListener {
   /// for a save that failed).
   std::size_t HeldPurchaseCount() const { return held_.size(); }
 
+  /// Test hook: called at each step boundary of settling a grant ("delivered", then after each
+  /// write: "intended", "saved", "recorded"), where a stop of the game would leave the files as
+  /// they are at that moment.
+  std::function<void(const std::string& step)> onSettleStep;
+
  protected:
   /// Grants held purchases once the player record is loaded, retries failed saves.
   void Update() override;
@@ -144,19 +150,24 @@ class InAppManager final : public KxManager, public kx::svc::StoreListener {
  private:
   struct Held {
     kx::svc::Purchase purchase;
-    bool granted = false;       // in memory: only the save and the ledger record are missing
-    bool warhornBonus = false;  // the grant gave the subscription's extra maximum cans
+    bool granted = false;       // intended in the ledger and applied in memory
+    bool saved = false;         // in the player file: only the ledger record is missing
+    bool warhornBonus = false;  // the grant gives the subscription's extra maximum cans
   };
 
   StateManager* State() const;
   PurchaseLedger& Ledger();
   bool IsHeld(const std::string& transactionId) const;
-  /// Grants a known product's contents; true when the subscription's maximum-can bonus was
-  /// given. Unknown ids grant nothing.
-  bool Grant(StateManager& state, const std::string& productId);
+  /// True when granting `productId` now gives the subscription's maximum-can bonus.
+  bool WarhornBonusDue(const std::string& productId);
+  /// Grants a known product's contents (with `warhornBonus`, the subscription's maximum-can
+  /// bonus). Unknown ids grant nothing.
+  void Grant(StateManager& state, const std::string& productId, bool warhornBonus);
   void WritePurchaseLogs(StateManager& state, const std::string& productId);
-  /// Saves and records a granted purchase; false when either failed (then it stays held).
-  bool Settle(const Held& held);
+  /// Takes a purchase through the intent, the grant, the save and the record, from the step it
+  /// reached before; false when a write failed (then it stays held and is tried again).
+  bool Settle(Held& held, StateManager& state);
+  void SettleStep(const char* step);
   /// Applies what a store-owned product says about the offers and the subscription.
   void ApplyOwned(const std::string& productId);
 

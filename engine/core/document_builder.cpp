@@ -12,6 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/io/json.h"
 #include "engine/io/resources.h"
 
 namespace kx {
@@ -19,12 +20,7 @@ namespace kx {
 namespace detail {
 
 std::string CleanJsonMessage(const char* what) {
-  std::string text = what;
-  if (text.rfind("[json.exception.", 0) == 0) {
-    const std::size_t end = text.find("] ");
-    if (end != std::string::npos) text.erase(0, end + 2);
-  }
-  return text;
+  return JsonMessage(what);
 }
 
 }  // namespace detail
@@ -163,11 +159,10 @@ namespace {
 std::optional<json> ReadDocument(const std::string& file, DocumentContext& context) {
   const std::optional<std::string> text = Resources::ReadText(file);
   if (!text) context.Fail("", "no such document");
-  try {
-    return json::parse(*text);
-  } catch (const json::parse_error& e) {
-    context.Fail("", "not valid JSON: " + detail::CleanJsonMessage(e.what()));
-  }
+  JsonTextError fault;
+  std::optional<json> doc = ParseJsonText<json>(*text, &fault);
+  if (!doc) context.Fail(fault.Pointer(), "not valid JSON: " + fault.message);
+  return doc;
 }
 
 }  // namespace
@@ -224,7 +219,7 @@ std::unique_ptr<Scene> DocumentBuilder::BuildScene(const std::string& name, std:
     for (const auto& [key, item] : doc.items())
       if (key != "scene" && key != "objects") context.Fail("/" + key, "unknown key " + Quote(key));
     if (doc.contains("scene") && doc["scene"] != name)
-      context.Fail("/scene", "the document names the scene " + doc["scene"].dump());
+      context.Fail("/scene", "the document names the scene " + QuoteJson(doc["scene"]));
     auto scene = std::make_unique<Scene>(name);
     if (doc.contains("objects")) {
       const json& list = doc["objects"];

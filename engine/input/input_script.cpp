@@ -1,6 +1,10 @@
 #include "engine/input/input_script.h"
 
+#include <SDL.h>
+
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +14,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/input/object_screen_point.h"
+#include "engine/io/json.h"
 
 namespace kx {
 
@@ -21,19 +26,45 @@ struct ScriptError {
   std::string text;
 };
 
+/// A screen coordinate: a number a float holds.
+bool IsCoordinate(const nlohmann::json& j) {
+  return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 InputScript::Target ReadTarget(const nlohmann::json& j, const std::string& where) {
   if (j.is_string() && !j.get<std::string>().empty()) return j.get<std::string>();
-  if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
+  if (j.is_array() && j.size() == 2 && IsCoordinate(j[0]) && IsCoordinate(j[1]))
     return Vector2{j[0].get<float>(), j[1].get<float>()};
-  throw ScriptError{where + ": expected [x, y] or an object path, found " + j.dump()};
+  // Only a bounded part of what was found: a deeply nested value cannot be dumped whole.
+  throw ScriptError{where + ": expected [x, y] or an object path, found " + QuoteJson(j)};
+}
+
+/// The integer at `v` when it is one within [low, high]; checked before any narrowing, so that
+/// 4294967296 is refused rather than read as 0.
+std::optional<std::int64_t> IntegerIn(const nlohmann::json& v, std::int64_t low,
+                                      std::int64_t high) {
+  if (v.is_number_unsigned()) {
+    const std::uint64_t u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(high) || static_cast<std::int64_t>(u) < low)
+      return std::nullopt;
+    return static_cast<std::int64_t>(u);
+  }
+  if (!v.is_number_integer()) return std::nullopt;
+  const std::int64_t i = v.get<std::int64_t>();
+  if (i < low || i > high) return std::nullopt;
+  return i;
+}
+
+/// A key name the keyboard has, in the lower-case form Input uses ("space", "left shift").
+bool IsKeyName(const std::string& name) {
+  return SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN;
 }
 
 int ReadCount(const nlohmann::json& item, const char* key, int fallback, const std::string& where) {
   if (!item.contains(key)) return fallback;
-  const nlohmann::json& v = item[key];
-  if (!v.is_number_integer() || v.get<std::int64_t>() < 1 || v.get<std::int64_t>() > 1000000)
-    throw ScriptError{where + "/" + key + ": expected a whole number of 1 or more"};
-  return v.get<int>();
+  const std::optional<std::int64_t> v = IntegerIn(item[key], 1, 1000000);
+  if (!v) throw ScriptError{where + "/" + key + ": expected a whole number of 1 or more"};
+  return static_cast<int>(*v);
 }
 
 std::optional<Vector2> Resolve(const InputScript::Target& target) {
@@ -55,22 +86,29 @@ std::optional<Vector2> Resolve(const InputScript::Target& target) {
 std::optional<InputScript> InputScript::Parse(const std::string& jsonText, std::string* error) {
   InputScript script;
   try {
-    const nlohmann::json doc = nlohmann::json::parse(jsonText);
+    JsonTextError fault;
+    const std::optional<nlohmann::json> parsed = ParseJsonText<nlohmann::json>(jsonText, &fault);
+    if (!parsed) {
+      const std::string at = fault.Pointer();
+      throw ScriptError{(at.empty() ? "" : at + ": ") + "not valid JSON: " + fault.message};
+    }
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_array()) throw ScriptError{"/: expected a list of actions"};
     for (std::size_t i = 0; i < doc.size(); ++i) {
       const nlohmann::json& item = doc[i];
       const std::string where = "/" + std::to_string(i);
       if (!item.is_object()) throw ScriptError{where + ": expected an object"};
       Action a;
-      if (!item.contains("frame") || !item["frame"].is_number_integer() ||
-          item["frame"].get<std::int64_t>() < 1)
-        throw ScriptError{where + "/frame: expected a frame number of 1 or more"};
-      a.frame = item["frame"].get<std::int64_t>();
+      const std::optional<std::int64_t> frame =
+          item.contains("frame")
+              ? IntegerIn(item["frame"], 1, std::numeric_limits<std::int64_t>::max())
+              : std::nullopt;
+      if (!frame) throw ScriptError{where + "/frame: expected a frame number of 1 or more"};
+      a.frame = *frame;
       if (item.contains("finger")) {
-        if (!item["finger"].is_number_integer() || item["finger"].get<int>() < 0 ||
-            item["finger"].get<int>() > 9)
-          throw ScriptError{where + "/finger: expected 0 to 9"};
-        a.finger = item["finger"].get<int>();
+        const std::optional<std::int64_t> finger = IntegerIn(item["finger"], 0, 9);
+        if (!finger) throw ScriptError{where + "/finger: expected 0 to 9"};
+        a.finger = static_cast<int>(*finger);
       }
       const int kinds = int(item.contains("tap")) + int(item.contains("drag")) +
                         int(item.contains("key")) + int(item.contains("text"));
@@ -96,6 +134,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& jsonText, std::
           throw ScriptError{where + "/key: expected a key name"};
         a.kind = Action::Kind::Key;
         a.key = item["key"].get<std::string>();
+        if (!IsKeyName(a.key))
+          throw ScriptError{where + "/key: unknown key name \"" + a.key + "\""};
         a.frames = ReadCount(item, "frames", 1, where);
       }
       script.actions_.push_back(std::move(a));

@@ -15,7 +15,8 @@
 // "frame" is the frame (Time::frameCount, the first frame is 1) in which the press is seen as
 // Began / down. A tap lifts one frame later. A drag goes down at "from", moves in "frames"
 // (default 10, at least 1) even steps to "to", one step per frame, and lifts the frame after
-// the last step. A key is held for "frames" frames (default 1). Text is typed in its frame, as a
+// the last step. A key (a keyboard key's name, as Input reads it; an unknown name is refused) is
+// held for "frames" frames (default 1). Text is typed in its frame, as a
 // keyboard types it (Input::inputString), into whatever text field has the focus. "finger" (default
 // 0) is the touch's fingerId. A target is [x, y] in screen pixels (origin bottom left) or an object
 // path

@@ -9,12 +9,44 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace kx {
 
 using OrderedJson = nlohmann::ordered_json;
+
+/// nlohmann's message without its "[json.exception....] " prefix.
+std::string JsonMessage(const char* what);
+
+/// Where and why a text is not a usable JSON document: the member names and element indexes
+/// leading to the fault (empty for the top level), the byte, and nlohmann's message without its
+/// "[json.exception....] " prefix.
+struct JsonTextError {
+  std::vector<std::variant<std::string, std::size_t>> path;
+  std::size_t byte = 0;
+  std::string message;
+  /// True for a fault in the syntax; false for a value no document may hold (a number too large
+  /// for a double, say).
+  bool syntax = true;
+
+  /// The path as a JSON pointer ("/objects/2/position/0", "" for the top level).
+  std::string Pointer() const;
+};
+
+/// Parses `text` into `J` (nlohmann::json or ordered_json) without throwing: every nlohmann
+/// fault, a syntax error or a number out of range alike, comes back as nullopt with `error`.
+template <class J>
+std::optional<J> ParseJsonText(std::string_view text, JsonTextError* error = nullptr);
+extern template std::optional<nlohmann::json> ParseJsonText(std::string_view, JsonTextError*);
+extern template std::optional<OrderedJson> ParseJsonText(std::string_view, JsonTextError*);
+
+/// At most `maxBytes` of `value`'s text, nesting below `maxDepth` shown as "...": safe to put
+/// in an error line whatever the value holds (a deeply nested value would exhaust the stack of
+/// a full dump).
+std::string QuoteJson(const nlohmann::json& value, int maxDepth = 3, std::size_t maxBytes = 80);
 
 class Json final {
  public:

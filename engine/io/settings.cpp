@@ -1,11 +1,13 @@
 #include "engine/io/settings.h"
 
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/debug.h"
 #include "engine/io/app_paths.h"
 #include "engine/io/atomic_file.h"
+#include "engine/io/json.h"
 
 namespace kx {
 namespace {
@@ -27,13 +29,19 @@ nlohmann::ordered_json& Values() {
   if (!s.loaded) {
     s.loaded = true;
     s.values = nlohmann::ordered_json::object();
-    std::ifstream in(AppPaths::DataFolder() / kFileName);
+    std::ifstream in(AppPaths::DataFolder() / kFileName, std::ios::binary);
     if (in) {
-      auto parsed = nlohmann::ordered_json::parse(in, nullptr, /*allow_exceptions=*/false);
-      if (parsed.is_object()) {
-        s.values = std::move(parsed);
+      const std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+      JsonTextError fault;
+      std::optional<nlohmann::ordered_json> parsed =
+          ParseJsonText<nlohmann::ordered_json>(text, &fault);
+      if (parsed && parsed->is_object()) {
+        s.values = std::move(*parsed);
       } else {
-        Debug::LogWarning("settings: unreadable settings file ignored");
+        const std::string why = parsed ? "not an object" : fault.Pointer() + " " + fault.message;
+        Debug::LogWarning(std::string("settings: unreadable settings file ") + kFileName + " (" +
+                          why + ") ignored");
       }
     }
   }
@@ -86,7 +94,10 @@ void Settings::DeleteKey(std::string_view key) {
 }
 
 bool Settings::Save() {
-  return WriteFileAtomically(AppPaths::DataFolder() / kFileName, Values().dump(2));
+  // A stored text that is not UTF-8 is replaced rather than thrown on.
+  return WriteFileAtomically(
+      AppPaths::DataFolder() / kFileName,
+      Values().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 void Settings::Reload() {

@@ -3,14 +3,25 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/io/json.h"
 #include "foundation/tables/table_data_error.h"
 
 nlohmann::json TableNode::Parse(std::string_view text, const std::string& file) {
-  try {
-    return nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& error) {
+  kx::JsonTextError error;
+  std::optional<nlohmann::json> document = kx::ParseJsonText<nlohmann::json>(text, &error);
+  if (document) return std::move(*document);
+  if (error.syntax)
     throw TableDataError(file + ": not valid JSON at byte " + std::to_string(error.byte));
+  // A value no table can hold (a number beyond a double): named by its path, as data errors are.
+  std::string path = "$";
+  for (const auto& step : error.path) {
+    if (const auto* index = std::get_if<std::size_t>(&step)) {
+      path += "[" + std::to_string(*index) + "]";
+    } else {
+      path += "." + std::get<std::string>(step);
+    }
   }
+  throw TableDataError(file + ": " + path + ": " + error.message);
 }
 
 TableNode::TableNode(const nlohmann::json& value, const std::string& file, std::string path)

@@ -12,7 +12,8 @@
 
 class TableNode final {
  public:
-  /// Parses a whole file; a syntax error throws TableDataError naming the file and the byte.
+  /// Parses a whole file; a syntax error throws TableDataError naming the file and the byte, a
+  /// value out of range (a number beyond a double) naming the file and its path.
   static nlohmann::json Parse(std::string_view text, const std::string& file);
 
   /// `file` must outlive the node and every node made from it.

@@ -8,6 +8,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/io/atomic_file.h"
+#include "engine/io/json.h"
 #include "services/signin/token_authority.h"
 
 namespace kx::svc {
@@ -33,21 +34,35 @@ void Store::Load() {
   if (!in) return;
   std::stringstream text;
   text << in.rdbuf();
-  const auto doc = Json::parse(text.str(), nullptr, false);
-  if (!doc.is_object()) {
-    Debug::LogWarning("store state file unreadable; starting without pending purchases");
+  const std::string name = stateFile_.filename().string();
+  JsonTextError fault;
+  const std::optional<Json> parsed = ParseJsonText<Json>(text.str(), &fault);
+  if (!parsed || !parsed->is_object()) {
+    Debug::LogWarning(
+        "store state file " + name + " unreadable (" +
+        (parsed ? std::string("not an object") : fault.Pointer() + " " + fault.message) +
+        "); starting without pending purchases");
     return;
   }
+  const Json& doc = *parsed;
   auto read = [&](const char* key, std::vector<Purchase>& out) {
     if (!doc.contains(key) || !doc[key].is_array()) return;
-    for (const auto& j : doc[key]) {
-      if (!j.is_object() || !j.value("productId", Json()).is_string() ||
-          !j.value("transactionId", Json()).is_string())
+    for (std::size_t i = 0; i < doc[key].size(); ++i) {
+      const Json& j = doc[key][i];
+      const auto isText = [&](const char* member) {
+        return j.is_object() && j.contains(member) && j[member].is_string();
+      };
+      const bool receipt = !j.is_object() || !j.contains("receipt") || isText("receipt");
+      if (!isText("productId") || !isText("transactionId") || !receipt) {
+        // One bad entry costs only itself; it names where it is.
+        Debug::LogWarning("store state file " + name + ": /" + key + "/" + std::to_string(i) +
+                          " is not a purchase; left out");
         continue;
+      }
       Purchase p;
       p.product.id = j["productId"].get<std::string>();
       p.transactionId = j["transactionId"].get<std::string>();
-      p.receipt = j.value("receipt", std::string());
+      if (j.contains("receipt")) p.receipt = j["receipt"].get<std::string>();
       issued_.insert(p.transactionId);
       out.push_back(std::move(p));
     }

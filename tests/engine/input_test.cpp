@@ -173,11 +173,44 @@ TEST(InputScript, BadScriptsNameWhereTheFaultIs) {
       {R"([ { "frame": 1, "text": "" } ])", "/0/text: expected the text to type"},
       {R"([ { "frame": 1, "drag": { "from": [1, 2], "to": "A", "frames": 0 } } ])",
        "/0/drag/frames: expected a whole number of 1 or more"},
+      // Numbers are range-checked before they are narrowed.
+      {R"([ { "frame": 1, "tap": [1, 2], "finger": 4294967296 } ])", "/0/finger: expected 0 to 9"},
+      {R"([ { "frame": 18446744073709551615, "tap": [1, 2] } ])",
+       "/0/frame: expected a frame number of 1 or more"},
+      {R"([ { "frame": 1, "key": "a", "frames": 4294967297 } ])",
+       "/0/frames: expected a whole number of 1 or more"},
+      {R"([ { "frame": 1, "tap": [1e39, 2] } ])",
+       "/0/tap: expected [x, y] or an object path, found [1e+39, 2]"},
+      {R"([ { "frame": 1, "tap": [1e999, 2] } ])",
+       "/0/tap/0: not valid JSON: number overflow parsing '1e999'"},
+      {R"([ { "frame": 1, "key": "spcae" } ])", "/0/key: unknown key name \"spcae\""},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(kx::InputScript::Parse(c.json, &error)) << c.json;
     EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(InputScript, AnErrorQuotesOnlyABoundedPartOfADeepValue) {
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  std::string error;
+  EXPECT_FALSE(kx::InputScript::Parse(R"([ { "frame": 1, "tap": )" + deep + " } ]", &error));
+  EXPECT_EQ(error, "/0/tap: expected [x, y] or an object path, found [[[[...]]]]");
+
+  std::string list = "[";
+  for (int i = 0; i < 1000; ++i) list += (i ? "," : "") + std::to_string(i);
+  list += "]";
+  EXPECT_FALSE(kx::InputScript::Parse(R"([ { "frame": 1, "tap": )" + list + " } ]", &error));
+  EXPECT_LT(error.size(), 160u);
+  EXPECT_THAT(error, ::testing::EndsWith("..."));
+}
+
+TEST(InputScript, KeyNamesOfTheKeyboardAreAccepted) {
+  for (const char* name : {"a", "7", "space", "return", "escape", "left", "left shift", "F1"}) {
+    std::string error;
+    const std::string script = R"([ { "frame": 1, "key": ")" + std::string(name) + R"(" } ])";
+    EXPECT_TRUE(kx::InputScript::Parse(script, &error)) << name << ": " << error;
   }
 }
 

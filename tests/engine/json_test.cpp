@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
+
+#include "engine/io/app_paths.h"
+#include "engine/io/settings.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -73,6 +78,48 @@ TEST(Json, MalformedTextIsRefusedWithAReason) {
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(kx::Json::Parse("", &error).has_value());
   EXPECT_FALSE(kx::Json::Parse("{} trailing", &error).has_value());
+}
+
+TEST(Json, EveryFaultOfATextIsNamedByItsPathAndNeverThrown) {
+  struct Case {
+    const char* text;
+    const char* pointer;
+    bool syntax;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"a": [1, {"b~/": 1e999}]})", "/a/1/b~0~1", false, "number overflow parsing '1e999'"},
+      {"[-1e400]", "/0", false, "number overflow parsing '-1e400'"},
+      {R"({"a": [1, ]})", "/a/1", true, ""},
+      {"", "", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    kx::JsonTextError error;
+    EXPECT_FALSE(kx::ParseJsonText<nlohmann::json>(c.text, &error).has_value());
+    EXPECT_EQ(error.Pointer(), c.pointer);
+    EXPECT_EQ(error.syntax, c.syntax);
+    if (*c.message) {
+      EXPECT_EQ(error.message, c.message);
+    }
+    EXPECT_FALSE(kx::ParseJsonText<kx::OrderedJson>(c.text).has_value());
+  }
+  const auto good = kx::ParseJsonText<kx::OrderedJson>(R"({"z": 1, "a": [true]})");
+  ASSERT_TRUE(good.has_value());
+  EXPECT_EQ(kx::Json::Dump(*good), R"({"z":1,"a":[true]})");
+}
+
+TEST(Settings, AFileWithANumberBeyondADoubleIsIgnoredWithItsPath) {
+  kx::test::Harness h;  // a fresh data folder
+  { std::ofstream(kx::AppPaths::DataFolder() / "settings.json") << R"({"volume": 1e999})"; }
+  kx::Settings::Reload();
+  EXPECT_EQ(kx::Settings::GetFloat("volume", 0.5), 0.5);
+  EXPECT_TRUE(
+      h.HasLine("settings: unreadable settings file settings.json (/volume number overflow parsing "
+                "'1e999') ignored"));
+  kx::Settings::SetString("name", "\xff");  // not UTF-8: stored replaced, not thrown on
+  kx::Settings::Reload();
+  EXPECT_TRUE(kx::Settings::HasKey("name"));
 }
 
 }  // namespace

@@ -100,6 +100,8 @@ TEST_F(Scenes, BrokenDocumentsAreRefusedWithFileAndJsonPath) {
       {"missing template", R"({ "objects": [ { "prefab": "Fx/None" } ] })",
        "scenes/Bad.json: /objects/0/prefab: template \"Fx/None\" not loaded"},
       {"not JSON", "{ objects", "scenes/Bad.json: not valid JSON"},
+      {"number beyond a double", R"({ "objects": [ { "name": "A", "position": [1, 1e999] } ] })",
+       "scenes/Bad.json: /objects/0/position/1: not valid JSON: number overflow parsing '1e999'"},
       {"unknown field of a record",
        R"({ "objects": [ { "components": [ { "type": "RowHolder",
             "rows": [ { "spawnTimer": 1 }, { "spwanTimer": 2 } ] } ] } ] })",

@@ -193,6 +193,10 @@ TEST_F(Mail, OperatorToolPostsReachTheGameOnTheSameFile) {
         "items":[{"itemcode":"Mark","percent":100}]}]})"),
               1);
     EXPECT_EQ(admin.ImportTables("{"), -1);
+    // A number beyond a double is a refused file, not a crash of the console.
+    EXPECT_EQ(admin.ImportTables(R"({"tables":[{"probabilityName":"ALL_General_Star",
+        "items":[{"itemcode":"Mark","percent":1e999}]}]})"),
+              -1);
   }
   const Json posts = List();
   ASSERT_EQ(posts.size(), 1u);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/debug.h"
+
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -102,6 +105,40 @@ TEST_F(StoreTest, AnUnconfirmedPurchaseIsDeliveredAgainAtTheNextInitialisation) 
   Store third(queue, file);
   Init(third);
   EXPECT_TRUE(listener.purchases.empty());
+  std::filesystem::remove(file);
+}
+
+TEST_F(StoreTest, AWrongTypedStateFileIsReportedAndTheGoodEntriesKept) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("kxm_store_typed_" + std::to_string(::getpid()) + ".json");
+  struct Case {
+    const char* text;
+    std::size_t pending;
+    const char* line;
+  };
+  const Case cases[] = {
+      {R"({"pending": [{"productId": "starcandy_42", "transactionId": "GPA.1", "receipt": 7},
+                       {"productId": "starcandy_42", "transactionId": "GPA.2"}], "owned": []})",
+       1, ".json: /pending/0 is not a purchase; left out"},
+      {R"({"pending": [{"productId": "starcandy_42", "transactionId": "GPA.1", "n": 1e999}]})", 0,
+       "/pending/0/n number overflow parsing '1e999'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    { std::ofstream(file, std::ios::trunc) << c.text; }
+    Debug::ClearRecent();
+    listener = Listener{};
+    listener.answer = PurchaseProcessingResult::Pending;
+    Store store(queue, file);
+    Init(store);
+    EXPECT_EQ(store.PendingPurchases().size(), c.pending);
+    EXPECT_EQ(listener.purchases.size(), c.pending);
+    EXPECT_TRUE(store.IsInitialized());
+    bool logged = false;
+    for (const std::string& line : Debug::RecentLines())
+      logged = logged || line.find(c.line) != std::string::npos;
+    EXPECT_TRUE(logged);
+  }
   std::filesystem::remove(file);
 }
 

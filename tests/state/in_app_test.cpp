@@ -139,11 +139,37 @@ class InAppTest : public StateTest {
   std::int64_t TicketsOf(const std::string& code) {
     return static_cast<std::int64_t>(ShippedTables().GetItemData(code)->value);
   }
-  /// A purchase the store delivered in an earlier run and never heard confirmed.
-  void LeavePendingAtStore(const std::string& productId, const std::string& transaction) {
+  /// A purchase the store delivered in an earlier run and never heard confirmed (and, when
+  /// given, one it owns).
+  void LeavePendingAtStore(const std::string& productId, const std::string& transaction,
+                           const std::string& ownedId = {},
+                           const std::string& ownedTransaction = {}) {
     nlohmann::json doc{{"pending", {{{"productId", productId}, {"transactionId", transaction}}}},
                        {"owned", nlohmann::json::array()}};
+    if (!ownedId.empty())
+      doc["owned"].push_back({{"productId", ownedId}, {"transactionId", ownedTransaction}});
     ASSERT_TRUE(kx::WriteFileAtomically(kx::AppPaths::DataFolder() / "kxm_store.json", doc.dump()));
+  }
+  /// Empties the data folder: the next run starts as a first one.
+  static void ClearDataFolder() {
+    for (const auto& entry : std::filesystem::directory_iterator(kx::AppPaths::DataFolder()))
+      std::filesystem::remove_all(entry.path());
+  }
+  /// A first run with a saved player and the service started.
+  void StartFresh() {
+    if (iap != nullptr) kx::Object::Destroy(iap->gameObject());
+    iap = nullptr;
+    ClearDataFolder();
+    Restart();
+    ASSERT_TRUE(RunStartUpLoad());
+    ASSERT_TRUE(state->SaveUserData());
+    StartIap();
+  }
+
+  static std::filesystem::path data() { return kx::AppPaths::DataFolder(); }
+  static std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
   InAppManager* iap = nullptr;
@@ -426,6 +452,105 @@ TEST_F(InAppTest, AFailedSaveKeepsThePurchasePendingUntilItIsSaved) {
 
   RestartGame();
   EXPECT_EQ(Wallet::Of(state->user).Minus(before), (Wallet{{.cash = 290, .mileage = 70}, {}}));
+}
+
+TEST_F(InAppTest, AStopAtAnyStepOfSettlingGrantsExactlyOnce) {
+  namespace fs = std::filesystem;
+  const fs::path data = kx::AppPaths::DataFolder();
+  const fs::path frozen = data.parent_path() / (data.filename().string() + "-frozen");
+  const Wallet once{{.cash = 290, .mileage = 70}, {}};
+  for (const std::string stopAt : {"delivered", "intended", "saved", "recorded"}) {
+    SCOPED_TRACE("stopped at " + stopAt);
+    StartFresh();
+    const Wallet before = Wallet::Of(state->user);
+    fs::remove_all(frozen);
+    // The files as a stop at that step leaves them.
+    iap->onSettleStep = [&](const std::string& step) {
+      if (step == stopAt) fs::copy(data, frozen, fs::copy_options::recursive);
+    };
+    Buy("starcandy_290");
+    ASSERT_TRUE(fs::exists(frozen));
+
+    // The next run starts on those files, the service before the player's load as in the game.
+    kx::Object::Destroy(iap->gameObject());
+    ClearDataFolder();
+    fs::copy(frozen, data, fs::copy_options::recursive);
+    Restart();
+    StartIap();
+    ASSERT_TRUE(RunStartUpLoad());
+    harness().Step(3);
+    EXPECT_EQ(Wallet::Of(state->user).Minus(before), once);
+    EXPECT_THAT(iap->store()->PendingPurchases(), IsEmpty());
+    EXPECT_EQ(iap->ledger()->size(), 1u);
+    EXPECT_EQ(iap->HeldPurchaseCount(), 0u);
+
+    RestartGame();
+    harness().Step(3);
+    EXPECT_EQ(Wallet::Of(state->user).Minus(before), once);
+  }
+  fs::remove_all(frozen);
+}
+
+TEST_F(InAppTest, AnUnreadableLedgerIsMovedAsideAndThePurchasesItCoveredAreHeldBack) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* ledger;
+    const char* why;
+  };
+  const Case cases[] = {
+      {R"({"granted": [{"transactionId": "GPA.unsure", "productId": 7}]})",
+       "/granted/0/productId: missing or of the wrong type"},
+      {R"({"granted": [], "warhornMaxCanApplied": "yes"})",
+       "/warhornMaxCanApplied: missing or of the wrong type"},
+      {R"({"granted": [{"transactionId": "GPA.unsure", "productId": 1e999}]})",
+       "/granted/0/productId: number overflow parsing '1e999'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ledger);
+    StartFresh();
+    const Wallet before = Wallet::Of(state->user);
+    kx::Object::Destroy(iap->gameObject());
+    Restart();
+    LeavePendingAtStore("starcandy_290", "GPA.unsure", "qv_starter_pack", "GPA.pack");
+    ASSERT_TRUE(kx::WriteFileAtomically(data() / PurchaseLedger::kFileName, c.ledger));
+    kx::Debug::ClearRecent();
+    StartIap();  // the service starts all the same
+    ASSERT_TRUE(RunStartUpLoad());
+    harness().Step(3);
+    bool logged = false;
+    for (const std::string& line : kx::Debug::RecentLines())
+      logged =
+          logged || line.find(std::string("kxm_purchases.json is unreadable (") + c.why +
+                              "); moved aside to kxm_purchases.json.damaged-") != std::string::npos;
+    EXPECT_TRUE(logged);
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(data()))
+      aside += entry.path().filename().string().rfind("kxm_purchases.json.damaged-", 0) == 0;
+    EXPECT_EQ(aside, 1);
+    // Neither granted again nor confirmed; a purchase of this run is granted as always.
+    EXPECT_EQ(Wallet::Of(state->user), before);
+    ASSERT_EQ(iap->store()->PendingPurchases().size(), 1u);
+    EXPECT_TRUE(iap->ledger()->IsHeldBack("GPA.unsure"));
+    EXPECT_TRUE(iap->ledger()->Has("GPA.pack"));  // the store confirmed it: it was granted
+    Buy("starcandy_42");
+    EXPECT_EQ(Wallet::Of(state->user).Minus(before), (Wallet{{.cash = 42, .mileage = 10}, {}}));
+
+    // Still held back in the next run, the store still holding it.
+    RestartGame();
+    harness().Step(3);
+    EXPECT_EQ(Wallet::Of(state->user).Minus(before), (Wallet{{.cash = 42, .mileage = 10}, {}}));
+    EXPECT_EQ(iap->store()->PendingPurchases().size(), 1u);
+
+    // Once the ledger records it (set right by hand from the damaged copy), it is confirmed
+    // without a second grant.
+    nlohmann::json doc = nlohmann::json::parse(ReadText(data() / PurchaseLedger::kFileName));
+    doc["granted"].push_back({{"transactionId", "GPA.unsure"}, {"productId", "starcandy_290"}});
+    ASSERT_TRUE(kx::WriteFileAtomically(data() / PurchaseLedger::kFileName, doc.dump()));
+    RestartGame();
+    harness().Step(3);
+    EXPECT_THAT(iap->store()->PendingPurchases(), IsEmpty());
+    EXPECT_EQ(Wallet::Of(state->user).Minus(before), (Wallet{{.cash = 42, .mileage = 10}, {}}));
+  }
 }
 
 TEST_F(InAppTest, TheSubscriptionSurvivesARestartAndItsCanBonusComesOnce) {

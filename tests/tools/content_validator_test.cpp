@@ -517,6 +517,10 @@ TEST(ContentErrors, BadTablesAreReportedAndLoadingGoesOn) {
           "of $.bodyExpList"));
   EXPECT_TRUE(has("tables/body_info.json: missing or unreadable"));
   EXPECT_TRUE(has("tables/tip_text_info.json: not valid JSON at byte 18"));
+  // A number beyond a double is a data error of its table, not the end of the load.
+  EXPECT_TRUE(
+      has("tables/star_reward_info.json: $.starRewardLists[0].reward1: number overflow "
+          "parsing '1e999'"));
   // The rows before the bad one are in; the tables after a bad one load normally.
   EXPECT_NE(rss.GetQuestData("DQ_Same_1"), nullptr);
   EXPECT_NE(rss.GetShopItem("Challenge"), nullptr);
