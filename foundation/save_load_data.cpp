@@ -142,7 +142,8 @@ bool EncodeInto(std::string_view json, std::vector<std::uint8_t>& file, std::str
 }
 
 template <class T>
-bool SaveJsonRecord(std::string_view fileName, const T& data) {
+bool SaveJsonRecord(std::string_view fileName, const T& data,
+                    std::span<const std::uint8_t>* written = nullptr) {
   // Saves come often and with records of about the same size: the text and file buffers are
   // kept between saves (main thread only) so a save does not fault in fresh pages every time.
   static std::string text;
@@ -155,7 +156,9 @@ bool SaveJsonRecord(std::string_view fileName, const T& data) {
     kx::Debug::LogError("SaveLoadData: cannot save " + path.string() + ": " + error);
     return false;
   }
-  return kx::WriteFileAtomically(path, file);
+  if (!kx::WriteFileAtomically(path, file)) return false;
+  if (written != nullptr) *written = file;
+  return true;
 }
 
 // The time file's members, in stored order.
@@ -258,6 +261,10 @@ bool SaveLoadData::SaveUserData(const UserData& data) {
   return SaveJsonRecord(dataFile, data);
 }
 
+bool SaveLoadData::SaveUserData(const UserData& data, std::span<const std::uint8_t>& written) {
+  return SaveJsonRecord(dataFile, data, &written);
+}
+
 bool SaveLoadData::SaveOptionData(const OptionData& data) {
   return SaveJsonRecord(optionFile, data);
 }
@@ -268,7 +275,8 @@ bool SaveLoadData::SaveTimeRecord(const TimeRecord& data) {
 
 SaveLoadResult<UserData> SaveLoadData::LoadUserData() {
   return Load<UserData>(
-      dataFile, DecodeJsonRecord<UserData>, [] { return UserData(); }, SaveUserData);
+      dataFile, DecodeJsonRecord<UserData>, [] { return UserData(); },
+      [](const UserData& data) { return SaveUserData(data); });
 }
 
 SaveLoadResult<OptionData> SaveLoadData::LoadOptionData() {

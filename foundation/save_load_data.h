@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ class SaveLoadData final {
   /// Each save writes the whole file atomically; false (logged) when it could not, in which case
   /// the previous file is unchanged.
   static bool SaveUserData(const UserData& data);
+  /// As SaveUserData; on success `written` views the stored bytes (valid until the next save of
+  /// the player file), so that a copy can be written without reading the file back.
+  static bool SaveUserData(const UserData& data, std::span<const std::uint8_t>& written);
   static bool SaveOptionData(const OptionData& data);
   static bool SaveTimeRecord(const TimeRecord& data);
 

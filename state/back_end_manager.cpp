@@ -11,6 +11,7 @@
 #include "engine/io/clock.h"
 #include "foundation/core.h"
 #include "foundation/game_engine.h"
+#include "foundation/player_text.h"
 #include "foundation/resource_manager.h"
 #include "state/back_end_state_sync.h"
 #include "state/server_value.h"
@@ -482,7 +483,7 @@ Reply BackEndManager::WithRetries(const std::string& what, const std::function<R
 void BackEndManager::ReportServerError(const std::string& what, const Reply& reply) {
   kx::Debug::LogError(what + ": server error: " + reply.ToString());
   bmServerError = true;
-  serverErrorText = kServerErrorText;
+  serverErrorText = PlayerText(kServerErrorKey);
 }
 
 BackEndManager::ReadResult BackEndManager::ReadSchema(const std::string& table,

@@ -96,8 +96,8 @@ class StateManager final : public KxManager {
   kx::DateTime GetGameTime() const;
   /// The device's UTC time plus 9 hours (the running countdowns always use this clock).
   static kx::DateTime DeviceTimePlus9();
-  /// A new item id (UtilFunction::GetID on kx::Clock and kx::Random) that no owned body, wheel
-  /// or weapon carries.
+  /// A new item id (UtilFunction::GetID on kx::Clock and kx::Random) that no owned entry of any
+  /// inventory list carries.
   std::int64_t NewItemId() const;
 
   // --- inventory adds -------------------------------------------------------------------------
@@ -272,8 +272,11 @@ class StateManager final : public KxManager {
   void RepairQuestTimes();
   void RepairTokenAndToolLinks();
   void StartNewLocalPlayer();
-  /// The player file and then its backup; false (logged) when the player file was not written.
-  bool WritePlayerFile();
+  /// A damaged or missing player file: the backup, or a new player when it is unusable.
+  void RestoreFromBackup(const std::string& problem);
+  /// The player file and then (unless told not to) its backup from the same bytes; false
+  /// (logged) when the player file was not written.
+  bool WritePlayerFile(bool withBackup = true);
 
   std::unique_ptr<StateServerSync> serverSync_;
   std::unique_ptr<StateLoadScreen> loadScreen_;

@@ -14,6 +14,7 @@
 #include "foundation/core.h"
 #include "foundation/game_engine.h"
 #include "foundation/helper.h"
+#include "foundation/player_text.h"
 #include "foundation/scene_loading_manager.h"
 #include "state/back_end_manager.h"
 #include "state/state_manager.h"
@@ -192,7 +193,7 @@ kx::Routine TitleUI::LoginStep() {
   }};
   BackEndManager* bm = Core::BM();
   if (bm == nullptr || !bm->bmLogIn) {
-    LoginFailed(kLoginFailedText);
+    LoginFailed(PlayerText(kLoginFailedKey));
     co_return;
   }
   SetShown(objLoginPop, false);
@@ -203,7 +204,7 @@ kx::Routine TitleUI::LoginStep() {
   bm->GetUserEmail();
   // The read is answered at once; a failed one would never be answered again.
   if (!bm->bmGetUserIndate) {
-    LoginFailed(bm->bmServerError ? bm->serverErrorText : std::string(kLoginFailedText));
+    LoginFailed(bm->bmServerError ? bm->serverErrorText : PlayerText(kLoginFailedKey));
     co_return;
   }
   const bool firstLogin = bm->isFirstLogin();
@@ -263,12 +264,12 @@ kx::Routine TitleUI::NickNameStep() {
     if (bm->errCode.empty()) {
       nickClear = true;
     } else if (bm->errCode == "400") {
-      error = kBadFormatText;
+      error = PlayerText(kBadFormatKey);
     } else if (bm->errCode == "409") {
-      error = kDuplicateText;
+      error = PlayerText(kDuplicateKey);
     } else {
       kx::Debug::LogWarning("TitleUI: unexpected nickname answer " + bm->errCode);
-      error = kNickFailedText;
+      error = PlayerText(kNickFailedKey);
     }
     if (kx::Text* err = uiNickErr.Get()) err->text = error;
     if (nickClear) break;

@@ -27,11 +27,11 @@ class TinyGage;
 
 class TitleUI final : public kx::Component {
  public:
-  static constexpr const char* kBadFormatText = "잘못된 형식입니다.";
-  static constexpr const char* kDuplicateText = "중복된 닉네임입니다.";
-  static constexpr const char* kNickFailedText =
-      "닉네임을 만들 수 없습니다.\n잠시 후 다시 시도해 주세요.";
-  static constexpr const char* kLoginFailedText = "로그인에 실패했습니다.\n다시 시도해 주세요.";
+  // Localisation keys of the title's messages (PlayerText).
+  static constexpr const char* kBadFormatKey = "Notice_NickBadFormat";
+  static constexpr const char* kDuplicateKey = "Notice_NickDuplicate";
+  static constexpr const char* kNickFailedKey = "Notice_NickFailed";
+  static constexpr const char* kLoginFailedKey = "Notice_LoginFailed";
   /// The game's page in the app store (GameUpdateLinkBtn).
   static constexpr const char* kStoreLink = "market://details?id=com.kxm.game";
 

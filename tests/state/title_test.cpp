@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/core/time.h"
+#include "foundation/player_text.h"
 #include "services/fault_injector.h"
 #include "tests/state/title_fixture.h"
 
@@ -85,7 +86,7 @@ TEST_F(TitleTest, ServerFirstLoginNicknameGaugeAndConsent) {
     const char* error;
   };
   for (const Case& c :
-       {Case{"Taken", TitleUI::kDuplicateText}, Case{" bad", TitleUI::kBadFormatText}}) {
+       {Case{"Taken", PlayerText(TitleUI::kDuplicateKey)}, Case{" bad", PlayerText(TitleUI::kBadFormatKey)}}) {
     SCOPED_TRACE(c.name);
     EnterNick(c.name);
     ASSERT_TRUE(harness->RunUntil([&] { return TextAt("Canvas/NickNamePop/Err") == c.error; }, 30));
@@ -158,7 +159,7 @@ TEST_F(TitleTest, FailedSignInAccountReadOrNicknameAnswerLeaveTheTitleUsable) {
   Tap("Canvas/LoginPop/GoogleBt");
   EXPECT_FALSE(Interactable("Canvas/LoginPop/GoogleBt"));
   ASSERT_TRUE(
-      harness->RunUntil([this] { return Title()->notice() == TitleUI::kLoginFailedText; }, 120));
+      harness->RunUntil([this] { return Title()->notice() == PlayerText(TitleUI::kLoginFailedKey); }, 120));
   EXPECT_TRUE(Shown("Canvas/Notice"));
   EXPECT_TRUE(Shown("Canvas/LoginPop"));
   EXPECT_TRUE(Interactable("Canvas/LoginPop/GoogleBt"));
@@ -178,7 +179,7 @@ TEST_F(TitleTest, FailedSignInAccountReadOrNicknameAnswerLeaveTheTitleUsable) {
   bm->services()->Server().Faults().Arm(kx::svc::FaultKind::ServerError, "CreateNickname");
   EnterNick("Pilot");
   ASSERT_TRUE(harness->RunUntil(
-      [this] { return TextAt("Canvas/NickNamePop/Err") == TitleUI::kNickFailedText; }, 30));
+      [this] { return TextAt("Canvas/NickNamePop/Err") == PlayerText(TitleUI::kNickFailedKey); }, 30));
   harness->Step();
   EXPECT_TRUE(Interactable("Canvas/NickNamePop/OkBt"));
   EnterNick("Pilot");
