@@ -4,6 +4,8 @@
 #include "engine/core/debug.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/io/app_paths.h"
+#include "engine/io/atomic_file.h"
 #include "foundation/boot_notice.h"
 #include "foundation/game_engine.h"
 #include "foundation/game_language.h"
@@ -52,6 +54,8 @@ void Core::ScreenCheck() {
 }
 
 kx::Routine Core::CoreInit() {
+  // Nothing is being written yet: what an interrupted write left behind can go.
+  kx::RemoveLeftoverTemporaryFiles(kx::AppPaths::DataFolder());
   ScreenCheck();
   for (const kx::Ref<KxManager>& entry : managerList) {
     kx::Ref<KxManager> service = entry;
@@ -130,9 +134,12 @@ kx::Routine Core::WaitForGameServer() {
       told = false;
       started = kx::Time::realtimeSinceStartup();
       bm->RetryServerInit();
-    } else if (!told && kx::Time::realtimeSinceStartup() - started >= initTimeoutSeconds) {
+    } else if (!told && (bm->serverInitFailed ||
+                         kx::Time::realtimeSinceStartup() - started >= initTimeoutSeconds)) {
+      // A failed answer is told at once: waiting out the time-out would change nothing.
       told = true;
-      kx::Debug::LogWarning(bm->name() + " Init Timeout");
+      kx::Debug::LogWarning(bm->name() +
+                            (bm->serverInitFailed ? " Init failed" : " Init Timeout"));
       ShowNotice(kServerDownKey, [core = kx::Ref<Core>(this)] {
         if (Core* c = core.Get()) c->serverRetryRequested_ = true;
       });

@@ -123,6 +123,7 @@ void BackEndManager::StartServerInit() {
                           : std::make_unique<OnlineServices>(OnlineServicesOptions::InDataFolder());
   }
   waitingForAsynInit = false;
+  serverInitFailed = false;
   kx::Ref<BackEndManager> self(this);
   services_->Server().Initialize([self](const Reply& reply) {
     BackEndManager* bm = self.Get();
@@ -134,6 +135,7 @@ void BackEndManager::StartServerInit() {
     } else {
       kx::Debug::LogWarning("Backend Init failed: " + reply.ToString());
       bm->bmInit = false;
+      bm->serverInitFailed = true;
       bm->waitingForAsynInit = true;
     }
   });

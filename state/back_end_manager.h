@@ -92,6 +92,8 @@ class BackEndManager final : public KxManager {
   // --- added state ----------------------------------------------------------------------------
   /// How many times the service init was asked for (the first ask and every retry).
   int serverInitAttempts = 0;
+  /// The last init attempt was answered with a failure (start-up tells the player at once).
+  bool serverInitFailed = false;
   /// A read kept failing on the server's side (after its retries): the title tells the player.
   bool bmServerError = false;
   /// What the title shows while bmServerError is set.

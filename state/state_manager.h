@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/io/atomic_file.h"
 #include "engine/io/date_time.h"
 #include "engine/routine/routine.h"
 #include "foundation/e_stage_data_type.h"
@@ -64,6 +65,10 @@ class StateManager final : public KxManager {
   /// Set by the start-up load when the player file could not be read.
   EPlayerLoadNotice loadNotice = EPlayerLoadNotice::None;
   std::string loadNoticeText;
+  /// Set once the player was told that progress cannot be saved (told once per run), and the
+  /// count of failed writes before this holder existed (only later ones are told).
+  bool saveFailureTold = false;
+  std::uint64_t saveFailuresBefore = kx::FailedAtomicWriteCount();
 
   StateManager();
   ~StateManager() override;

@@ -7,6 +7,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/io/atomic_file.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/persistent_call.h"
@@ -100,6 +101,17 @@ void TitleUI::Update() {
     serverErrorShown_ = true;
     ShowNotice(bm->serverErrorText);
   }
+  TellSaveFailure();
+}
+
+void TitleUI::TellSaveFailure() {
+  StateManager* state = Core::STATE();
+  if (state == nullptr || state->saveFailureTold ||
+      kx::FailedAtomicWriteCount() <= state->saveFailuresBefore)
+    return;
+  state->saveFailureTold = true;
+  const std::string text = PlayerText(kSaveUnwritableKey);
+  ShowNotice(notice_.empty() ? text : notice_ + "\n\n" + text);
 }
 
 void TitleUI::FitCanvas() {
@@ -334,6 +346,11 @@ kx::Routine TitleUI::PlayerData() {
   state = Core::STATE();
   if (state != nullptr && state->loadNotice != EPlayerLoadNotice::None)
     ShowNotice(state->loadNoticeText);
+  if (state != nullptr && state->saveFailureTold) {
+    // Told during the load; the load notice must not hide it.
+    state->saveFailureTold = false;
+    TellSaveFailure();
+  }
 }
 
 void TitleUI::MoveToNextScene() {

@@ -8,7 +8,8 @@
 //
 // A sign-in that does not log the player in within `loginWaitSeconds`, a failed account read,
 // a server error or an unexpected nickname answer gives a message and lets the player try again:
-// the title never stands still. A damaged player file (StateManager::loadNotice) is told too.
+// the title never stands still. A damaged player file (StateManager::loadNotice) is told too,
+// and so, once, is a data folder that cannot be written.
 
 #include <string>
 
@@ -32,6 +33,7 @@ class TitleUI final : public kx::Component {
   static constexpr const char* kDuplicateKey = "Notice_NickDuplicate";
   static constexpr const char* kNickFailedKey = "Notice_NickFailed";
   static constexpr const char* kLoginFailedKey = "Notice_LoginFailed";
+  static constexpr const char* kSaveUnwritableKey = "Notice_SaveUnwritable";
   /// The game's page in the app store (GameUpdateLinkBtn).
   static constexpr const char* kStoreLink = "market://details?id=com.kxm.game";
 
@@ -116,6 +118,8 @@ class TitleUI final : public kx::Component {
   void SetLoginButtonsInteractable(bool on);
   void SetNickOkInteractable(bool on);
   void ShowNotice(const std::string& text);
+  /// Tells the player once per run that a save could not be written (beside any notice shown).
+  void TellSaveFailure();
 
   std::string notice_;
   bool serverErrorShown_ = false;
