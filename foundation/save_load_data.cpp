@@ -239,19 +239,37 @@ std::optional<TimeRecord> SaveLoadData::DecodeTimeRecord(const std::vector<std::
   if (!record) return std::nullopt;
   if (record->className != "TimeRecord")
     return fail("the root object is a " + record->className + ", not a TimeRecord");
+  // Members by name: another writer may leave one out (it keeps its default, logged) or write
+  // a flag byte other than 0 or 1 (true, logged). A member there but of the wrong type or past
+  // the last date cannot be read: the file is damaged.
   TimeRecord out;
+  auto missing = [](const char* name) {
+    kx::Debug::LogWarning(std::string("SaveLoadData: time file member ") + name +
+                          " is missing; it keeps its default");
+  };
   for (const auto& [name, stamp] : kStamps) {
     const kx::NrbfMember* m = record->Find(name);
-    if (!m || m->type != kx::NrbfPrimitiveType::DateTime)
-      return fail(std::string("member ") + name + " is missing or not a date-time");
+    if (!m) {
+      missing(name);
+      continue;
+    }
+    if (m->type != kx::NrbfPrimitiveType::DateTime)
+      return fail(std::string("member ") + name + " is not a date-time");
     const auto value = kx::DateTime::FromBinaryRaw(m->raw);
     if (!value) return fail(std::string("member ") + name + " is past the last date");
     out.*stamp = *value;
   }
   for (const auto& [name, flag] : kFlags) {
     const kx::NrbfMember* m = record->Find(name);
-    if (!m || m->type != kx::NrbfPrimitiveType::Boolean)
-      return fail(std::string("member ") + name + " is missing or not a flag");
+    if (!m) {
+      missing(name);
+      continue;
+    }
+    if (m->type != kx::NrbfPrimitiveType::Boolean)
+      return fail(std::string("member ") + name + " is not a flag");
+    if (m->raw > 1)
+      kx::Debug::LogWarning(std::string("SaveLoadData: time file flag ") + name + " holds " +
+                            std::to_string(m->raw) + "; read as true");
     out.*flag = m->raw != 0;
   }
   return out;

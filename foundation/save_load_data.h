@@ -61,8 +61,9 @@ class SaveLoadData final {
                                                         std::string* error = nullptr);
   /// The time file's bytes for a record (always succeeds for a valid record).
   static std::vector<std::uint8_t> EncodeTimeRecord(const TimeRecord& data);
-  /// The record in a time file's bytes; nullopt with `error` when the stream is not a
-  /// "TimeRecord" with its 21 members of the right types.
+  /// The record in a time file's bytes, members by name: a missing member keeps its default and
+  /// a flag byte other than 0 or 1 reads as true (each logged). Nullopt with `error` when the
+  /// stream or a member's value cannot be read, or the root is not a "TimeRecord".
   static std::optional<TimeRecord> DecodeTimeRecord(const std::vector<std::uint8_t>& bytes,
                                                     std::string* error = nullptr);
 };
