@@ -139,6 +139,33 @@ TEST_F(BackEndTest, QuestRowsOfTheWrongCountOrMissingAreRebuiltFromTheQuestTable
   EXPECT_EQ(RowCount("QuestInfo_table", Interval(1)), 11);
 }
 
+TEST_F(BackEndTest, DailyQuestRowsWithABadSlotIndexAreRebuiltAsForAShortRead) {
+  struct Case {
+    const char* what;
+    std::int32_t from, to;  // the row at slot `from` is rewritten to claim slot `to`
+  };
+  FirstLogin();
+  for (const Case& c : {Case{"an index outside the slots", 5, 9}, Case{"two rows at 4", 5, 4}}) {
+    SCOPED_TRACE(c.what);
+    Where row = Interval(0);
+    row.Equal("index", c.from);
+    kx::svc::Param index;
+    index.Add("index", c.to);
+    ASSERT_TRUE(Server().Tables().Update("QuestInfo_table", row, index).IsSuccess());
+    ASSERT_EQ(RowCount("QuestInfo_table", Interval(0)), 6);  // the count alone looks right
+
+    Restart();
+    ASSERT_TRUE(RunStartUpLoad());
+    const auto daily = Rows("QuestInfo_table", Interval(0));
+    ASSERT_EQ(daily.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(ServerValue::Int32(daily[i], "index"), i);
+      EXPECT_EQ(state->user.mainQuest.dailyQuest[i].key,
+                ShippedTables().questInfo.dailyQuestData[i].key);
+    }
+  }
+}
+
 TEST_F(BackEndTest, MoreThanAHundredRowsAreReadAndClearedWhole) {
   FirstLogin();
   for (int i = 0; i < 149; ++i) state->AddWeaponItem("WP_KMD_001", state->NewItemId(), i);
