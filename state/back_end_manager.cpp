@@ -133,7 +133,7 @@ void BackEndManager::StartServerInit() {
       bm->bmInit = true;
       bm->LoginWithToken();
     } else {
-      kx::Debug::LogWarning("Backend Init failed: " + reply.ToString());
+      reply.Log("Backend Init failed", kx::Debug::Level::Warning);
       bm->bmInit = false;
       bm->serverInitFailed = true;
       bm->waitingForAsynInit = true;
@@ -465,7 +465,7 @@ void BackEndManager::InsertGameLog(const std::string& logType, const std::string
   kx::svc::Param param;
   param.Add(paramType, value);
   const Reply reply = server->InsertLog(logType, param);
-  kx::Debug::Log("InsertGameLog: " + reply.ToString());
+  reply.Log("InsertGameLog");
 }
 
 // --- reads ----------------------------------------------------------------------------------
@@ -483,7 +483,7 @@ Reply BackEndManager::WithRetries(const std::string& what, const std::function<R
 }
 
 void BackEndManager::ReportServerError(const std::string& what, const Reply& reply) {
-  kx::Debug::LogError(what + ": server error: " + reply.ToString());
+  reply.Log(what + ": server error", kx::Debug::Level::Error);
   bmServerError = true;
   serverErrorText = PlayerText(kServerErrorKey);
 }
@@ -506,7 +506,7 @@ BackEndManager::ReadResult BackEndManager::ReadSchema(const std::string& table,
       } else if (reply.StatusCode() == kx::svc::status::kNoRow) {
         break;  // the last page ran out
       } else {
-        if (!reply.IsServerError()) kx::Debug::LogWarning(table + " read: " + reply.ToString());
+        if (!reply.IsServerError()) reply.Log(table + " read", kx::Debug::Level::Warning);
         result.outcome = ReadOutcome::Failed;
         result.rows.clear();
       }
@@ -533,7 +533,7 @@ BackEndManager::ReadResult BackEndManager::ReadPrivate(const std::string& table)
         table + " read", [&] { return server->Tables().GetPrivate(table, kPageLimit, firstKey); });
     if (!reply.IsSuccess()) {
       if (reply.StatusCode() == kx::svc::status::kNoRow) break;
-      if (!reply.IsServerError()) kx::Debug::LogWarning(table + " read: " + reply.ToString());
+      if (!reply.IsServerError()) reply.Log(table + " read", kx::Debug::Level::Warning);
       result.rows.clear();
       return result;
     }

@@ -13,6 +13,7 @@ constexpr std::size_t kRingCapacity = 4096;
 struct LogState {
   std::deque<std::string> ring;
   bool echo = true;
+  bool debugLines = false;
 };
 
 LogState& State() {
@@ -32,11 +33,26 @@ void Debug::LogError(std::string_view line) {
   Write(Level::Error, line);
 }
 
+void Debug::LogDebug(std::string_view line) {
+  Write(Level::Debug, line);
+}
+void Debug::Log(Level level, std::string_view line) {
+  Write(level, line);
+}
+void Debug::SetDebugLines(bool on) {
+  State().debugLines = on;
+}
+bool Debug::DebugLinesOn() {
+  return State().debugLines;
+}
+
 void Debug::Write(Level level, std::string_view line) {
   LogState& s = State();
+  if (level == Level::Debug && !s.debugLines) return;
   if (s.echo) {
     const char* prefix = level == Level::Error     ? "error: "
                          : level == Level::Warning ? "warning: "
+                         : level == Level::Debug   ? "debug: "
                                                    : "";
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
   }
