@@ -18,6 +18,9 @@ class BackEndStateSync final : public StateServerSync {
   void DeleteItem(ETableName table, const InvenItem& item) override;
   void UpdateUserAsset(const UserData& user) override;
   void InsertStageDataInfo(const StageData& data) override;
+  void UpdateAssembleData(const MechaData& data) override;
+  void UpdateQuestInfo(const MainQuestData& quest, int intervalType, int index) override;
+  void UpdateQuestCount(const MainQuest& quest) override;
   /// A first login, or a user-state row whose first-login setup never finished.
   bool IsFirstLogin() const override;
   void GetGachaTableList() override;

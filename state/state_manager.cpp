@@ -249,6 +249,22 @@ void StateManager::PushItem(ETableName table, const InvenItem& item, bool insert
     serverSync_->UpdateItem(table, item);
 }
 
+void StateManager::PushAssembly() {
+  if (LoggedIn()) serverSync_->UpdateAssembleData(user.assembleData);
+}
+
+void StateManager::PushUserState(const std::string& column, bool value) {
+  if (LoggedIn()) serverSync_->UpdatetUserState(column, value);
+}
+
+void StateManager::PushQuest(const MainQuestData& quest, int intervalType, int index) {
+  if (LoggedIn()) serverSync_->UpdateQuestInfo(quest, intervalType, index);
+}
+
+void StateManager::PushQuestCount() {
+  if (LoggedIn()) serverSync_->UpdateQuestCount(user.mainQuest);
+}
+
 // --- inventory adds ---------------------------------------------------------------------------
 
 void StateManager::AddPiecesByCode(std::vector<InvenItem>& list, ETableName table,

@@ -105,6 +105,22 @@ class StateManager final : public KxManager {
   /// inventory list carries.
   std::int64_t NewItemId() const;
 
+  // --- sending a changed row ---------------------------------------------------------------
+  // The one way to send a row after changing the held record directly: each sends only while
+  // logged in (never in local-save mode), so that a caller never writes that test itself.
+  /// The "User_asset" row from `user`.
+  void PushAsset();
+  /// An inventory row: inserted (a new entry) or updated.
+  void PushItem(ETableName table, const InvenItem& item, bool inserted);
+  /// The assembly row from user.assembleData.
+  void PushAssembly();
+  /// One flag column of the "UserState_table" row.
+  void PushUserState(const std::string& column, bool value);
+  /// A quest entry (intervalType 0 daily, 1 weekly, 2 main; index its slot or list position).
+  void PushQuest(const MainQuestData& quest, int intervalType, int index);
+  /// The quest-count row from user.mainQuest.
+  void PushQuestCount();
+
   // --- inventory adds -------------------------------------------------------------------------
   // Bodies, wheels, generals and weapon pieces keep one entry per item code and collect pieces
   // on it (update pushed); a new entry with parts 0 is the complete item (insert pushed).
@@ -258,8 +274,6 @@ class StateManager final : public KxManager {
  private:
   const ResourceManager& Tables() const;
   bool LoggedIn() const { return serverSync_->IsLoggedIn(); }
-  void PushAsset();
-  void PushItem(ETableName table, const InvenItem& item, bool inserted);
   void AddPiecesByCode(std::vector<InvenItem>& list, ETableName table, const std::string& code,
                        std::int64_t id, std::int32_t parts, std::int32_t level);
   void RemoveById(std::vector<InvenItem>& list, ETableName table, std::int64_t id);

@@ -45,6 +45,11 @@ class StateServerSync {
   virtual void UpdateUserAsset(const UserData& user) = 0;
   /// A new "StageData_table" row.
   virtual void InsertStageDataInfo(const StageData& data) = 0;
+  /// Rewrites the player's assembly row, a quest entry (intervalType and index as for
+  /// InsertQuestInfo) and the quest-count row.
+  virtual void UpdateAssembleData(const MechaData& data) = 0;
+  virtual void UpdateQuestInfo(const MainQuestData& quest, int intervalType, int index) = 0;
+  virtual void UpdateQuestCount(const MainQuest& quest) = 0;
 
   // --- the start-up load of server mode ------------------------------------------------------
   /// BackEndManager.bmFirstLongIn: the account had no user-state row at this login.
@@ -90,6 +95,9 @@ class NullStateServerSync final : public StateServerSync {
   void DeleteItem(ETableName, const InvenItem&) override {}
   void UpdateUserAsset(const UserData&) override {}
   void InsertStageDataInfo(const StageData&) override {}
+  void UpdateAssembleData(const MechaData&) override {}
+  void UpdateQuestInfo(const MainQuestData&, int, int) override {}
+  void UpdateQuestCount(const MainQuest&) override {}
   bool IsFirstLogin() const override { return false; }
   void GetGachaTableList() override {}
   void InitSchemaTable(const std::string&) override {}
