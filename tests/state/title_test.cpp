@@ -57,6 +57,28 @@ TEST_F(TitleTest, DamagedPlayerFileIsToldToThePlayer) {
   EXPECT_EQ(TextAt("Canvas/Notice/Text"), Core::STATE()->loadNoticeText);
 }
 
+TEST_F(TitleTest, ADataFolderThatCannotBeWrittenIsToldOnce) {
+  // A data folder under a plain file: nothing can be created in it, even by root.
+  const std::filesystem::path blocker = KeptFolder() / "not-a-folder";
+  std::ofstream(blocker) << "a file";
+  Boot(false, true, blocker / "data");
+  ASSERT_TRUE(WaitShown("Canvas/Touch", 120));
+  const std::string told = PlayerText(TitleUI::kSaveUnwritableKey);
+  EXPECT_EQ(told.rfind("저장 공간에 기록할 수 없어", 0), 0u);  // Korean, from the table
+  EXPECT_TRUE(Shown("Canvas/Notice"));
+  EXPECT_EQ(TextAt("Canvas/Notice/Text"), told);
+
+  // Later save points fail too: told once, and the folder logged once, not at every write.
+  EXPECT_FALSE(Core::STATE()->SaveUserData());
+  EXPECT_FALSE(Core::STATE()->SaveUserData());
+  harness->Step(10);
+  EXPECT_EQ(TextAt("Canvas/Notice/Text"), told);
+  int folderLines = 0;
+  for (const std::string& line : kx::Debug::RecentLines())
+    if (line.find("cannot create a temporary file") != std::string::npos) ++folderLines;
+  EXPECT_EQ(folderLines, 1);
+}
+
 TEST_F(TitleTest, ServerFirstLoginNicknameGaugeAndConsent) {
   Boot(true);
   ASSERT_TRUE(WaitShown("Canvas/LoginPop", 60));
