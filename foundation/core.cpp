@@ -138,8 +138,7 @@ kx::Routine Core::WaitForGameServer() {
                          kx::Time::realtimeSinceStartup() - started >= initTimeoutSeconds)) {
       // A failed answer is told at once: waiting out the time-out would change nothing.
       told = true;
-      kx::Debug::LogWarning(bm->name() +
-                            (bm->serverInitFailed ? " Init failed" : " Init Timeout"));
+      kx::Debug::LogWarning(bm->name() + (bm->serverInitFailed ? " Init failed" : " Init Timeout"));
       ShowNotice(kServerDownKey, [core = kx::Ref<Core>(this)] {
         if (Core* c = core.Get()) c->serverRetryRequested_ = true;
       });

@@ -5,8 +5,8 @@
 // file of its own, so damage to the one does not reach the other. Only a record that was loaded
 // or restored is ever backed up: a new player's first file never replaces an old backup.
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>

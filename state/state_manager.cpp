@@ -1035,8 +1035,7 @@ void StateManager::LoadLocalPlayer() {
     if (loaded.status != ESaveLoadStatus::Damaged) {
       // A file holding only a blank record never belonged to a player (or the file vanished
       // between the two looks): set the player up as on a first run.
-      kx::Debug::LogWarning(
-          "StateManager: the player file holds no player; setting up a new one");
+      kx::Debug::LogWarning("StateManager: the player file holds no player; setting up a new one");
       StartNewLocalPlayer();
       return;
     }
@@ -1061,8 +1060,8 @@ void StateManager::RestoreFromBackup(const std::string& problem) {
     WritePlayerFile();
     return;
   }
-  kx::Debug::LogError("StateManager: player file damaged (" + problem +
-                      ") and no usable backup (" + why + "); starting a new player");
+  kx::Debug::LogError("StateManager: player file damaged (" + problem + ") and no usable backup (" +
+                      why + "); starting a new player");
   PlayerFileBackup::MoveAside();
   user = UserData();
   StartNewLocalPlayer();

@@ -175,9 +175,8 @@ TEST_F(BootTest, AFailedGameServerInitIsToldAtOnce) {
   GameEngine::SetOverrides({.linkDataBase = true});
   ASSERT_TRUE(harness->LoadScene("Start"));
   // Within half a second of a 10 s time-out: the failed answer needs no waiting out.
-  ASSERT_TRUE(
-      harness->RunUntil([] { return BootNotice::instance && BootNotice::instance->isShowing(); },
-                        30));
+  ASSERT_TRUE(harness->RunUntil(
+      [] { return BootNotice::instance && BootNotice::instance->isShowing(); }, 30));
   EXPECT_TRUE(harness->HasLine("BackEndManager Init failed"));
   EXPECT_TRUE(BootNotice::instance->canRetry());
   EXPECT_EQ(BootNotice::instance->message(), PlayerText("Notice_ServerDown"));
@@ -186,18 +185,23 @@ TEST_F(BootTest, AFailedGameServerInitIsToldAtOnce) {
 TEST_F(BootTest, StartUpRemovesOnlyTheTemporaryFilesOfInterruptedWrites) {
   const std::filesystem::path folder = kx::AppPaths::DataFolder();
   std::filesystem::create_directories(folder);
-  const std::vector<std::string> ours = {".kxm_udata.bin.tmpA1b2C3", ".kxm_purchases.json.tmpzzzzzz"};
+  const std::vector<std::string> ours = {".kxm_udata.bin.tmpA1b2C3",
+                                         ".kxm_purchases.json.tmpzzzzzz"};
   // Look-alikes: a short or long random part, a sign in it, no leading dot, no name, a folder.
-  const std::vector<std::string> others = {".kxm_udata.bin.tmpA1b2C",   ".kxm_udata.bin.tmpA1b2C3x",
-                                           ".kxm_udata.bin.tmpA1b-C3",  "kxm_udata.bin.tmpA1b2C3",
-                                           "..tmpA1b2C3",               ".kxm_udata.bin.tmp.A1b2C3"};
+  const std::vector<std::string> others = {".kxm_udata.bin.tmpA1b2C",
+                                           ".kxm_udata.bin.tmpA1b2C3x",
+                                           ".kxm_udata.bin.tmpA1b-C3",
+                                           "kxm_udata.bin.tmpA1b2C3",
+                                           "..tmpA1b2C3",
+                                           ".kxm_udata.bin.tmp.A1b2C3"};
   for (const std::string& name : ours) std::ofstream(folder / name) << "half a save";
   for (const std::string& name : others) std::ofstream(folder / name) << "not ours";
   std::filesystem::create_directory(folder / ".kxm_tdata.bin.tmpQQQQQQ");
 
   ASSERT_TRUE(BootToTitle());
   for (const std::string& name : ours) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
-  for (const std::string& name : others) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+  for (const std::string& name : others)
+    EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
   EXPECT_TRUE(std::filesystem::is_directory(folder / ".kxm_tdata.bin.tmpQQQQQQ"));
 }
 

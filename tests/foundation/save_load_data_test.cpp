@@ -321,7 +321,8 @@ TEST_F(SaveLoadDataTest, TimeFileOfAnotherWriterIsReadByMemberName) {
   EXPECT_TRUE(loaded.record->reviewPopCheck9);
   EXPECT_TRUE(kx::Debug::HasLine(
       "SaveLoadData: time file member canUtcTime is missing; it keeps its default"));
-  EXPECT_TRUE(kx::Debug::HasLine("SaveLoadData: time file flag reviewPopCheck9 holds 2; read as true"));
+  EXPECT_TRUE(
+      kx::Debug::HasLine("SaveLoadData: time file flag reviewPopCheck9 holds 2; read as true"));
   EXPECT_TRUE(std::filesystem::exists(PathOf(SaveLoadData::timeFile)));  // not moved aside
 }
 

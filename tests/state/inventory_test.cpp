@@ -355,10 +355,10 @@ TEST_F(InventoryTest, NewIdsSkipTheIdsOfEveryOwnedList) {
   // The next draw is forced to an id already owned in one list: it is drawn again. Tools are
   // linked to parts by id, so a repeat of a tool's id would corrupt those links.
   using List = std::vector<InvenItem> UserData::*;
-  for (const List list : {&UserData::invenBodyItems, &UserData::invenWheelItems,
-                          &UserData::invenWeaponItems, &UserData::invenWeaponPartItems,
-                          &UserData::invenToolItems, &UserData::invenItems,
-                          &UserData::invenGeneralItems}) {
+  for (const List list :
+       {&UserData::invenBodyItems, &UserData::invenWheelItems, &UserData::invenWeaponItems,
+        &UserData::invenWeaponPartItems, &UserData::invenToolItems, &UserData::invenItems,
+        &UserData::invenGeneralItems}) {
     state->user = UserData();
     InvenItem owned;
     owned.id = first;
@@ -388,8 +388,8 @@ TEST_F(InventoryTest, EachPushSendsItsRowOnlyWhileLoggedIn) {
   RecordingSync* server = LogIn();
   pushAll(*state);
   EXPECT_THAT(calls, ElementsAre("UpdateUserAsset gold=0 cash=0",
-                                 "UpdateItem ToolItem_table  parts=0 value=0",
-                                 "UpdateAssembleData", "UpdatetUserState privacyPolicyCheck true",
+                                 "UpdateItem ToolItem_table  parts=0 value=0", "UpdateAssembleData",
+                                 "UpdatetUserState privacyPolicyCheck true",
                                  "UpdateQuestInfo Daily_1 0 3", "UpdateQuestCount"));
   calls.clear();
   server->loggedIn = false;

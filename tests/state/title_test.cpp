@@ -107,8 +107,8 @@ TEST_F(TitleTest, ServerFirstLoginNicknameGaugeAndConsent) {
     const char* name;
     const char* error;
   };
-  for (const Case& c :
-       {Case{"Taken", PlayerText(TitleUI::kDuplicateKey)}, Case{" bad", PlayerText(TitleUI::kBadFormatKey)}}) {
+  for (const Case& c : {Case{"Taken", PlayerText(TitleUI::kDuplicateKey)},
+                        Case{" bad", PlayerText(TitleUI::kBadFormatKey)}}) {
     SCOPED_TRACE(c.name);
     EnterNick(c.name);
     ASSERT_TRUE(harness->RunUntil([&] { return TextAt("Canvas/NickNamePop/Err") == c.error; }, 30));
@@ -180,8 +180,8 @@ TEST_F(TitleTest, FailedSignInAccountReadOrNicknameAnswerLeaveTheTitleUsable) {
   bm->services()->SignIn().ScriptFailure(1);
   Tap("Canvas/LoginPop/GoogleBt");
   EXPECT_FALSE(Interactable("Canvas/LoginPop/GoogleBt"));
-  ASSERT_TRUE(
-      harness->RunUntil([this] { return Title()->notice() == PlayerText(TitleUI::kLoginFailedKey); }, 120));
+  ASSERT_TRUE(harness->RunUntil(
+      [this] { return Title()->notice() == PlayerText(TitleUI::kLoginFailedKey); }, 120));
   EXPECT_TRUE(Shown("Canvas/Notice"));
   EXPECT_TRUE(Shown("Canvas/LoginPop"));
   EXPECT_TRUE(Interactable("Canvas/LoginPop/GoogleBt"));
@@ -201,7 +201,8 @@ TEST_F(TitleTest, FailedSignInAccountReadOrNicknameAnswerLeaveTheTitleUsable) {
   bm->services()->Server().Faults().Arm(kx::svc::FaultKind::ServerError, "CreateNickname");
   EnterNick("Pilot");
   ASSERT_TRUE(harness->RunUntil(
-      [this] { return TextAt("Canvas/NickNamePop/Err") == PlayerText(TitleUI::kNickFailedKey); }, 30));
+      [this] { return TextAt("Canvas/NickNamePop/Err") == PlayerText(TitleUI::kNickFailedKey); },
+      30));
   harness->Step();
   EXPECT_TRUE(Interactable("Canvas/NickNamePop/OkBt"));
   EnterNick("Pilot");
