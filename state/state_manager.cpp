@@ -993,7 +993,8 @@ kx::Routine StateManager::FirstRunUserSettingWithDB() {
   loadScreen_->SetSyncPercent(100);
   co_await kx::NextFrame{};
 
-  WritePlayerFile();
+  // A new player's kit, never loaded: it does not replace the backup of an earlier save.
+  WritePlayerFile(false);
   serverSync_->UpdatetUserState("firstSetDataFinish", true);
   co_await kx::NextFrame{};
 }
