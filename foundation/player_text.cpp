@@ -37,10 +37,18 @@ LocalizedData* FileTable() {
   return table.get();
 }
 
-std::string WithLineBreaks(std::string text) {
-  for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at))
-    text.replace(at, 2, "\n");
-  return text;
+std::string WithLineBreaks(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      out.push_back('\n');
+      ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -58,5 +66,5 @@ std::string PlayerText(const std::string& key, const ResourceManager* tables) {
     kx::Debug::LogError("PlayerText: no localisation row for " + key);
     return key;
   }
-  return WithLineBreaks(std::move(text));
+  return WithLineBreaks(text);
 }

@@ -344,12 +344,13 @@ kx::Routine TitleUI::PlayerData() {
   const kx::RoutineHandle load = state->StartRoutine(state->MakePlayerInfo());
   co_await kx::WaitUntil{[load] { return !load.running(); }};
   state = Core::STATE();
-  if (state != nullptr && state->loadNotice != EPlayerLoadNotice::None)
+  if (state != nullptr && state->loadNotice != EPlayerLoadNotice::None) {
     ShowNotice(state->loadNoticeText);
-  if (state != nullptr && state->saveFailureTold) {
-    // Told during the load; the load notice must not hide it.
-    state->saveFailureTold = false;
-    TellSaveFailure();
+    if (state->saveFailureTold) {
+      // Told during the load: the load notice must not hide it.
+      state->saveFailureTold = false;
+      TellSaveFailure();
+    }
   }
 }
 

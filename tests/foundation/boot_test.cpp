@@ -174,10 +174,14 @@ TEST_F(BootTest, AFailedGameServerInitIsToldAtOnce) {
   });
   GameEngine::SetOverrides({.linkDataBase = true});
   ASSERT_TRUE(harness->LoadScene("Start"));
-  // Within half a second of a 10 s time-out: the failed answer needs no waiting out.
+  // Well inside the time-out (half of it, at 60 frames a second): a failed answer needs no
+  // waiting out.
+  ASSERT_TRUE(harness->RunUntil([] { return Core::instance.Get() != nullptr; }, 5));
+  const int halfTimeout = static_cast<int>(Core::instance->initTimeoutSeconds * 30);
   ASSERT_TRUE(harness->RunUntil(
-      [] { return BootNotice::instance && BootNotice::instance->isShowing(); }, 30));
+      [] { return BootNotice::instance && BootNotice::instance->isShowing(); }, halfTimeout));
   EXPECT_TRUE(harness->HasLine("BackEndManager Init failed"));
+  EXPECT_FALSE(harness->HasLine("BackEndManager Init Timeout"));
   EXPECT_TRUE(BootNotice::instance->canRetry());
   EXPECT_EQ(BootNotice::instance->message(), PlayerText("Notice_ServerDown"));
 }

@@ -105,7 +105,7 @@ TEST_F(TitleTest, ServerFirstLoginNicknameGaugeAndConsent) {
 
   struct Case {
     const char* name;
-    const char* error;
+    std::string error;
   };
   for (const Case& c : {Case{"Taken", PlayerText(TitleUI::kDuplicateKey)},
                         Case{" bad", PlayerText(TitleUI::kBadFormatKey)}}) {
