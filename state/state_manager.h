@@ -264,7 +264,8 @@ class StateManager final : public KxManager {
   /// fillData and the quest sort. Start it on the holder (StartRoutine on Core::STATE()) and wait
   /// for its handle, so that it cannot be cut off with the title. In local-save mode an
   /// unreadable player file is moved aside and the last good save (the backup) is loaded, or a
-  /// new player set up; loadNotice then tells the title screen what to show.
+  /// new player set up; a missing player file with a backup beside it is restored the same way.
+  /// loadNotice then tells the title screen what to show.
   kx::Routine MakePlayerInfo();
   /// Fills `user` with the new player's starter kit and sets newDataReady; writes no file.
   void FirstRunUserSetting();

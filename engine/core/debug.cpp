@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <string_view>
 
 namespace kx {
 namespace {
@@ -13,7 +15,11 @@ constexpr std::size_t kRingCapacity = 4096;
 struct LogState {
   std::deque<std::string> ring;
   bool echo = true;
-  bool debugLines = false;
+  // Off unless the environment asks for them (KXM_DEBUG_LOG=1).
+  bool debugLines = [] {
+    const char* env = std::getenv("KXM_DEBUG_LOG");
+    return env != nullptr && std::string_view(env) == "1";
+  }();
 };
 
 LogState& State() {

@@ -17,7 +17,8 @@ class Debug final {
   static void LogWarning(std::string_view line);
   static void LogError(std::string_view line);
   /// A line for a developer tracing a fault (whole server replies, which hold the player's
-  /// data): written and kept only while debug lines are on, which they are not by default.
+  /// data): written and kept only while debug lines are on, which they are not by default
+  /// (KXM_DEBUG_LOG=1 in the environment turns them on at start).
   static void LogDebug(std::string_view line);
   static void SetDebugLines(bool on);
   static bool DebugLinesOn();
