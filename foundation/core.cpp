@@ -4,10 +4,13 @@
 #include "engine/core/debug.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/io/app_paths.h"
+#include "engine/io/atomic_file.h"
 #include "foundation/boot_notice.h"
 #include "foundation/game_engine.h"
 #include "foundation/game_language.h"
 #include "foundation/helper.h"
+#include "foundation/player_text.h"
 #include "foundation/scene_loading_manager.h"
 #include "state/back_end_manager.h"
 
@@ -17,12 +20,14 @@ KX_COMPONENT(Core, managerList, baseScreenRaio, initTimeoutSeconds);
 
 namespace {
 
-// Shown while start-up waits for a slow service, and when the game server does not answer.
-constexpr const char* kSlowInitText = "게임을 준비하고 있습니다.\n잠시만 기다려 주세요.";
-constexpr const char* kServerDownText = "서버에 연결할 수 없습니다.\n다시 시도해 주세요.";
+// Localisation keys of the notices shown while start-up waits for a slow service, and when the
+// game server does not answer.
+constexpr const char* kSlowInitKey = "Notice_SlowInit";
+constexpr const char* kServerDownKey = "Notice_ServerDown";
 
-void ShowNotice(const char* text, std::function<void()> onRetry = {}) {
-  if (BootNotice* notice = BootNotice::instance.Get()) notice->Show(text, std::move(onRetry));
+void ShowNotice(const char* key, std::function<void()> onRetry = {}) {
+  if (BootNotice* notice = BootNotice::instance.Get())
+    notice->Show(PlayerText(key), std::move(onRetry));
 }
 
 void HideNotice() {
@@ -49,6 +54,8 @@ void Core::ScreenCheck() {
 }
 
 kx::Routine Core::CoreInit() {
+  // Nothing is being written yet: what an interrupted write left behind can go.
+  kx::RemoveLeftoverTemporaryFiles(kx::AppPaths::DataFolder());
   ScreenCheck();
   for (const kx::Ref<KxManager>& entry : managerList) {
     kx::Ref<KxManager> service = entry;
@@ -103,7 +110,7 @@ kx::Routine Core::WaitForService(kx::Ref<KxManager> service, kx::RoutineHandle i
       told = true;
       const std::string who = service ? service->name() : std::string("a service");
       kx::Debug::LogWarning(who + " Init Timeout");
-      ShowNotice(kSlowInitText);
+      ShowNotice(kSlowInitKey);
     }
     co_await kx::NextFrame{};
   }
@@ -127,10 +134,12 @@ kx::Routine Core::WaitForGameServer() {
       told = false;
       started = kx::Time::realtimeSinceStartup();
       bm->RetryServerInit();
-    } else if (!told && kx::Time::realtimeSinceStartup() - started >= initTimeoutSeconds) {
+    } else if (!told && (bm->serverInitFailed ||
+                         kx::Time::realtimeSinceStartup() - started >= initTimeoutSeconds)) {
+      // A failed answer is told at once: waiting out the time-out would change nothing.
       told = true;
-      kx::Debug::LogWarning(bm->name() + " Init Timeout");
-      ShowNotice(kServerDownText, [core = kx::Ref<Core>(this)] {
+      kx::Debug::LogWarning(bm->name() + (bm->serverInitFailed ? " Init failed" : " Init Timeout"));
+      ShowNotice(kServerDownKey, [core = kx::Ref<Core>(this)] {
         if (Core* c = core.Get()) c->serverRetryRequested_ = true;
       });
     }

@@ -145,7 +145,8 @@ bool EncodeInto(std::string_view json, std::vector<std::uint8_t>& file, std::str
 }
 
 template <class T>
-bool SaveJsonRecord(std::string_view fileName, const T& data) {
+bool SaveJsonRecord(std::string_view fileName, const T& data,
+                    std::span<const std::uint8_t>* written = nullptr) {
   // Saves come often and with records of about the same size: the text and file buffers are
   // kept between saves (main thread only) so a save does not fault in fresh pages every time.
   static std::string text;
@@ -158,7 +159,9 @@ bool SaveJsonRecord(std::string_view fileName, const T& data) {
     kx::Debug::LogError("SaveLoadData: cannot save " + path.string() + ": " + error);
     return false;
   }
-  return kx::WriteFileAtomically(path, file);
+  if (!kx::WriteFileAtomically(path, file)) return false;
+  if (written != nullptr) *written = file;
+  return true;
 }
 
 // The time file's members, in stored order.
@@ -239,19 +242,37 @@ std::optional<TimeRecord> SaveLoadData::DecodeTimeRecord(const std::vector<std::
   if (!record) return std::nullopt;
   if (record->className != "TimeRecord")
     return fail("the root object is a " + record->className + ", not a TimeRecord");
+  // Members by name: another writer may leave one out (it keeps its default, logged) or write
+  // a flag byte other than 0 or 1 (true, logged). A member there but of the wrong type or past
+  // the last date cannot be read: the file is damaged.
   TimeRecord out;
+  auto missing = [](const char* name) {
+    kx::Debug::LogWarning(std::string("SaveLoadData: time file member ") + name +
+                          " is missing; it keeps its default");
+  };
   for (const auto& [name, stamp] : kStamps) {
     const kx::NrbfMember* m = record->Find(name);
-    if (!m || m->type != kx::NrbfPrimitiveType::DateTime)
-      return fail(std::string("member ") + name + " is missing or not a date-time");
+    if (!m) {
+      missing(name);
+      continue;
+    }
+    if (m->type != kx::NrbfPrimitiveType::DateTime)
+      return fail(std::string("member ") + name + " is not a date-time");
     const auto value = kx::DateTime::FromBinaryRaw(m->raw);
     if (!value) return fail(std::string("member ") + name + " is past the last date");
     out.*stamp = *value;
   }
   for (const auto& [name, flag] : kFlags) {
     const kx::NrbfMember* m = record->Find(name);
-    if (!m || m->type != kx::NrbfPrimitiveType::Boolean)
-      return fail(std::string("member ") + name + " is missing or not a flag");
+    if (!m) {
+      missing(name);
+      continue;
+    }
+    if (m->type != kx::NrbfPrimitiveType::Boolean)
+      return fail(std::string("member ") + name + " is not a flag");
+    if (m->raw > 1)
+      kx::Debug::LogWarning(std::string("SaveLoadData: time file flag ") + name + " holds " +
+                            std::to_string(m->raw) + "; read as true");
     out.*flag = m->raw != 0;
   }
   return out;
@@ -259,6 +280,10 @@ std::optional<TimeRecord> SaveLoadData::DecodeTimeRecord(const std::vector<std::
 
 bool SaveLoadData::SaveUserData(const UserData& data) {
   return SaveJsonRecord(dataFile, data);
+}
+
+bool SaveLoadData::SaveUserData(const UserData& data, std::span<const std::uint8_t>& written) {
+  return SaveJsonRecord(dataFile, data, &written);
 }
 
 bool SaveLoadData::SaveOptionData(const OptionData& data) {
@@ -271,7 +296,8 @@ bool SaveLoadData::SaveTimeRecord(const TimeRecord& data) {
 
 SaveLoadResult<UserData> SaveLoadData::LoadUserData() {
   return Load<UserData>(
-      dataFile, DecodeJsonRecord<UserData>, [] { return UserData(); }, SaveUserData);
+      dataFile, DecodeJsonRecord<UserData>, [] { return UserData(); },
+      [](const UserData& data) { return SaveUserData(data); });
 }
 
 SaveLoadResult<OptionData> SaveLoadData::LoadOptionData() {

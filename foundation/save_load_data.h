@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,9 @@ class SaveLoadData final {
   /// Each save writes the whole file atomically; false (logged) when it could not, in which case
   /// the previous file is unchanged.
   static bool SaveUserData(const UserData& data);
+  /// As SaveUserData; on success `written` views the stored bytes (valid until the next save of
+  /// the player file), so that a copy can be written without reading the file back.
+  static bool SaveUserData(const UserData& data, std::span<const std::uint8_t>& written);
   static bool SaveOptionData(const OptionData& data);
   static bool SaveTimeRecord(const TimeRecord& data);
 
@@ -61,8 +65,9 @@ class SaveLoadData final {
                                                         std::string* error = nullptr);
   /// The time file's bytes for a record (always succeeds for a valid record).
   static std::vector<std::uint8_t> EncodeTimeRecord(const TimeRecord& data);
-  /// The record in a time file's bytes; nullopt with `error` when the stream is not a
-  /// "TimeRecord" with its 21 members of the right types.
+  /// The record in a time file's bytes, members by name: a missing member keeps its default and
+  /// a flag byte other than 0 or 1 reads as true (each logged). Nullopt with `error` when the
+  /// stream or a member's value cannot be read, or the root is not a "TimeRecord".
   static std::optional<TimeRecord> DecodeTimeRecord(const std::vector<std::uint8_t>& bytes,
                                                     std::string* error = nullptr);
 };

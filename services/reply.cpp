@@ -38,4 +38,27 @@ std::string Reply::ToString() const {
          "\nreturnValue : " + body_.dump();
 }
 
+std::string Reply::Summary() const {
+  std::size_t entries = 0;
+  if (body_.is_object()) {
+    bool arrays = false;
+    for (const auto& [key, value] : body_.items()) {
+      if (!value.is_array()) continue;
+      arrays = true;
+      entries += value.size();
+    }
+    if (!arrays) entries = body_.size();
+  } else if (body_.is_array()) {
+    entries = body_.size();
+  }
+  return "statusCode " + statusCode_ + ", " + std::to_string(entries) +
+         (entries == 1 ? " entry" : " entries");
+}
+
+void Reply::Log(std::string_view what, kx::Debug::Level level) const {
+  const std::string head(what);
+  kx::Debug::Log(level, head + ": " + Summary());
+  if (kx::Debug::DebugLinesOn()) kx::Debug::LogDebug(head + ": " + ToString());
+}
+
 }  // namespace kx::svc

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/debug.h"
+
 namespace kx::svc {
 
 /// Status codes the services answer with (decimal text, as the game compares them).
@@ -49,6 +51,11 @@ class Reply final {
 
   /// One line for the debug log: status, message and body.
   std::string ToString() const;
+  /// The status code and the number of entries in the body (the rows or elements of its
+  /// arrays, else its members), without any of the player's data: for the normal log.
+  std::string Summary() const;
+  /// Logs "<what>: <Summary()>" at `level`, and the whole reply only as a debug line.
+  void Log(std::string_view what, kx::Debug::Level level = kx::Debug::Level::Info) const;
 
  private:
   bool success_ = false;

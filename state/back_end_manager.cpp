@@ -11,6 +11,7 @@
 #include "engine/io/clock.h"
 #include "foundation/core.h"
 #include "foundation/game_engine.h"
+#include "foundation/player_text.h"
 #include "foundation/resource_manager.h"
 #include "state/back_end_state_sync.h"
 #include "state/server_value.h"
@@ -122,6 +123,7 @@ void BackEndManager::StartServerInit() {
                           : std::make_unique<OnlineServices>(OnlineServicesOptions::InDataFolder());
   }
   waitingForAsynInit = false;
+  serverInitFailed = false;
   kx::Ref<BackEndManager> self(this);
   services_->Server().Initialize([self](const Reply& reply) {
     BackEndManager* bm = self.Get();
@@ -131,8 +133,9 @@ void BackEndManager::StartServerInit() {
       bm->bmInit = true;
       bm->LoginWithToken();
     } else {
-      kx::Debug::LogWarning("Backend Init failed: " + reply.ToString());
+      reply.Log("Backend Init failed", kx::Debug::Level::Warning);
       bm->bmInit = false;
+      bm->serverInitFailed = true;
       bm->waitingForAsynInit = true;
     }
   });
@@ -462,7 +465,7 @@ void BackEndManager::InsertGameLog(const std::string& logType, const std::string
   kx::svc::Param param;
   param.Add(paramType, value);
   const Reply reply = server->InsertLog(logType, param);
-  kx::Debug::Log("InsertGameLog: " + reply.ToString());
+  reply.Log("InsertGameLog");
 }
 
 // --- reads ----------------------------------------------------------------------------------
@@ -480,9 +483,9 @@ Reply BackEndManager::WithRetries(const std::string& what, const std::function<R
 }
 
 void BackEndManager::ReportServerError(const std::string& what, const Reply& reply) {
-  kx::Debug::LogError(what + ": server error: " + reply.ToString());
+  reply.Log(what + ": server error", kx::Debug::Level::Error);
   bmServerError = true;
-  serverErrorText = kServerErrorText;
+  serverErrorText = PlayerText(kServerErrorKey);
 }
 
 BackEndManager::ReadResult BackEndManager::ReadSchema(const std::string& table,
@@ -503,7 +506,7 @@ BackEndManager::ReadResult BackEndManager::ReadSchema(const std::string& table,
       } else if (reply.StatusCode() == kx::svc::status::kNoRow) {
         break;  // the last page ran out
       } else {
-        if (!reply.IsServerError()) kx::Debug::LogWarning(table + " read: " + reply.ToString());
+        if (!reply.IsServerError()) reply.Log(table + " read", kx::Debug::Level::Warning);
         result.outcome = ReadOutcome::Failed;
         result.rows.clear();
       }
@@ -530,7 +533,7 @@ BackEndManager::ReadResult BackEndManager::ReadPrivate(const std::string& table)
         table + " read", [&] { return server->Tables().GetPrivate(table, kPageLimit, firstKey); });
     if (!reply.IsSuccess()) {
       if (reply.StatusCode() == kx::svc::status::kNoRow) break;
-      if (!reply.IsServerError()) kx::Debug::LogWarning(table + " read: " + reply.ToString());
+      if (!reply.IsServerError()) reply.Log(table + " read", kx::Debug::Level::Warning);
       result.rows.clear();
       return result;
     }

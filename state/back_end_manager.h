@@ -57,9 +57,8 @@ class BackEndManager final : public KxManager {
   static constexpr int kServerReadAttempts = 3;
   /// Rows asked for per page of a read.
   static constexpr int kPageLimit = 100;
-  /// Shown by the title when the server keeps failing.
-  static constexpr const char* kServerErrorText =
-      "서버와 통신할 수 없습니다.\n잠시 후 다시 시도해 주세요.";
+  /// Localisation key of the title's message when the server keeps failing.
+  static constexpr const char* kServerErrorKey = "Notice_ServerError";
 
   // --- fields, in their order ---------------------------------------------------------------
   /// The reply of the last game-services federation call (login or link).
@@ -93,6 +92,8 @@ class BackEndManager final : public KxManager {
   // --- added state ----------------------------------------------------------------------------
   /// How many times the service init was asked for (the first ask and every retry).
   int serverInitAttempts = 0;
+  /// The last init attempt was answered with a failure (start-up tells the player at once).
+  bool serverInitFailed = false;
   /// A read kept failing on the server's side (after its retries): the title tells the player.
   bool bmServerError = false;
   /// What the title shows while bmServerError is set.

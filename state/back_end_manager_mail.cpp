@@ -66,7 +66,7 @@ void BackEndManager::GetPostListV2() {
   if (server == nullptr) return;
   kx::Ref<BackEndManager> self(this);
   server->Mail().GetPostList([self](const Reply& reply) {
-    kx::Debug::Log("GetPostList: " + reply.ToString());
+    reply.Log("GetPostList");
     BackEndManager* bm = self.Get();
     // A failed fetch keeps the list of the last good one.
     if (bm != nullptr && reply.IsSuccess()) bm->SavePosts(reply);
@@ -100,7 +100,7 @@ bool BackEndManager::ReceiveAdminPostV2(const std::string& id) {
   if (server == nullptr || id.empty()) return false;
   const Reply reply = server->Mail().ReceivePost(id);
   const bool confirmed = reply.IsSuccess();
-  if (!confirmed) kx::Debug::LogWarning("ReceiveAdminPostV2: " + reply.ToString());
+  if (!confirmed) reply.Log("ReceiveAdminPostV2", kx::Debug::Level::Warning);
   if (confirmed || reply.StatusCode() == kx::svc::status::kConflict ||
       reply.StatusCode() == kx::svc::status::kNoRow) {
     // Taken now or before (or gone): it can be taken no more.
@@ -176,7 +176,7 @@ bool BackEndManager::GetProbablityGachaItem(const std::string& field, int count)
         gachaList.push_back(*code);
         ok = true;
       } else {
-        kx::Debug::LogError("GetProbablityGachaItem: " + reply.ToString());
+        reply.Log("GetProbablityGachaItem", kx::Debug::Level::Error);
       }
     } else {
       ok = true;
@@ -203,7 +203,7 @@ bool BackEndManager::GetProbablityGachaItemMulti(const std::string& field, int c
   const Reply reply = server->Probability().DrawMany(field, count);
   const Json* elements = ServerValue::Column(reply.Body(), "elements");
   if (!reply.IsSuccess() || elements == nullptr || !elements->is_array()) {
-    kx::Debug::LogError("GetProbablityGachaItemMulti: " + reply.ToString());
+    reply.Log("GetProbablityGachaItemMulti", kx::Debug::Level::Error);
     return false;
   }
   std::vector<std::string> codes;

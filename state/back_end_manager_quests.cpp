@@ -123,6 +123,22 @@ Param StageQuestProgress(const StageQuest& quest) {
   return p;
 }
 
+// Each row names its own slot: an index outside the slots, or one slot twice, is as wrong as
+// a missing row (a slot would stay empty or hold the wrong quest).
+bool SlotIndexesValid(const std::vector<Json>& rows, std::size_t slots) {
+  std::vector<bool> taken(slots, false);
+  for (const Json& row : rows) {
+    const std::int32_t index = ServerValue::Int32(row, "index").value_or(-1);
+    if (index < 0 || static_cast<std::size_t>(index) >= slots || taken[index]) {
+      kx::Debug::LogWarning("BackEndManager: quest row with slot index " + std::to_string(index) +
+                            " outside the slots or repeated; the rows are rebuilt");
+      return false;
+    }
+    taken[index] = true;
+  }
+  return true;
+}
+
 }  // namespace
 
 // --- stage quests -------------------------------------------------------------------------------
@@ -269,8 +285,11 @@ void BackEndManager::LoadIntervalQuests(int intervalType) {
   const ReadResult read = ReadSchema("QuestInfo_table", where);
   if (read.outcome == ReadOutcome::Failed) return;
   const std::int32_t expected = ExpectedCount(*state, intervalType == 0 ? "Daily" : "Weekly");
+  const MainQuest& q = state->user.mainQuest;
+  const std::size_t slots = intervalType == 0 ? q.dailyQuest.size() : q.weeklyQuest.size();
   if (read.outcome == ReadOutcome::Rows &&
-      static_cast<std::int32_t>(read.rows.size()) == expected) {
+      static_cast<std::int32_t>(read.rows.size()) == expected &&
+      SlotIndexesValid(read.rows, slots)) {
     for (const Json& row : read.rows) {
       const std::int32_t index = ServerValue::Int32(row, "index").value_or(-1);
       if (intervalType == 0)

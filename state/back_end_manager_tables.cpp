@@ -398,7 +398,7 @@ void BackEndManager::DeleteItem(const std::string& tableName, const InvenItem& i
   kx::svc::Where where = Owner();
   where.Equal("id", Dec(item.id));
   const Reply reply = server->Tables().Delete(tableName, where);
-  kx::Debug::LogError(reply.ToString());
+  if (!reply.IsSuccess()) reply.Log("DeleteItem", kx::Debug::Level::Error);
 }
 
 void BackEndManager::SendRowsTogether(const std::function<void()>& sends) {

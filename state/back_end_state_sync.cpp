@@ -26,6 +26,18 @@ void BackEndStateSync::UpdateUserAsset(const UserData& user) {
   if (BackEndManager* bm = bm_.Get()) bm->UpdateUserAsset(user);
 }
 
+void BackEndStateSync::UpdateAssembleData(const MechaData& data) {
+  if (BackEndManager* bm = bm_.Get()) bm->UpdataeAssembleData(data);
+}
+
+void BackEndStateSync::UpdateQuestInfo(const MainQuestData& quest, int intervalType, int index) {
+  if (BackEndManager* bm = bm_.Get()) bm->UpdateQuestInfo(quest, intervalType, index);
+}
+
+void BackEndStateSync::UpdateQuestCount(const MainQuest& quest) {
+  if (BackEndManager* bm = bm_.Get()) bm->UpdateQuestCount(quest);
+}
+
 void BackEndStateSync::InsertStageDataInfo(const StageData& data) {
   if (BackEndManager* bm = bm_.Get()) bm->InsertStageDataInfo("StageData_table", data);
 }

@@ -19,6 +19,9 @@ class BackEndStateSync final : public StateServerSync {
   void UpdateUserAsset(const UserData& user) override;
   void InsertStageDataInfo(const StageData& data) override;
   void SendTogether(const std::function<void()>& sends) override;
+  void UpdateAssembleData(const MechaData& data) override;
+  void UpdateQuestInfo(const MainQuestData& quest, int intervalType, int index) override;
+  void UpdateQuestCount(const MainQuest& quest) override;
   /// A first login, or a user-state row whose first-login setup never finished.
   bool IsFirstLogin() const override;
   void GetGachaTableList() override;

@@ -209,7 +209,7 @@ void GoogleAdsManager::HandleRewardBasedVideoRewarded(const kx::svc::AdReward& /
       user.can += kAdsCans;
       if (before + kAdsCans >= user.maxCan) user.canFull = true;
       user.canAdsview = true;
-      if (state->serverSync().IsLoggedIn()) state->serverSync().UpdateUserAsset(user);
+      state->PushAsset();
       state->SetTimeRecordCanAds(state->GetGameTime());
       screens.CanTimerSync();
       break;
@@ -220,7 +220,7 @@ void GoogleAdsManager::HandleRewardBasedVideoRewarded(const kx::svc::AdReward& /
       state->AddUpstone_288(kAdsStones);
       state->AddUpstone_SVH(kAdsStones);
       user.stoneAdsView = true;
-      if (state->serverSync().IsLoggedIn()) state->serverSync().UpdateUserAsset(user);
+      state->PushAsset();
       state->SetTimeRecordStoneAds(state->GetGameTime());
       screens.ShopSetStoneAdsFilltime(state->timeRecord.stoneAdsTime);
       break;

@@ -384,7 +384,7 @@ void InAppManager::Grant(StateManager& state, const std::string& productId, bool
     state.AddMileage(hurry ? 100 : 50);
     packTexts();
     (hurry ? state.user.hurryPackBuy : state.user.needPackBuy) = true;
-    if (state.serverSync().IsLoggedIn()) state.serverSync().UpdateUserAsset(state.user);
+    state.PushAsset();
     // The server's time while logged in, else the device's UTC time plus 9 hours.
     const kx::DateTime stamp = state.GetGameTime();
     if (hurry) {
@@ -400,10 +400,9 @@ void InAppManager::Grant(StateManager& state, const std::string& productId, bool
     state.user.can += 10;
     screens.CanTimerSync();
     screens.ShopHideOffer("objWarhorn");
-    if (state.serverSync().IsLoggedIn()) {
-      state.serverSync().UpdateUserAsset(state.user);
-      state.SetTimeRecordWarhorn(state.GetGameTime());
-    }
+    state.PushAsset();
+    // The subscription's day is stamped by the server's clock only.
+    if (state.serverSync().IsLoggedIn()) state.SetTimeRecordWarhorn(state.GetGameTime());
     screens.LobbyOpenWarhornPop();
   } else {
     kx::Debug::Log("ProcessPurchase: unknown product '" + productId + "'; nothing granted");
@@ -418,7 +417,7 @@ void InAppManager::WritePurchaseLogs(StateManager& state, const std::string& pro
   }
   if (!logs_->IsLogging()) return;
   if (logs_->isFirstInAppPurchase()) {
-    state.serverSync().UpdatetUserState("isFirstInAppPurchase", false);
+    state.PushUserState("isFirstInAppPurchase", false);
     logs_->InsertGameLog("first_InAppPurchase_log", "lastStage",
                          std::to_string(state.user.mainQuest.nowMapClearCount));
   }

@@ -55,6 +55,19 @@ bool PlayerFileBackup::CopyCurrentFile() {
   return true;
 }
 
+bool PlayerFileBackup::Write(std::span<const std::uint8_t> bytes) {
+  if (!kx::WriteFileAtomically(Path(), bytes)) {
+    kx::Debug::LogWarning("StateManager: cannot write the backup of the player file");
+    return false;
+  }
+  return true;
+}
+
+bool PlayerFileBackup::Exists() {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(Path(), ec));
+}
+
 std::optional<UserData> PlayerFileBackup::Load(std::string* error) {
   auto fail = [error](std::string why) -> std::optional<UserData> {
     if (error) *error = std::move(why);

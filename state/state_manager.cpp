@@ -13,6 +13,7 @@
 #include "engine/io/clock.h"
 #include "foundation/core.h"
 #include "foundation/game_engine.h"
+#include "foundation/player_text.h"
 #include "foundation/resource_manager.h"
 #include "foundation/save_load_data.h"
 #include "foundation/util_function.h"
@@ -76,11 +77,9 @@ enum WeeklySlot {
   kWeeklyAll
 };
 
-constexpr const char* kRestoredText =
-    "Your save file could not be read. Your progress was restored from the last good save.";
-constexpr const char* kStartedNewText =
-    "Your save file could not be read and no good copy was found. A new game was started; the "
-    "unreadable file was kept beside the save.";
+// Localisation keys of the load notices.
+constexpr const char* kRestoredKey = "Notice_SaveRestored";
+constexpr const char* kStartedNewKey = "Notice_SaveStartedNew";
 
 std::int32_t Saturate(std::int64_t v) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
@@ -226,8 +225,13 @@ std::int64_t StateManager::NewItemId() const {
       [] { return UtilFunction::EncodeUtcTicks(kx::Clock::UtcNow().Ticks()); },
       [](int a, int b) { return kx::Random::Range(a, b); },
       [this](std::int64_t id) {
-        return FindById(user.invenBodyItems, id) || FindById(user.invenWheelItems, id) ||
-               FindById(user.invenWeaponItems, id);
+        // Tools and generals are linked to parts by id too: every owned list counts.
+        for (const std::vector<InvenItem>* list :
+             {&user.invenBodyItems, &user.invenWheelItems, &user.invenWeaponItems,
+              &user.invenWeaponPartItems, &user.invenToolItems, &user.invenItems,
+              &user.invenGeneralItems})
+          if (FindById(*list, id)) return true;
+        return false;
       });
 }
 
@@ -243,6 +247,22 @@ void StateManager::PushItem(ETableName table, const InvenItem& item, bool insert
     serverSync_->InsertItem(table, item);
   else
     serverSync_->UpdateItem(table, item);
+}
+
+void StateManager::PushAssembly() {
+  if (LoggedIn()) serverSync_->UpdateAssembleData(user.assembleData);
+}
+
+void StateManager::PushUserState(const std::string& column, bool value) {
+  if (LoggedIn()) serverSync_->UpdatetUserState(column, value);
+}
+
+void StateManager::PushQuest(const MainQuestData& quest, int intervalType, int index) {
+  if (LoggedIn()) serverSync_->UpdateQuestInfo(quest, intervalType, index);
+}
+
+void StateManager::PushQuestCount() {
+  if (LoggedIn()) serverSync_->UpdateQuestCount(user.mainQuest);
 }
 
 // --- inventory adds ---------------------------------------------------------------------------
@@ -578,12 +598,14 @@ bool StateManager::SaveUserData() {
   return WritePlayerFile();
 }
 
-bool StateManager::WritePlayerFile() {
-  if (!SaveLoadData::SaveUserData(user)) {
+bool StateManager::WritePlayerFile(bool withBackup) {
+  std::span<const std::uint8_t> written;
+  if (!SaveLoadData::SaveUserData(user, written)) {
     kx::Debug::LogError("StateManager: cannot write the player file");
     return false;
   }
-  PlayerFileBackup::CopyCurrentFile();
+  // The same bytes: no second read of the file just written.
+  if (withBackup) PlayerFileBackup::Write(written);
   return true;
 }
 
@@ -981,7 +1003,8 @@ kx::Routine StateManager::FirstRunUserSettingWithDB() {
   loadScreen_->SetSyncPercent(100);
   co_await kx::NextFrame{};
 
-  WritePlayerFile();
+  // A new player's kit, never loaded: it does not replace the backup of an earlier save.
+  WritePlayerFile(false);
   serverSync_->UpdatetUserState("firstSetDataFinish", true);
   co_await kx::NextFrame{};
 }
@@ -997,31 +1020,42 @@ void StateManager::InsertMainQuestRows(int type) {
 void StateManager::StartNewLocalPlayer() {
   FirstRunUserSetting();
   // The whole new player in one atomic write, only now that it is complete: a start cut short
-  // before this leaves no player file, and the next start sets the player up again.
-  WritePlayerFile();
+  // before this leaves no player file, and the next start sets the player up again. No backup:
+  // a record never loaded must not replace the last good save of an earlier player.
+  WritePlayerFile(false);
 }
 
 void StateManager::LoadLocalPlayer() {
   loadNotice = EPlayerLoadNotice::None;
   loadNoticeText.clear();
+  std::string problem;
   if (SaveLoadData::isFirstRun()) {
-    StartNewLocalPlayer();
-    return;
+    if (!PlayerFileBackup::Exists()) {
+      StartNewLocalPlayer();
+      return;
+    }
+    // A backup without its player file: the file was lost, not never made.
+    problem = "the file is missing";
+  } else {
+    SaveLoadResult<UserData> loaded = SaveLoadData::LoadUserData();
+    if (loaded.status == ESaveLoadStatus::Loaded && *loaded.record != UserData()) {
+      user = std::move(*loaded.record);
+      PlayerFileBackup::CopyCurrentFile();
+      return;
+    }
+    if (loaded.status != ESaveLoadStatus::Damaged) {
+      // A file holding only a blank record never belonged to a player (or the file vanished
+      // between the two looks): set the player up as on a first run.
+      kx::Debug::LogWarning("StateManager: the player file holds no player; setting up a new one");
+      StartNewLocalPlayer();
+      return;
+    }
+    problem = loaded.error;
   }
-  SaveLoadResult<UserData> loaded = SaveLoadData::LoadUserData();
-  if (loaded.status == ESaveLoadStatus::Loaded && *loaded.record != UserData()) {
-    user = std::move(*loaded.record);
-    PlayerFileBackup::CopyCurrentFile();
-    return;
-  }
-  if (loaded.status != ESaveLoadStatus::Damaged) {
-    // A file holding only a blank record never belonged to a player (or the file vanished
-    // between the two looks): set the player up as on a first run.
-    kx::Debug::LogWarning("StateManager: the player file holds no player; setting up a new one");
-    StartNewLocalPlayer();
-    return;
-  }
+  RestoreFromBackup(problem);
+}
 
+void StateManager::RestoreFromBackup(const std::string& problem) {
   std::string why;
   std::optional<UserData> backup = PlayerFileBackup::Load(&why);
   if (backup && *backup == UserData()) {
@@ -1031,19 +1065,19 @@ void StateManager::LoadLocalPlayer() {
   if (backup) {
     user = std::move(*backup);
     loadNotice = EPlayerLoadNotice::RestoredFromBackup;
-    loadNoticeText = kRestoredText;
-    kx::Debug::LogWarning("StateManager: player file damaged (" + loaded.error +
+    loadNoticeText = PlayerText(kRestoredKey, &Tables());
+    kx::Debug::LogWarning("StateManager: player file damaged (" + problem +
                           "); restored the last good save");
     WritePlayerFile();
     return;
   }
-  kx::Debug::LogError("StateManager: player file damaged (" + loaded.error +
-                      ") and no usable backup (" + why + "); starting a new player");
+  kx::Debug::LogError("StateManager: player file damaged (" + problem + ") and no usable backup (" +
+                      why + "); starting a new player");
   PlayerFileBackup::MoveAside();
   user = UserData();
   StartNewLocalPlayer();
   loadNotice = EPlayerLoadNotice::StartedNew;
-  loadNoticeText = kStartedNewText;
+  loadNoticeText = PlayerText(kStartedNewKey, &Tables());
 }
 
 void StateManager::RepairQuestTimes() {

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/io/atomic_file.h"
 #include "engine/io/date_time.h"
 #include "engine/routine/routine.h"
 #include "foundation/e_stage_data_type.h"
@@ -64,6 +65,10 @@ class StateManager final : public KxManager {
   /// Set by the start-up load when the player file could not be read.
   EPlayerLoadNotice loadNotice = EPlayerLoadNotice::None;
   std::string loadNoticeText;
+  /// Set once the player was told that progress cannot be saved (told once per run), and the
+  /// count of failed writes before this holder existed (only later ones are told).
+  bool saveFailureTold = false;
+  std::uint64_t saveFailuresBefore = kx::FailedAtomicWriteCount();
 
   StateManager();
   ~StateManager() override;
@@ -96,9 +101,25 @@ class StateManager final : public KxManager {
   kx::DateTime GetGameTime() const;
   /// The device's UTC time plus 9 hours (the running countdowns always use this clock).
   static kx::DateTime DeviceTimePlus9();
-  /// A new item id (UtilFunction::GetID on kx::Clock and kx::Random) that no owned body, wheel
-  /// or weapon carries.
+  /// A new item id (UtilFunction::GetID on kx::Clock and kx::Random) that no owned entry of any
+  /// inventory list carries.
   std::int64_t NewItemId() const;
+
+  // --- sending a changed row ---------------------------------------------------------------
+  // The one way to send a row after changing the held record directly: each sends only while
+  // logged in (never in local-save mode), so that a caller never writes that test itself.
+  /// The "User_asset" row from `user`.
+  void PushAsset();
+  /// An inventory row: inserted (a new entry) or updated.
+  void PushItem(ETableName table, const InvenItem& item, bool inserted);
+  /// The assembly row from user.assembleData.
+  void PushAssembly();
+  /// One flag column of the "UserState_table" row.
+  void PushUserState(const std::string& column, bool value);
+  /// A quest entry (intervalType 0 daily, 1 weekly, 2 main; index its slot or list position).
+  void PushQuest(const MainQuestData& quest, int intervalType, int index);
+  /// The quest-count row from user.mainQuest.
+  void PushQuestCount();
 
   // --- inventory adds -------------------------------------------------------------------------
   // Bodies, wheels, generals and weapon pieces keep one entry per item code and collect pieces
@@ -243,7 +264,8 @@ class StateManager final : public KxManager {
   /// fillData and the quest sort. Start it on the holder (StartRoutine on Core::STATE()) and wait
   /// for its handle, so that it cannot be cut off with the title. In local-save mode an
   /// unreadable player file is moved aside and the last good save (the backup) is loaded, or a
-  /// new player set up; loadNotice then tells the title screen what to show.
+  /// new player set up; a missing player file with a backup beside it is restored the same way.
+  /// loadNotice then tells the title screen what to show.
   kx::Routine MakePlayerInfo();
   /// Fills `user` with the new player's starter kit and sets newDataReady; writes no file.
   void FirstRunUserSetting();
@@ -253,8 +275,6 @@ class StateManager final : public KxManager {
  private:
   const ResourceManager& Tables() const;
   bool LoggedIn() const { return serverSync_->IsLoggedIn(); }
-  void PushAsset();
-  void PushItem(ETableName table, const InvenItem& item, bool inserted);
   void AddPiecesByCode(std::vector<InvenItem>& list, ETableName table, const std::string& code,
                        std::int64_t id, std::int32_t parts, std::int32_t level);
   void RemoveById(std::vector<InvenItem>& list, ETableName table, std::int64_t id);
@@ -272,8 +292,11 @@ class StateManager final : public KxManager {
   void RepairQuestTimes();
   void RepairTokenAndToolLinks();
   void StartNewLocalPlayer();
-  /// The player file and then its backup; false (logged) when the player file was not written.
-  bool WritePlayerFile();
+  /// A damaged or missing player file: the backup, or a new player when it is unusable.
+  void RestoreFromBackup(const std::string& problem);
+  /// The player file and then (unless told not to) its backup from the same bytes; false
+  /// (logged) when the player file was not written.
+  bool WritePlayerFile(bool withBackup = true);
 
   std::unique_ptr<StateServerSync> serverSync_;
   std::unique_ptr<StateLoadScreen> loadScreen_;

@@ -49,6 +49,11 @@ class StateServerSync {
   /// Runs `sends` (pushes through this interface) so that its rows reach the server in one
   /// transaction: a save point that changes many rows pays one commit. Runs `sends` always.
   virtual void SendTogether(const std::function<void()>& sends) { sends(); }
+  /// Rewrites the player's assembly row, a quest entry (intervalType and index as for
+  /// InsertQuestInfo) and the quest-count row.
+  virtual void UpdateAssembleData(const MechaData& data) = 0;
+  virtual void UpdateQuestInfo(const MainQuestData& quest, int intervalType, int index) = 0;
+  virtual void UpdateQuestCount(const MainQuest& quest) = 0;
 
   // --- the start-up load of server mode ------------------------------------------------------
   /// BackEndManager.bmFirstLongIn: the account had no user-state row at this login.
@@ -94,6 +99,9 @@ class NullStateServerSync final : public StateServerSync {
   void DeleteItem(ETableName, const InvenItem&) override {}
   void UpdateUserAsset(const UserData&) override {}
   void InsertStageDataInfo(const StageData&) override {}
+  void UpdateAssembleData(const MechaData&) override {}
+  void UpdateQuestInfo(const MainQuestData&, int, int) override {}
+  void UpdateQuestCount(const MainQuest&) override {}
   bool IsFirstLogin() const override { return false; }
   void GetGachaTableList() override {}
   void InitSchemaTable(const std::string&) override {}

@@ -9,7 +9,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "foundation/core.h"
-#include "state/back_end_manager.h"
 #include "state/state_manager.h"
 #include "state/title_ui.h"
 
@@ -62,12 +61,10 @@ kx::Routine TinyGage::SyncUpdate() {
     if (TitleUI* title = TitleUI::instance.Get()) title->OpenTermsPop();
   co_await kx::WaitUntil{[] { return BothConsentsGiven(); }};
   co_await kx::WaitSeconds{kConsentSettleSeconds};
-  BackEndManager* bm = Core::BM();
-  const StateManager* state = Core::STATE();
-  if (bm != nullptr && bm->bmLogIn && state != nullptr) {
+  if (StateManager* state = Core::STATE()) {
     const FirstExample& flags = state->user.firstExample;
-    bm->UpdatetUserState("termsOfServiceCheck", flags.termsOfServiceCheck);
-    bm->UpdatetUserState("privacyPolicyCheck", flags.privacyPolicyCheck);
+    state->PushUserState("termsOfServiceCheck", flags.termsOfServiceCheck);
+    state->PushUserState("privacyPolicyCheck", flags.privacyPolicyCheck);
   }
   if (TitleUI* title = TitleUI::instance.Get()) {
     title->CloseTermsPop();

@@ -7,6 +7,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/io/atomic_file.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/persistent_call.h"
@@ -14,6 +15,7 @@
 #include "foundation/core.h"
 #include "foundation/game_engine.h"
 #include "foundation/helper.h"
+#include "foundation/player_text.h"
 #include "foundation/scene_loading_manager.h"
 #include "state/back_end_manager.h"
 #include "state/state_manager.h"
@@ -99,6 +101,17 @@ void TitleUI::Update() {
     serverErrorShown_ = true;
     ShowNotice(bm->serverErrorText);
   }
+  TellSaveFailure();
+}
+
+void TitleUI::TellSaveFailure() {
+  StateManager* state = Core::STATE();
+  if (state == nullptr || state->saveFailureTold ||
+      kx::FailedAtomicWriteCount() <= state->saveFailuresBefore)
+    return;
+  state->saveFailureTold = true;
+  const std::string text = PlayerText(kSaveUnwritableKey);
+  ShowNotice(notice_.empty() ? text : notice_ + "\n\n" + text);
 }
 
 void TitleUI::FitCanvas() {
@@ -192,7 +205,7 @@ kx::Routine TitleUI::LoginStep() {
   }};
   BackEndManager* bm = Core::BM();
   if (bm == nullptr || !bm->bmLogIn) {
-    LoginFailed(kLoginFailedText);
+    LoginFailed(PlayerText(kLoginFailedKey));
     co_return;
   }
   SetShown(objLoginPop, false);
@@ -203,7 +216,7 @@ kx::Routine TitleUI::LoginStep() {
   bm->GetUserEmail();
   // The read is answered at once; a failed one would never be answered again.
   if (!bm->bmGetUserIndate) {
-    LoginFailed(bm->bmServerError ? bm->serverErrorText : std::string(kLoginFailedText));
+    LoginFailed(bm->bmServerError ? bm->serverErrorText : PlayerText(kLoginFailedKey));
     co_return;
   }
   const bool firstLogin = bm->isFirstLogin();
@@ -263,12 +276,12 @@ kx::Routine TitleUI::NickNameStep() {
     if (bm->errCode.empty()) {
       nickClear = true;
     } else if (bm->errCode == "400") {
-      error = kBadFormatText;
+      error = PlayerText(kBadFormatKey);
     } else if (bm->errCode == "409") {
-      error = kDuplicateText;
+      error = PlayerText(kDuplicateKey);
     } else {
       kx::Debug::LogWarning("TitleUI: unexpected nickname answer " + bm->errCode);
-      error = kNickFailedText;
+      error = PlayerText(kNickFailedKey);
     }
     if (kx::Text* err = uiNickErr.Get()) err->text = error;
     if (nickClear) break;
@@ -331,8 +344,14 @@ kx::Routine TitleUI::PlayerData() {
   const kx::RoutineHandle load = state->StartRoutine(state->MakePlayerInfo());
   co_await kx::WaitUntil{[load] { return !load.running(); }};
   state = Core::STATE();
-  if (state != nullptr && state->loadNotice != EPlayerLoadNotice::None)
+  if (state != nullptr && state->loadNotice != EPlayerLoadNotice::None) {
     ShowNotice(state->loadNoticeText);
+    if (state->saveFailureTold) {
+      // Told during the load: the load notice must not hide it.
+      state->saveFailureTold = false;
+      TellSaveFailure();
+    }
+  }
 }
 
 void TitleUI::MoveToNextScene() {

@@ -8,7 +8,8 @@
 //
 // A sign-in that does not log the player in within `loginWaitSeconds`, a failed account read,
 // a server error or an unexpected nickname answer gives a message and lets the player try again:
-// the title never stands still. A damaged player file (StateManager::loadNotice) is told too.
+// the title never stands still. A damaged player file (StateManager::loadNotice) is told too,
+// and so, once, is a data folder that cannot be written.
 
 #include <string>
 
@@ -27,11 +28,12 @@ class TinyGage;
 
 class TitleUI final : public kx::Component {
  public:
-  static constexpr const char* kBadFormatText = "잘못된 형식입니다.";
-  static constexpr const char* kDuplicateText = "중복된 닉네임입니다.";
-  static constexpr const char* kNickFailedText =
-      "닉네임을 만들 수 없습니다.\n잠시 후 다시 시도해 주세요.";
-  static constexpr const char* kLoginFailedText = "로그인에 실패했습니다.\n다시 시도해 주세요.";
+  // Localisation keys of the title's messages (PlayerText).
+  static constexpr const char* kBadFormatKey = "Notice_NickBadFormat";
+  static constexpr const char* kDuplicateKey = "Notice_NickDuplicate";
+  static constexpr const char* kNickFailedKey = "Notice_NickFailed";
+  static constexpr const char* kLoginFailedKey = "Notice_LoginFailed";
+  static constexpr const char* kSaveUnwritableKey = "Notice_SaveUnwritable";
   /// The game's page in the app store (GameUpdateLinkBtn).
   static constexpr const char* kStoreLink = "market://details?id=com.kxm.game";
 
@@ -119,6 +121,8 @@ class TitleUI final : public kx::Component {
   void SetLoginButtonsInteractable(bool on);
   void SetNickOkInteractable(bool on);
   void ShowNotice(const std::string& text);
+  /// Tells the player once per run that a save could not be written (beside any notice shown).
+  void TellSaveFailure();
 
   std::string notice_;
   bool serverErrorShown_ = false;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <string_view>
 
 namespace kx {
 namespace {
@@ -13,6 +15,11 @@ constexpr std::size_t kRingCapacity = 4096;
 struct LogState {
   std::deque<std::string> ring;
   bool echo = true;
+  // Off unless the environment asks for them (KXM_DEBUG_LOG=1).
+  bool debugLines = [] {
+    const char* env = std::getenv("KXM_DEBUG_LOG");
+    return env != nullptr && std::string_view(env) == "1";
+  }();
 };
 
 LogState& State() {
@@ -32,11 +39,26 @@ void Debug::LogError(std::string_view line) {
   Write(Level::Error, line);
 }
 
+void Debug::LogDebug(std::string_view line) {
+  Write(Level::Debug, line);
+}
+void Debug::Log(Level level, std::string_view line) {
+  Write(level, line);
+}
+void Debug::SetDebugLines(bool on) {
+  State().debugLines = on;
+}
+bool Debug::DebugLinesOn() {
+  return State().debugLines;
+}
+
 void Debug::Write(Level level, std::string_view line) {
   LogState& s = State();
+  if (level == Level::Debug && !s.debugLines) return;
   if (s.echo) {
     const char* prefix = level == Level::Error     ? "error: "
                          : level == Level::Warning ? "warning: "
+                         : level == Level::Debug   ? "debug: "
                                                    : "";
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
   }

@@ -10,12 +10,20 @@ namespace kx {
 
 class Debug final {
  public:
-  enum class Level { Info, Warning, Error };
+  enum class Level { Debug, Info, Warning, Error };
 
   /// Writes one line (no trailing newline needed) and keeps it in the ring of recent lines.
   static void Log(std::string_view line);
   static void LogWarning(std::string_view line);
   static void LogError(std::string_view line);
+  /// A line for a developer tracing a fault (whole server replies, which hold the player's
+  /// data): written and kept only while debug lines are on, which they are not by default
+  /// (KXM_DEBUG_LOG=1 in the environment turns them on at start).
+  static void LogDebug(std::string_view line);
+  static void SetDebugLines(bool on);
+  static bool DebugLinesOn();
+  /// Writes at `level` (the above by their level).
+  static void Log(Level level, std::string_view line);
 
   /// The most recent lines, oldest first (at most Capacity()).
   static std::vector<std::string> RecentLines();

@@ -181,13 +181,9 @@ std::optional<NrbfClassRecord> NrbfReader::ReadClassRecord(std::span<const std::
   }
   in.Int32(memberLibrary, "the class library id");
   if (in.ok() && memberLibrary != libraryId) in.Fail("class names a library that was not given");
-  for (NrbfMember& m : record.members) {
+  // A Boolean byte other than 0 or 1 is kept as read: its reader decides what it means.
+  for (NrbfMember& m : record.members)
     if (!in.Raw(NrbfClassRecord::ValueSize(m.type), m.raw, "the member values")) break;
-    if (m.type == NrbfPrimitiveType::Boolean && m.raw > 1) {
-      in.Fail("member " + m.name + " is a Boolean that is neither 0 nor 1");
-      break;
-    }
-  }
   if (!in.End()) return Refuse<NrbfClassRecord>(in, error);
   return record;
 }

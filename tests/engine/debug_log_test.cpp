@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 TEST(DebugLog, KeepsRecentLinesInOrderAndDropsTheOldest) {
   kx::Debug::ClearRecent();
@@ -18,4 +19,15 @@ TEST(DebugLog, KeepsRecentLinesInOrderAndDropsTheOldest) {
   EXPECT_EQ(lines.size(), kx::Debug::Capacity());
   EXPECT_EQ(lines.front(), "5");
   EXPECT_FALSE(kx::Debug::HasLine("CoreInit()"));
+}
+
+TEST(DebugLog, DebugLinesAreKeptOnlyWhileSwitchedOn) {
+  kx::Debug::ClearRecent();
+  ASSERT_FALSE(kx::Debug::DebugLinesOn());  // off by default
+  kx::Debug::LogDebug("hidden");
+  EXPECT_TRUE(kx::Debug::RecentLines().empty());
+  kx::Debug::SetDebugLines(true);
+  kx::Debug::LogDebug("shown");
+  kx::Debug::SetDebugLines(false);
+  EXPECT_EQ(kx::Debug::RecentLines(), std::vector<std::string>{"shown"});
 }

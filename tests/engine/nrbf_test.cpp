@@ -167,7 +167,6 @@ TEST(Nrbf, ClassRecordReaderRefusesAnythingElse) {
       {"string member", patched(61, 0x12)},
       {"decimal member", patched(61, 0x05)},
       {"unknown library", patched(64, 0x07)},
-      {"boolean 2", patched(76, 0x02)},
       {"bytes after MessageEnd", Cat({good, Hex("0B")})},
   };
   for (std::size_t cut = 0; cut < good.size(); ++cut)
@@ -179,6 +178,11 @@ TEST(Nrbf, ClassRecordReaderRefusesAnythingElse) {
     EXPECT_FALSE(error.empty());
   }
   EXPECT_FALSE(kx::NrbfReader::ReadByteArray(good).has_value());
+
+  // A Boolean byte of another writer is kept as read, for its reader to judge.
+  const auto two = kx::NrbfReader::ReadClassRecord(patched(76, 0x02));
+  ASSERT_TRUE(two.has_value());
+  EXPECT_EQ(two->Find("flag")->raw, 2u);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
@@ -12,9 +15,11 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
+#include "engine/io/app_paths.h"
 #include "engine/io/settings.h"
 #include "engine/ui/canvas_scaler.h"
 #include "foundation/boot_notice.h"
+#include "foundation/player_text.h"
 #include "foundation/resource_manager.h"
 #include "foundation/scene_loading_manager.h"
 #include "state/back_end_manager.h"
@@ -156,6 +161,52 @@ TEST_F(BootTest, SilentGameServerGetsAMessageAndARetry) {
   Core::BM()->bmInit = true;
   ASSERT_TRUE(RunToTitle(300));
   EXPECT_FALSE(BootNotice::instance->isShowing());
+}
+
+TEST_F(BootTest, AFailedGameServerInitIsToldAtOnce) {
+  BackEndManager::SetServicesFactory([] {
+    OnlineServicesOptions options;
+    options.server.probabilityContent = "none/probability_tables.json";
+    options.signInSubject = "boot-test";
+    auto services = std::make_unique<OnlineServices>(std::move(options));
+    services->Server().Faults().Arm(kx::svc::FaultKind::ServerError, "Initialize");  // "500"
+    return services;
+  });
+  GameEngine::SetOverrides({.linkDataBase = true});
+  ASSERT_TRUE(harness->LoadScene("Start"));
+  // Well inside the time-out (half of it, at 60 frames a second): a failed answer needs no
+  // waiting out.
+  ASSERT_TRUE(harness->RunUntil([] { return Core::instance.Get() != nullptr; }, 5));
+  const int halfTimeout = static_cast<int>(Core::instance->initTimeoutSeconds * 30);
+  ASSERT_TRUE(harness->RunUntil(
+      [] { return BootNotice::instance && BootNotice::instance->isShowing(); }, halfTimeout));
+  EXPECT_TRUE(harness->HasLine("BackEndManager Init failed"));
+  EXPECT_FALSE(harness->HasLine("BackEndManager Init Timeout"));
+  EXPECT_TRUE(BootNotice::instance->canRetry());
+  EXPECT_EQ(BootNotice::instance->message(), PlayerText("Notice_ServerDown"));
+}
+
+TEST_F(BootTest, StartUpRemovesOnlyTheTemporaryFilesOfInterruptedWrites) {
+  const std::filesystem::path folder = kx::AppPaths::DataFolder();
+  std::filesystem::create_directories(folder);
+  const std::vector<std::string> ours = {".kxm_udata.bin.tmpA1b2C3",
+                                         ".kxm_purchases.json.tmpzzzzzz"};
+  // Look-alikes: a short or long random part, a sign in it, no leading dot, no name, a folder.
+  const std::vector<std::string> others = {".kxm_udata.bin.tmpA1b2C",
+                                           ".kxm_udata.bin.tmpA1b2C3x",
+                                           ".kxm_udata.bin.tmpA1b-C3",
+                                           "kxm_udata.bin.tmpA1b2C3",
+                                           "..tmpA1b2C3",
+                                           ".kxm_udata.bin.tmp.A1b2C3"};
+  for (const std::string& name : ours) std::ofstream(folder / name) << "half a save";
+  for (const std::string& name : others) std::ofstream(folder / name) << "not ours";
+  std::filesystem::create_directory(folder / ".kxm_tdata.bin.tmpQQQQQQ");
+
+  ASSERT_TRUE(BootToTitle());
+  for (const std::string& name : ours) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+  for (const std::string& name : others)
+    EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(folder / ".kxm_tdata.bin.tmpQQQQQQ"));
 }
 
 TEST_F(BootTest, DeveloperTagStopsAfterHudWithoutWaitingForTheServer) {

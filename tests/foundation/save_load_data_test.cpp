@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/io/atomic_file.h"
 #include "engine/io/clock.h"
 #include "engine/io/json.h"
+#include "engine/io/nrbf_reader.h"
 #include "engine/io/nrbf_writer.h"
 #include "foundation/room_rapping.h"
 #include "foundation/save_config.h"
@@ -295,6 +297,33 @@ TEST_F(SaveLoadDataTest, TimeFileRoundTripsEveryStampToTheTickAndKind) {
       &TimeRecord::hurryPackTime, &TimeRecord::warhornTime,  &TimeRecord::dayQuestTime,
       &TimeRecord::weekQuestTime};
   for (auto stamp : stamps) EXPECT_EQ((t.*stamp).ToBinaryRaw(), (saved.*stamp).ToBinaryRaw());
+}
+
+TEST_F(SaveLoadDataTest, TimeFileOfAnotherWriterIsReadByMemberName) {
+  // Another writer's file: one stamp and one flag left out, the last flag's byte 2.
+  TimeRecord sample = SampleTimeRecord();
+  sample.reviewPopCheck9 = false;
+  auto record = *kx::NrbfReader::ReadClassRecord(SaveLoadData::EncodeTimeRecord(sample));
+  std::erase_if(record.members, [](const kx::NrbfMember& m) {
+    return m.name == "canUtcTime" || m.name == "tokenSync";
+  });
+  Bytes bytes = *kx::NrbfWriter::WriteClassRecord(record);
+  bytes[bytes.size() - 2] = 0x02;  // reviewPopCheck9's value, just before MessageEnd
+  WriteBytes(PathOf(SaveLoadData::timeFile), bytes);
+
+  kx::Debug::ClearRecent();
+  const auto loaded = SaveLoadData::LoadTimeRecord();
+  ASSERT_EQ(loaded.status, ESaveLoadStatus::Loaded);
+  TimeRecord expected = SampleTimeRecord();  // every other stamp and flag kept
+  expected.canUtcTime = TimeRecord().canUtcTime;
+  expected.tokenSync = false;
+  EXPECT_EQ(*loaded.record, expected);
+  EXPECT_TRUE(loaded.record->reviewPopCheck9);
+  EXPECT_TRUE(kx::Debug::HasLine(
+      "SaveLoadData: time file member canUtcTime is missing; it keeps its default"));
+  EXPECT_TRUE(
+      kx::Debug::HasLine("SaveLoadData: time file flag reviewPopCheck9 holds 2; read as true"));
+  EXPECT_TRUE(std::filesystem::exists(PathOf(SaveLoadData::timeFile)));  // not moved aside
 }
 
 TEST_F(SaveLoadDataTest, MissingTimeFileGivesStampsAtTheDeviceUtcTime) {

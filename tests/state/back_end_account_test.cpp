@@ -150,10 +150,15 @@ TEST_F(BackEndTest, AnAdminPostIsTakenOnceAndUnknownRewardsAreNeverOffered) {
   ASSERT_FALSE(goodId.empty());
   ASSERT_FALSE(badId.empty());
 
+  kx::Debug::ClearRecent();
   bm->GetPostListV2();
   EXPECT_TRUE(bm->receivePostInfos_Admin.empty());  // the list arrives between frames
   ASSERT_TRUE(harness_->RunUntil([this] { return !bm->receivePostInfos_Admin.empty(); }, 5));
   ASSERT_EQ(bm->receivePostInfos_Admin.size(), 2u);
+  // The normal log holds the status and a count, never the posts themselves.
+  EXPECT_TRUE(kx::Debug::HasLine("GetPostList: statusCode 200, 2 entries"));
+  for (const std::string& line : kx::Debug::RecentLines())
+    EXPECT_EQ(line.find("For you"), std::string::npos) << line;
   for (const ReceivePostInfo& post : bm->receivePostInfos_Admin) {
     EXPECT_EQ(post.onDate, post.id);
     if (post.id == goodId) {
@@ -167,7 +172,15 @@ TEST_F(BackEndTest, AnAdminPostIsTakenOnceAndUnknownRewardsAreNeverOffered) {
   }
 
   Server().Faults().Arm(FaultKind::ServerError, "ReceivePost");
+  // With debug lines on (off by default) the whole failed reply is kept for a developer.
+  kx::Debug::SetDebugLines(true);
   EXPECT_FALSE(bm->ReceiveAdminPostV2(goodId));  // not confirmed: grant nothing
+  kx::Debug::SetDebugLines(false);
+  bool whole = false;
+  for (const std::string& line : kx::Debug::RecentLines())
+    whole = whole || line.rfind("ReceiveAdminPostV2: statusCode : 500", 0) == 0;
+  EXPECT_TRUE(whole);
+  EXPECT_TRUE(kx::Debug::HasLine("ReceiveAdminPostV2: statusCode 500, 0 entries"));
   EXPECT_EQ(bm->receivePostInfos_Admin.size(), 2u);
   EXPECT_TRUE(bm->ReceiveAdminPostV2(goodId));
   EXPECT_FALSE(bm->ReceiveAdminPostV2(goodId));  // a second receipt confirms nothing

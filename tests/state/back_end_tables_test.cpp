@@ -112,6 +112,18 @@ TEST_F(BackEndTest, LaterLoginLoadsTheStateThatWasSaved) {
 }
 
 TEST_F(BackEndTest, QuestRowsOfTheWrongCountOrMissingAreRebuiltFromTheQuestTable) {
+  const auto expectDailyRebuilt = [this] {
+    const auto daily = Rows("QuestInfo_table", Interval(0));
+    ASSERT_EQ(daily.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(ServerValue::Int32(daily[i], "index"), i);
+      EXPECT_EQ(ServerValue::Text(daily[i], "key"),
+                ShippedTables().questInfo.dailyQuestData[i].key);
+      EXPECT_EQ(state->user.mainQuest.dailyQuest[i].key,
+                ShippedTables().questInfo.dailyQuestData[i].key);
+      EXPECT_FALSE(state->user.mainQuest.dailyQuest[i].isClear);
+    }
+  };
   FirstLogin();
   // One daily row lost, and the hard-chapter table gone.
   Where lastDaily = Interval(0);
@@ -122,21 +134,32 @@ TEST_F(BackEndTest, QuestRowsOfTheWrongCountOrMissingAreRebuiltFromTheQuestTable
 
   Restart();
   ASSERT_TRUE(RunStartUpLoad());
-  const auto daily = Rows("QuestInfo_table", Interval(0));
-  ASSERT_EQ(daily.size(), 6u);
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(ServerValue::Int32(daily[i], "index"), i);
-    EXPECT_EQ(ServerValue::Text(daily[i], "key"), ShippedTables().questInfo.dailyQuestData[i].key);
-    EXPECT_EQ(state->user.mainQuest.dailyQuest[i].key,
-              ShippedTables().questInfo.dailyQuestData[i].key);
-    EXPECT_FALSE(state->user.mainQuest.dailyQuest[i].isClear);
-  }
+  expectDailyRebuilt();
   EXPECT_EQ(RowCount("Chapter_Hard_table"), 50);
   ASSERT_EQ(state->user.chapterHardQuests.size(), 50u);
   EXPECT_EQ(state->user.chapterHardQuests.front().key, "Chapter_6_1");
   EXPECT_EQ(state->user.chapterHardQuests.back().key, "Chapter_10_10");
   // The weekly rows were whole and are loaded as they were.
   EXPECT_EQ(RowCount("QuestInfo_table", Interval(1)), 11);
+
+  // The right number of rows, but a slot index outside the slots or one slot twice: a slot
+  // would stay empty or hold the wrong quest, so the rows are rebuilt as for a short read.
+  struct Case {
+    const char* what;
+    std::int32_t from, to;  // the row at slot `from` is rewritten to claim slot `to`
+  };
+  for (const Case& c : {Case{"an index outside the slots", 5, 9}, Case{"two rows at 4", 5, 4}}) {
+    SCOPED_TRACE(c.what);
+    Where row = Interval(0);
+    row.Equal("index", c.from);
+    kx::svc::Param index;
+    index.Add("index", c.to);
+    ASSERT_TRUE(Server().Tables().Update("QuestInfo_table", row, index).IsSuccess());
+    ASSERT_EQ(RowCount("QuestInfo_table", Interval(0)), 6);
+    Restart();
+    ASSERT_TRUE(RunStartUpLoad());
+    expectDailyRebuilt();
+  }
 }
 
 TEST_F(BackEndTest, MoreThanAHundredRowsAreReadAndClearedWhole) {

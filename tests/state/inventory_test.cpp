@@ -345,25 +345,56 @@ TEST_F(InventoryTest, EquippedCopiesRefreshByIdWithTheirKindsToolLinks) {
   EXPECT_EQ(a.generalDataL.key, "");  // the general's key is not copied
 }
 
-TEST_F(InventoryTest, NewIdsSkipOwnedBodiesWheelsAndWeaponsOnly) {
+TEST_F(InventoryTest, NewIdsSkipTheIdsOfEveryOwnedList) {
   const std::int64_t base = UtilFunction::EncodeUtcTicks(kx::Clock::UtcNow().Ticks());
   harness().SeedRandom(7);
   const std::int64_t first = state->NewItemId();
   EXPECT_GE(first, base);
   EXPECT_LT(first, base + 100000);
 
-  InvenItem owned;
-  owned.id = first;
-  state->AddToolItem(owned);  // tools are not compared
+  // The next draw is forced to an id already owned in one list: it is drawn again. Tools are
+  // linked to parts by id, so a repeat of a tool's id would corrupt those links.
+  using List = std::vector<InvenItem> UserData::*;
+  for (const List list :
+       {&UserData::invenBodyItems, &UserData::invenWheelItems, &UserData::invenWeaponItems,
+        &UserData::invenWeaponPartItems, &UserData::invenToolItems, &UserData::invenItems,
+        &UserData::invenGeneralItems}) {
+    state->user = UserData();
+    InvenItem owned;
+    owned.id = first;
+    (state->user.*list).push_back(owned);
+    harness().SeedRandom(7);
+    const std::int64_t redrawn = state->NewItemId();
+    EXPECT_NE(redrawn, first);
+    EXPECT_GE(redrawn, base);
+    EXPECT_LT(redrawn, base + 100000);
+  }
+  state->user = UserData();
   harness().SeedRandom(7);
-  EXPECT_EQ(state->NewItemId(), first);
+  EXPECT_EQ(state->NewItemId(), first);  // nothing owned: the first draw stands
+}
 
-  state->AddWheelItem(owned);
-  harness().SeedRandom(7);
-  const std::int64_t redrawn = state->NewItemId();
-  EXPECT_NE(redrawn, first);
-  EXPECT_GE(redrawn, base);
-  EXPECT_LT(redrawn, base + 100000);
+TEST_F(InventoryTest, EachPushSendsItsRowOnlyWhileLoggedIn) {
+  const auto pushAll = [](StateManager& s) {
+    s.PushAsset();
+    s.PushItem(ETableName::ToolItem_table, InvenItem(), false);
+    s.PushAssembly();
+    s.PushUserState("privacyPolicyCheck", true);
+    MainQuestData quest;
+    quest.key = "Daily_1";
+    s.PushQuest(quest, 0, 3);
+    s.PushQuestCount();
+  };
+  RecordingSync* server = LogIn();
+  pushAll(*state);
+  EXPECT_THAT(calls, ElementsAre("UpdateUserAsset gold=0 cash=0",
+                                 "UpdateItem ToolItem_table  parts=0 value=0", "UpdateAssembleData",
+                                 "UpdatetUserState privacyPolicyCheck true",
+                                 "UpdateQuestInfo Daily_1 0 3", "UpdateQuestCount"));
+  calls.clear();
+  server->loggedIn = false;
+  pushAll(*state);
+  EXPECT_THAT(calls, IsEmpty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,51 @@ TEST_F(StartupLoadTest, UnreadablePlayerFileIsKeptAsideAndNeverSilentlyAnEmptyAc
     EXPECT_EQ(state->loadNotice, EPlayerLoadNotice::None);
     EXPECT_EQ(state->user, now);
   }
+}
+
+std::vector<char> FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(StartupLoadTest, MissingPlayerFileIsRestoredFromItsBackupWhichANewPlayerNeverReplaces) {
+  const fs::path file = SaveLoadData::PathOf(SaveLoadData::dataFile);
+  const fs::path backup = PlayerFileBackup::Path();
+  ASSERT_TRUE(RunStartUpLoad());
+  state->AddNut(100);
+  ASSERT_TRUE(state->SaveUserData());
+  const UserData saved = state->user;
+  // The backup is written from the bytes just saved: the same bytes as the player file.
+  const std::vector<char> backupBytes = FileBytes(backup);
+  ASSERT_FALSE(backupBytes.empty());
+  EXPECT_EQ(FileBytes(file), backupBytes);
+
+  fs::remove(file);
+  kx::Debug::ClearRecent();
+  Restart();
+  ASSERT_TRUE(RunStartUpLoad());
+  EXPECT_EQ(state->loadNotice, EPlayerLoadNotice::RestoredFromBackup);
+  // From the localisation table, in the language in force (Korean), never a code constant.
+  EXPECT_EQ(state->loadNoticeText,
+            "저장 파일을 읽을 수 없어\n마지막으로 저장된 상태로 복구했습니다.");
+  EXPECT_TRUE(LogHas("StateManager: player file damaged (the file is missing); restored"));
+  EXPECT_EQ(state->user, saved);
+  EXPECT_EQ(FileBytes(file), backupBytes);
+  EXPECT_EQ(FileBytes(backup), backupBytes);
+
+  // The file gone and its backup unreadable: a new player, whose record never becomes the
+  // backup; the unreadable one is kept aside.
+  fs::remove(file);
+  Corrupt(backup);
+  Restart();
+  ASSERT_TRUE(RunStartUpLoad());
+  EXPECT_EQ(state->loadNotice, EPlayerLoadNotice::StartedNew);
+  EXPECT_EQ(state->user.invenBodyItems.size(), 1u);
+  EXPECT_FALSE(fs::exists(backup));
+  EXPECT_EQ(FilesStartingWith("kxm_udata.bin.bak.damaged-").size(), 1u);
+  Restart();
+  ASSERT_TRUE(RunStartUpLoad());
+  EXPECT_EQ(state->loadNotice, EPlayerLoadNotice::None);
 }
 
 TEST_F(StartupLoadTest, NewPlayerSetupCutShortLeavesNoBrokenPlayerFile) {

@@ -38,6 +38,11 @@ class RecordingSync final : public StateServerSync {
   void InsertStageDataInfo(const StageData& d) override {
     Add("InsertStageDataInfo " + StateManager::StageRecordName(d));
   }
+  void UpdateAssembleData(const MechaData&) override { Add("UpdateAssembleData"); }
+  void UpdateQuestInfo(const MainQuestData& q, int interval, int index) override {
+    Add("UpdateQuestInfo " + q.key + " " + std::to_string(interval) + " " + std::to_string(index));
+  }
+  void UpdateQuestCount(const MainQuest&) override { Add("UpdateQuestCount"); }
   bool IsFirstLogin() const override { return firstLogin; }
   void GetGachaTableList() override { Add("GetGachaTableList"); }
   void InitSchemaTable(const std::string& t) override { Add("InitSchemaTable " + t); }

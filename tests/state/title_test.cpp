@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/core/time.h"
+#include "foundation/player_text.h"
 #include "services/fault_injector.h"
 #include "tests/state/title_fixture.h"
 
@@ -56,6 +57,28 @@ TEST_F(TitleTest, DamagedPlayerFileIsToldToThePlayer) {
   EXPECT_EQ(TextAt("Canvas/Notice/Text"), Core::STATE()->loadNoticeText);
 }
 
+TEST_F(TitleTest, ADataFolderThatCannotBeWrittenIsToldOnce) {
+  // A data folder under a plain file: nothing can be created in it, even by root.
+  const std::filesystem::path blocker = KeptFolder() / "not-a-folder";
+  std::ofstream(blocker) << "a file";
+  Boot(false, true, blocker / "data");
+  ASSERT_TRUE(WaitShown("Canvas/Touch", 120));
+  const std::string told = PlayerText(TitleUI::kSaveUnwritableKey);
+  EXPECT_EQ(told.rfind("저장 공간에 기록할 수 없어", 0), 0u);  // Korean, from the table
+  EXPECT_TRUE(Shown("Canvas/Notice"));
+  EXPECT_EQ(TextAt("Canvas/Notice/Text"), told);
+
+  // Later save points fail too: told once, and the folder logged once, not at every write.
+  EXPECT_FALSE(Core::STATE()->SaveUserData());
+  EXPECT_FALSE(Core::STATE()->SaveUserData());
+  harness->Step(10);
+  EXPECT_EQ(TextAt("Canvas/Notice/Text"), told);
+  int folderLines = 0;
+  for (const std::string& line : kx::Debug::RecentLines())
+    if (line.find("cannot create a temporary file") != std::string::npos) ++folderLines;
+  EXPECT_EQ(folderLines, 1);
+}
+
 TEST_F(TitleTest, ServerFirstLoginNicknameGaugeAndConsent) {
   Boot(true);
   ASSERT_TRUE(WaitShown("Canvas/LoginPop", 60));
@@ -82,10 +105,10 @@ TEST_F(TitleTest, ServerFirstLoginNicknameGaugeAndConsent) {
 
   struct Case {
     const char* name;
-    const char* error;
+    std::string error;
   };
-  for (const Case& c :
-       {Case{"Taken", TitleUI::kDuplicateText}, Case{" bad", TitleUI::kBadFormatText}}) {
+  for (const Case& c : {Case{"Taken", PlayerText(TitleUI::kDuplicateKey)},
+                        Case{" bad", PlayerText(TitleUI::kBadFormatKey)}}) {
     SCOPED_TRACE(c.name);
     EnterNick(c.name);
     ASSERT_TRUE(harness->RunUntil([&] { return TextAt("Canvas/NickNamePop/Err") == c.error; }, 30));
@@ -157,8 +180,8 @@ TEST_F(TitleTest, FailedSignInAccountReadOrNicknameAnswerLeaveTheTitleUsable) {
   bm->services()->SignIn().ScriptFailure(1);
   Tap("Canvas/LoginPop/GoogleBt");
   EXPECT_FALSE(Interactable("Canvas/LoginPop/GoogleBt"));
-  ASSERT_TRUE(
-      harness->RunUntil([this] { return Title()->notice() == TitleUI::kLoginFailedText; }, 120));
+  ASSERT_TRUE(harness->RunUntil(
+      [this] { return Title()->notice() == PlayerText(TitleUI::kLoginFailedKey); }, 120));
   EXPECT_TRUE(Shown("Canvas/Notice"));
   EXPECT_TRUE(Shown("Canvas/LoginPop"));
   EXPECT_TRUE(Interactable("Canvas/LoginPop/GoogleBt"));
@@ -178,7 +201,8 @@ TEST_F(TitleTest, FailedSignInAccountReadOrNicknameAnswerLeaveTheTitleUsable) {
   bm->services()->Server().Faults().Arm(kx::svc::FaultKind::ServerError, "CreateNickname");
   EnterNick("Pilot");
   ASSERT_TRUE(harness->RunUntil(
-      [this] { return TextAt("Canvas/NickNamePop/Err") == TitleUI::kNickFailedText; }, 30));
+      [this] { return TextAt("Canvas/NickNamePop/Err") == PlayerText(TitleUI::kNickFailedKey); },
+      30));
   harness->Step();
   EXPECT_TRUE(Interactable("Canvas/NickNamePop/OkBt"));
   EnterNick("Pilot");

@@ -435,6 +435,11 @@ TEST_F(Content, LocalisationHasEveryKeyTheCodeAsksForInEveryLanguage) {
         "Chapter",  "Stage",    "Limit",      "ToolEquip", "Ads",          "WeaponTap", "BodyTap",
         "WheelTap", "ToolTap",  "GeneralTap", "ShopTap",   "AdventureTap", "EventTap",  "PostTap"})
     keys.push_back(std::string("WarningDesc_") + desc);
+  // The notices of start-up, the title and the save files.
+  for (const char* notice :
+       {"SlowInit", "ServerDown", "ServerError", "LoginFailed", "NickBadFormat", "NickDuplicate",
+        "NickFailed", "SaveRestored", "SaveStartedNew", "SaveUnwritable"})
+    keys.push_back(std::string("Notice_") + notice);
   for (const std::string& key : keys) {
     const auto row = r.localData.uiText.find(key);
     ASSERT_NE(row, r.localData.uiText.end()) << key;
