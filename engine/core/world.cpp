@@ -100,6 +100,7 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object, Scene* scene, GameO
     scene->roots_.push_back(std::move(object));
   }
   ForEachInTree(*raw, [scene](GameObject& o) { o.scene_ = scene; });
+  raw->transform()->HierarchyChanged();  // world poses below now hang from the new parent
   return raw;
 }
 
