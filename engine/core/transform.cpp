@@ -114,8 +114,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 world) {
   const Transform* p = parent();
-  localPosition_ = p == nullptr ? world : p->InverseTransformPoint(world);
-  Moved();
+  SetLocalPosition(p == nullptr ? world : p->InverseTransformPoint(world));
 }
 
 float Transform::rotation() const {
@@ -124,8 +123,7 @@ float Transform::rotation() const {
 
 void Transform::SetRotation(float degrees) {
   const Transform* p = parent();
-  localRotation_ = p == nullptr ? degrees : degrees - p->rotation();
-  Moved();
+  SetLocalRotation(p == nullptr ? degrees : degrees - p->rotation());
 }
 
 Vector3 Transform::lossyScale() const {

@@ -211,7 +211,7 @@ TEST_F(Ui, DrawOrderIsRebuiltOnlyWhenSomethingChanged) {
          MakeImage(high, "D", {0, 300}, {50, 50});
        },
        {"D", "B", "A", "C"}},
-      {"destroyed", [&] { kx::Object::DestroyImmediate(h.Find("High/D")); }, {"B", "A", "C"}},
+      {"destroyed", [&] { kx::Object::Destroy(h.Find("High/D")); }, {"B", "A", "C"}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
