@@ -111,6 +111,7 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
   std::unique_ptr<GameObject> owned = std::move(*it);
   list.erase(it);
   object.parent_ = nullptr;
+  object.transform_->HierarchyChanged();  // its world poses no longer hang from the old parent
   return owned;
 }
 
