@@ -48,6 +48,7 @@ const UiDrawItem* Find(const Graphic& graphic) {
 // The intersection of the RectMask2D rectangles on the graphic's object and above; nullopt
 // without a mask.
 std::optional<RenderRect> MaskClip(const Graphic& graphic) {
+  if (!RectMask2D::AnyLive()) return std::nullopt;
   std::optional<Rect> clip;
   for (Transform* t = graphic.transform(); t != nullptr; t = t->parent()) {
     const RectMask2D* mask = t->GetComponent<RectMask2D>();
