@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/arena_support.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -64,19 +65,7 @@ Arena MakeArena() {
   return a;
 }
 
-bool Bounce(b2Vec2 p, b2Vec2& v) {
-  bool changed = false;
-  if ((p.x > kHalfArena && v.x > 0) || (p.x < -kHalfArena && v.x < 0)) v.x = -v.x, changed = true;
-  if ((p.y > kHalfArena && v.y > 0) || (p.y < -kHalfArena && v.y < 0)) v.y = -v.y, changed = true;
-  return changed;
-}
-
-const b2Vec2 kWallCentres[4] = {
-    {0, kHalfArena + 1}, {0, -kHalfArena - 1}, {kHalfArena + 1, 0}, {-kHalfArena - 1, 0}};
-const b2Vec2 kWallSizes[4] = {{2 * kHalfArena + 4, 2},
-                              {2 * kHalfArena + 4, 2},
-                              {2, 2 * kHalfArena + 4},
-                              {2, 2 * kHalfArena + 4}};
+const bench::Walls kWalls = bench::WallsAround(kHalfArena);
 
 // ----- ours ----------------------------------------------------------------------------------
 
@@ -86,8 +75,8 @@ void RunOurs(const Arena& arena, benchmark::State& state) {
     kx::Engine engine;
     for (int i = 0; i < 4; ++i) {
       kx::GameObject* wall = kx::GameObject::Create("Wall");
-      wall->transform()->SetPosition({kWallCentres[i].x, kWallCentres[i].y, 0});
-      wall->AddComponent<kx::BoxCollider2D>()->size = {kWallSizes[i].x, kWallSizes[i].y};
+      wall->transform()->SetPosition({kWalls.centres[i].x, kWalls.centres[i].y, 0});
+      wall->AddComponent<kx::BoxCollider2D>()->size = {kWalls.sizes[i].x, kWalls.sizes[i].y};
     }
     for (const Spawn& s : arena.machines) {
       kx::GameObject* body = kx::GameObject::Create("Machine");
@@ -103,32 +92,9 @@ void RunOurs(const Arena& arena, benchmark::State& state) {
       }
     }
     std::vector<kx::Rigidbody2D*> fast;
-    for (const Spawn& s : arena.projectiles) {
-      kx::GameObject* go = kx::GameObject::Create("Projectile");
-      go->transform()->SetPosition({s.position.x, s.position.y, 0});
-      auto* rb = go->AddComponent<kx::Rigidbody2D>();
-      rb->bodyType = kx::RigidbodyType2D::Kinematic;
-      rb->velocity = {s.velocity.x, s.velocity.y};
-      auto* c = go->AddComponent<kx::CircleCollider2D>();
-      c->radius = 0.15f;
-      c->isTrigger = true;
-      fast.push_back(rb);
-    }
-    kx::PhysicsWorld& world = *kx::PhysicsWorld::Current();
-    auto step = [&] {
-      for (kx::Rigidbody2D* rb : fast) {
-        const kx::Vector2 p = rb->position();
-        b2Vec2 v{rb->velocity.x, rb->velocity.y};
-        if (Bounce({p.x, p.y}, v)) rb->velocity = {v.x, v.y};
-      }
-      world.PhysicsStep(kStep);
-      world.AfterFixedStep();
-    };
-    for (int i = 0; i < kWarmUpSteps; ++i) step();
-    state.ResumeTiming();
-    for (int i = 0; i < kTimedSteps; ++i) step();
-    state.PauseTiming();
-    state.counters["contacts"] = static_cast<double>(world.b2().GetContactCount());
+    for (const Spawn& s : arena.projectiles)
+      fast.push_back(bench::MakeFastTrigger("Projectile", s.position, s.velocity, 0.15f));
+    bench::TimeOurSteps(state, fast, kHalfArena, kStep, kWarmUpSteps, kTimedSteps);
   }
   state.ResumeTiming();
 }
@@ -136,27 +102,13 @@ void RunOurs(const Arena& arena, benchmark::State& state) {
 void BM_HierarchyStep_Ours(benchmark::State& state) {
   const Arena arena = MakeArena();
   for (auto _ : state) RunOurs(arena, state);
-  state.counters["step"] = benchmark::Counter(
-      kTimedSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  bench::ReportStepTime(state, kTimedSteps);
 }
 BENCHMARK(BM_HierarchyStep_Ours)->Unit(benchmark::kMillisecond);
 
 // ----- raw Box2D -----------------------------------------------------------------------------
 
-struct Recorder final : b2ContactListener {
-  struct Event {
-    b2Fixture* a;
-    b2Fixture* b;
-    bool begin;
-  };
-  std::vector<Event> events;
-  void BeginContact(b2Contact* c) override {
-    events.push_back({c->GetFixtureA(), c->GetFixtureB(), true});
-  }
-  void EndContact(b2Contact* c) override {
-    events.push_back({c->GetFixtureA(), c->GetFixtureB(), false});
-  }
-};
+using bench::Recorder;
 
 void AddBox(b2Body* body, const Part& part, float density) {
   b2PolygonShape box;
@@ -175,8 +127,8 @@ void RunRaw(const Arena& arena, const b2Vec2 gravity, benchmark::State& state) {
   world.SetContactListener(&recorder);
   for (int i = 0; i < 4; ++i) {
     b2BodyDef def;
-    def.position = kWallCentres[i];
-    AddBox(world.CreateBody(&def), {{0, 0}, kWallSizes[i]}, 1.0f);
+    def.position = kWalls.centres[i];
+    AddBox(world.CreateBody(&def), {{0, 0}, kWalls.sizes[i]}, 1.0f);
   }
   for (const Spawn& s : arena.machines) {
     b2BodyDef def;
@@ -195,35 +147,9 @@ void RunRaw(const Arena& arena, const b2Vec2 gravity, benchmark::State& state) {
     body->SetMassData(&md);
   }
   std::vector<b2Body*> fast;
-  for (const Spawn& s : arena.projectiles) {
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position = s.position;
-    def.linearVelocity = s.velocity;
-    def.gravityScale = 0.0f;
-    b2CircleShape circle;
-    circle.m_radius = 0.15f;
-    b2FixtureDef fd;
-    fd.shape = &circle;
-    fd.density = 1.0f;
-    fd.isSensor = true;
-    b2Body* body = world.CreateBody(&def);
-    body->CreateFixture(&fd);
-    fast.push_back(body);
-  }
-  auto step = [&] {
-    for (b2Body* b : fast) {
-      b2Vec2 v = b->GetLinearVelocity();
-      if (Bounce(b->GetPosition(), v)) b->SetLinearVelocity(v);
-    }
-    recorder.events.clear();
-    world.Step(kStep, 8, 3);
-  };
-  for (int i = 0; i < kWarmUpSteps; ++i) step();
-  state.ResumeTiming();
-  for (int i = 0; i < kTimedSteps; ++i) step();
-  state.PauseTiming();
-  state.counters["contacts"] = static_cast<double>(world.GetContactCount());
+  for (const Spawn& s : arena.projectiles)
+    fast.push_back(bench::MakeRawFastTrigger(world, s.position, s.velocity, 0.15f));
+  bench::TimeRawSteps(state, world, recorder, fast, kHalfArena, kStep, kWarmUpSteps, kTimedSteps);
   state.ResumeTiming();
 }
 
@@ -231,8 +157,7 @@ void BM_HierarchyStep_RawBox2D(benchmark::State& state) {
   const Arena arena = MakeArena();
   const kx::Vector2 g = kx::PhysicsSettings::Get().gravity;
   for (auto _ : state) RunRaw(arena, {g.x, g.y}, state);
-  state.counters["step"] = benchmark::Counter(
-      kTimedSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  bench::ReportStepTime(state, kTimedSteps);
 }
 BENCHMARK(BM_HierarchyStep_RawBox2D)->Unit(benchmark::kMillisecond);
 
