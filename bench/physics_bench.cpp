@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/arena_support.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -53,20 +54,7 @@ Scene MakeScene() {
   return s;
 }
 
-// Keeps the fast bodies inside the arena: they turn back at its edge.
-bool Bounce(b2Vec2 p, b2Vec2& v) {
-  bool changed = false;
-  if ((p.x > kHalfArena && v.x > 0) || (p.x < -kHalfArena && v.x < 0)) v.x = -v.x, changed = true;
-  if ((p.y > kHalfArena && v.y > 0) || (p.y < -kHalfArena && v.y < 0)) v.y = -v.y, changed = true;
-  return changed;
-}
-
-const b2Vec2 kWallCentres[4] = {
-    {0, kHalfArena + 1}, {0, -kHalfArena - 1}, {kHalfArena + 1, 0}, {-kHalfArena - 1, 0}};
-const b2Vec2 kWallSizes[4] = {{2 * kHalfArena + 4, 2},
-                              {2 * kHalfArena + 4, 2},
-                              {2, 2 * kHalfArena + 4},
-                              {2, 2 * kHalfArena + 4}};
+const bench::Walls kWalls = bench::WallsAround(kHalfArena);
 
 // ----- ours ----------------------------------------------------------------------------------
 
@@ -77,9 +65,9 @@ void RunOurs(const Scene& scene, benchmark::State& state) {
     kx::Engine engine;
     for (int i = 0; i < 4; ++i) {
       kx::GameObject* wall = kx::GameObject::Create("Wall");
-      wall->transform()->SetPosition({kWallCentres[i].x, kWallCentres[i].y, 0});
+      wall->transform()->SetPosition({kWalls.centres[i].x, kWalls.centres[i].y, 0});
       auto* box = wall->AddComponent<kx::BoxCollider2D>();
-      box->size = {kWallSizes[i].x, kWallSizes[i].y};
+      box->size = {kWalls.sizes[i].x, kWalls.sizes[i].y};
       box->bounciness = 1.0f;
     }
     for (const Spawn& s : scene.dynamic) {
@@ -92,32 +80,9 @@ void RunOurs(const Scene& scene, benchmark::State& state) {
       c->bounciness = 1.0f;
     }
     std::vector<kx::Rigidbody2D*> fast;
-    for (const Spawn& s : scene.triggers) {
-      kx::GameObject* go = kx::GameObject::Create("Trigger");
-      go->transform()->SetPosition({s.position.x, s.position.y, 0});
-      auto* rb = go->AddComponent<kx::Rigidbody2D>();
-      rb->bodyType = kx::RigidbodyType2D::Kinematic;
-      rb->velocity = {s.velocity.x, s.velocity.y};
-      auto* c = go->AddComponent<kx::CircleCollider2D>();
-      c->radius = s.radius;
-      c->isTrigger = true;
-      fast.push_back(rb);
-    }
-    kx::PhysicsWorld& world = *kx::PhysicsWorld::Current();
-    auto step = [&] {
-      for (kx::Rigidbody2D* rb : fast) {
-        const kx::Vector2 p = rb->position();
-        b2Vec2 v{rb->velocity.x, rb->velocity.y};
-        if (Bounce({p.x, p.y}, v)) rb->velocity = {v.x, v.y};
-      }
-      world.PhysicsStep(kStep);
-      world.AfterFixedStep();
-    };
-    for (int i = 0; i < kWarmUpSteps; ++i) step();
-    state.ResumeTiming();
-    for (int i = 0; i < kTimedSteps; ++i) step();
-    state.PauseTiming();
-    state.counters["contacts"] = static_cast<double>(world.b2().GetContactCount());
+    for (const Spawn& s : scene.triggers)
+      fast.push_back(bench::MakeFastTrigger("Trigger", s.position, s.velocity, s.radius));
+    bench::TimeOurSteps(state, fast, kHalfArena, kStep, kWarmUpSteps, kTimedSteps);
   }
   state.ResumeTiming();
 }
@@ -125,27 +90,13 @@ void RunOurs(const Scene& scene, benchmark::State& state) {
 void BM_PhysicsStep_Ours(benchmark::State& state) {
   const Scene scene = MakeScene();
   for (auto _ : state) RunOurs(scene, state);
-  state.counters["step"] = benchmark::Counter(
-      kTimedSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  bench::ReportStepTime(state, kTimedSteps);
 }
 BENCHMARK(BM_PhysicsStep_Ours)->Unit(benchmark::kMillisecond);
 
 // ----- raw Box2D -----------------------------------------------------------------------------
 
-struct Recorder final : b2ContactListener {
-  struct Event {
-    b2Fixture* a;
-    b2Fixture* b;
-    bool begin;
-  };
-  std::vector<Event> events;
-  void BeginContact(b2Contact* c) override {
-    events.push_back({c->GetFixtureA(), c->GetFixtureB(), true});
-  }
-  void EndContact(b2Contact* c) override {
-    events.push_back({c->GetFixtureA(), c->GetFixtureB(), false});
-  }
-};
+using bench::Recorder;
 
 void RunRaw(const Scene& scene, benchmark::State& state) {
   state.PauseTiming();
@@ -154,9 +105,9 @@ void RunRaw(const Scene& scene, benchmark::State& state) {
   world.SetContactListener(&recorder);
   for (int i = 0; i < 4; ++i) {
     b2BodyDef def;
-    def.position = kWallCentres[i];
+    def.position = kWalls.centres[i];
     b2PolygonShape box;
-    box.SetAsBox(kWallSizes[i].x * 0.5f, kWallSizes[i].y * 0.5f);
+    box.SetAsBox(kWalls.sizes[i].x * 0.5f, kWalls.sizes[i].y * 0.5f);
     b2FixtureDef fd;
     fd.shape = &box;
     fd.friction = 0.4f;  // our colliders' default
@@ -185,46 +136,17 @@ void RunRaw(const Scene& scene, benchmark::State& state) {
     md.mass = 1.0f;
     body->SetMassData(&md);
   }
-  // Box2D pairs kinematic bodies only with dynamic ones, so triggers that must also see walls
-  // and each other ride on dynamic bodies without gravity (as our glue does).
   std::vector<b2Body*> fast;
-  for (const Spawn& s : scene.triggers) {
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position = s.position;
-    def.linearVelocity = s.velocity;
-    def.gravityScale = 0.0f;
-    b2CircleShape circle;
-    circle.m_radius = s.radius;
-    b2FixtureDef fd;
-    fd.shape = &circle;
-    fd.density = 1.0f;
-    fd.isSensor = true;
-    b2Body* body = world.CreateBody(&def);
-    body->CreateFixture(&fd);
-    fast.push_back(body);
-  }
-  auto step = [&] {
-    for (b2Body* b : fast) {
-      b2Vec2 v = b->GetLinearVelocity();
-      if (Bounce(b->GetPosition(), v)) b->SetLinearVelocity(v);
-    }
-    recorder.events.clear();
-    world.Step(kStep, 8, 3);
-  };
-  for (int i = 0; i < kWarmUpSteps; ++i) step();
-  state.ResumeTiming();
-  for (int i = 0; i < kTimedSteps; ++i) step();
-  state.PauseTiming();
-  state.counters["contacts"] = static_cast<double>(world.GetContactCount());
+  for (const Spawn& s : scene.triggers)
+    fast.push_back(bench::MakeRawFastTrigger(world, s.position, s.velocity, s.radius));
+  bench::TimeRawSteps(state, world, recorder, fast, kHalfArena, kStep, kWarmUpSteps, kTimedSteps);
   state.ResumeTiming();
 }
 
 void BM_PhysicsStep_RawBox2D(benchmark::State& state) {
   const Scene scene = MakeScene();
   for (auto _ : state) RunRaw(scene, state);
-  state.counters["step"] = benchmark::Counter(
-      kTimedSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  bench::ReportStepTime(state, kTimedSteps);
 }
 BENCHMARK(BM_PhysicsStep_RawBox2D)->Unit(benchmark::kMillisecond);
 

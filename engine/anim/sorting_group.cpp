@@ -7,6 +7,27 @@ namespace kx {
 
 KX_COMPONENT(SortingGroup, sortingLayerName, sortingOrder);
 
+namespace {
+
+std::uint64_t& Switches() {
+  static std::uint64_t count = 0;
+  return count;
+}
+
+}  // namespace
+
+std::uint64_t SortingGroup::switchCount() {
+  return Switches();
+}
+
+void SortingGroup::OnEnable() {
+  ++Switches();
+}
+
+void SortingGroup::OnDisable() {
+  ++Switches();
+}
+
 int SortingGroup::sortingLayerID() const {
   return SortingLayer::NameToID(sortingLayerName);
 }

@@ -3,6 +3,7 @@
 // pop-up stack raises a pop-up above the others by its `sortingOrder`). The renderers keep their
 // own order inside the block.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
@@ -17,6 +18,13 @@ class SortingGroup final : public Component {
   /// The id of `sortingLayerName` (see SortingLayer).
   int sortingLayerID() const;
   void SetSortingLayerID(int id);
+
+  /// Bumped whenever a group anywhere turns on or off (orders built from groups go stale).
+  static std::uint64_t switchCount();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace kx

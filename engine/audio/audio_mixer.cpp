@@ -288,4 +288,11 @@ void AudioMixer::EndBlock(float* out, int frames) {
   }
 }
 
+bool AudioMixer::quiet() const {
+  for (const GroupBus& bus : buses_)
+    for (const float state : bus.filterState)
+      if (state != 0.0f) return false;
+  return true;
+}
+
 }  // namespace kx

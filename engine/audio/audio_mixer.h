@@ -106,6 +106,9 @@ class AudioMixer final {
   /// Applies each group's filter and volume, children into parents, and adds the root into
   /// `out` (interleaved stereo, `frames` frames).
   void EndBlock(float* out, int frames);
+  /// True when no group's filter is still ringing: a block of silent input mixes to silence and
+  /// changes nothing, so it need not be mixed.
+  bool quiet() const;
 
  private:
   struct Group {

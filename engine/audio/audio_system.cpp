@@ -233,6 +233,12 @@ void AudioSystem::Update(float dt) {
   pendingFrames_ += static_cast<double>(dt) * AudioClip::kSampleRate;
   auto frames = static_cast<std::int64_t>(pendingFrames_);
   pendingFrames_ -= static_cast<double>(frames);
+  // Nothing playing and no filter ringing: the blocks would be silence and change no state.
+  if (frames > 0 && Silent()) {
+    lastPeak_ = 0.0f;
+    ++skippedSilentFrames_;
+    return;
+  }
   while (frames > 0) {
     const int n = static_cast<int>(std::min<std::int64_t>(frames, AudioMixer::kMaxBlockFrames));
     MixBlock(scratch_.data(), n);
@@ -251,6 +257,14 @@ void SDLCALL AudioSystem::Callback(void* self, Uint8* stream, int length) {
     out += static_cast<std::ptrdiff_t>(n) * AudioClip::kChannels;
     frames -= n;
   }
+}
+
+bool AudioSystem::Silent() const {
+  for (const Voice& v : voices_)
+    if (v.active && !v.paused) return false;
+  for (const auto& [name, mixer] : mixers_)
+    if (mixer && !mixer->quiet()) return false;
+  return true;
 }
 
 void AudioSystem::MixBlock(float* out, int frames) {

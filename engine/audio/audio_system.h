@@ -95,6 +95,9 @@ class AudioSystem final {
   void Update(float dt);
   /// Loudest absolute sample of the last block mixed (either backend), for tests and meters.
   float LastPeak() const;
+  /// Frames of the silent backend whose mixing was skipped because nothing could be heard
+  /// (tests and tools).
+  std::uint64_t skippedSilentFrames() const { return skippedSilentFrames_; }
 
  private:
   struct Voice {
@@ -128,6 +131,8 @@ class AudioSystem final {
   static void SDLCALL Callback(void* self, Uint8* stream, int length);
   // Mixes `frames` stereo frames into `out`, moving positions; device lock held.
   void MixBlock(float* out, int frames);
+  /// No voice plays and every mixer is quiet (caller holds the device lock).
+  bool Silent() const;
   // `group` when its mixer is one of ours, else no group (the voice then goes to the output).
   AudioMixerGroup Checked(AudioMixerGroup group) const;
   Voice* Find(AudioVoice voice);
@@ -140,6 +145,7 @@ class AudioSystem final {
   std::vector<float> scratch_;  // silent backend's mixing block
   double pendingFrames_ = 0.0;  // fraction of a frame carried between silent updates
   float lastPeak_ = 0.0f;
+  std::uint64_t skippedSilentFrames_ = 0;
   SDL_AudioDeviceID device_ = 0;
   bool warnedFull_ = false;
 };

@@ -16,6 +16,11 @@ namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
+std::uint64_t& HierarchySerial() {
+  static std::uint64_t serial = 0;
+  return serial;
+}
+
 }  // namespace
 
 // Documents set the pose with the object's "position", "rotation" and "scale" keys.
@@ -25,26 +30,66 @@ void Transform::CopyPoseFrom(const Transform& other) {
   localPosition_ = other.localPosition_;
   localRotation_ = other.localRotation_;
   localScale_ = other.localScale_;
+  HierarchyChanged();
 }
 
-Transform::Affine Transform::WorldMatrix() const {
+void Transform::Moved() {
+  MarkStale(false);
+}
+
+void Transform::HierarchyChanged() {
+  ++HierarchySerial();
+  MarkStale(true);
+}
+
+void Transform::MarkStale(bool force) {
+  // A stale transform has only stale ones below it: its children were computed from it.
+  if (!worldValid_ && !force) return;
+  worldValid_ = false;
+  ++worldVersion_;
+  const GameObject* self = gameObject();
+  if (self == nullptr) return;
+  for (const auto& child : self->children_)
+    if (Transform* t = child->transform()) t->MarkStale(force);
+}
+
+std::uint32_t Transform::worldVersion() const {
+  Cached();
+  return worldVersion_;
+}
+
+std::uint64_t Transform::hierarchyVersion() {
+  return HierarchySerial();
+}
+
+const Transform::WorldPose& Transform::Cached() const {
+  if (worldValid_) return world_;
   const float r = localRotation_ * kDegToRad;
   const float cs = std::cos(r);
   const float sn = std::sin(r);
   // Local matrix: rotate(scale(p)) + position.
-  Affine local{cs * localScale_.x, -sn * localScale_.y, sn * localScale_.x, cs * localScale_.y,
-               localPosition_.x,   localPosition_.y,    localScale_.z,      localPosition_.z};
-  const Transform* p = parent();
-  if (p == nullptr) return local;
-  const Affine pm = p->WorldMatrix();
-  return {pm.a * local.a + pm.b * local.c,
-          pm.a * local.b + pm.b * local.d,
-          pm.c * local.a + pm.d * local.c,
-          pm.c * local.b + pm.d * local.d,
-          pm.a * local.tx + pm.b * local.ty + pm.tx,
-          pm.c * local.tx + pm.d * local.ty + pm.ty,
-          pm.sz * local.sz,
-          pm.sz * local.tz + pm.tz};
+  const Affine local{cs * localScale_.x, -sn * localScale_.y, sn * localScale_.x,
+                     cs * localScale_.y, localPosition_.x,    localPosition_.y,
+                     localScale_.z,      localPosition_.z};
+  const Transform* p = gameObject() != nullptr ? parent() : nullptr;
+  if (p == nullptr) {
+    world_ = {local, localRotation_, localScale_};
+  } else {
+    const WorldPose& pw = p->Cached();
+    const Affine& pm = pw.m;
+    world_.m = {pm.a * local.a + pm.b * local.c,
+                pm.a * local.b + pm.b * local.d,
+                pm.c * local.a + pm.d * local.c,
+                pm.c * local.b + pm.d * local.d,
+                pm.a * local.tx + pm.b * local.ty + pm.tx,
+                pm.c * local.tx + pm.d * local.ty + pm.ty,
+                pm.sz * local.sz,
+                pm.sz * local.tz + pm.tz};
+    world_.rotation = localRotation_ + pw.rotation;
+    world_.scale = Vector3::Scale(localScale_, pw.scale);
+  }
+  worldValid_ = true;
+  return world_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
@@ -69,25 +114,20 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 world) {
   const Transform* p = parent();
-  localPosition_ = p == nullptr ? world : p->InverseTransformPoint(world);
+  SetLocalPosition(p == nullptr ? world : p->InverseTransformPoint(world));
 }
 
 float Transform::rotation() const {
-  float sum = localRotation_;
-  for (const Transform* p = parent(); p != nullptr; p = p->parent()) sum += p->localRotation_;
-  return sum;
+  return Cached().rotation;
 }
 
 void Transform::SetRotation(float degrees) {
   const Transform* p = parent();
-  localRotation_ = p == nullptr ? degrees : degrees - p->rotation();
+  SetLocalRotation(p == nullptr ? degrees : degrees - p->rotation());
 }
 
 Vector3 Transform::lossyScale() const {
-  Vector3 s = localScale_;
-  for (const Transform* p = parent(); p != nullptr; p = p->parent())
-    s = Vector3::Scale(s, p->localScale_);
-  return s;
+  return Cached().scale;
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, float degrees) {
@@ -171,6 +211,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
   auto moved = std::move(list[from]);
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(moved));
+  ++HierarchySerial();
 }
 
 void Transform::SetAsLastSibling() {
@@ -199,6 +240,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
     localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                    divide(worldScale.z, parentScale.z)};
+    Moved();
   }
   world.RefreshActive(*self);
 }

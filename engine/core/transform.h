@@ -1,9 +1,12 @@
 #pragma once
 // Position, z rotation (degrees, counter-clockwise) and scale of an object, local to its parent,
 // and the hierarchy seen from the transform (parent, children, sibling order). World values are
-// computed from the parent chain on every call; nothing is cached.
+// computed from the parent chain once and kept until this transform or one above it changes (a
+// local setter, a new parent); a change marks the subtree below it stale, which stops at the
+// first transform already stale (everything below a stale transform is stale too).
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -17,11 +20,23 @@ class Transform : public Component {
   Transform() = default;
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    const bool same = p == localPosition_;
+    localPosition_ = p;
+    if (!same) Moved();
+  }
   float localRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) {
+    const bool same = degrees == localRotation_;
+    localRotation_ = degrees;
+    if (!same) Moved();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    const bool same = s == localScale_;
+    localScale_ = s;
+    if (!same) Moved();
+  }
 
   Vector3 position() const;
   void SetPosition(Vector3 p);
@@ -39,7 +54,10 @@ class Transform : public Component {
   void SetUp(Vector2 direction);
 
   void Translate(Vector3 delta) { SetPosition(position() + delta); }
-  void Rotate(float degrees) { localRotation_ += degrees; }
+  void Rotate(float degrees) {
+    localRotation_ += degrees;
+    Moved();
+  }
   /// Local point -> world point, and back.
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
@@ -60,6 +78,13 @@ class Transform : public Component {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
+  /// Changes whenever the world pose may have changed (this transform or one above it moved, or
+  /// it moved to another parent). Reading it brings the kept world values up to date, so a
+  /// reader that compares it with the value it read last sees every later move.
+  std::uint32_t worldVersion() const;
+  /// Bumped by every change of parent or sibling order anywhere (new objects included).
+  static std::uint64_t hierarchyVersion();
+
  private:
   friend class World;
   friend class GameObject;
@@ -70,11 +95,27 @@ class Transform : public Component {
   struct Affine {
     float a, b, c, d, tx, ty, sz, tz;
   };
-  Affine WorldMatrix() const;
+  /// The kept world values, computed when stale.
+  struct WorldPose {
+    Affine m;
+    float rotation;
+    Vector3 scale;
+  };
+  const WorldPose& Cached() const;
+  Affine WorldMatrix() const { return Cached().m; }
+  /// The local pose changed: this subtree's world values are stale.
+  void Moved();
+  /// The parent changed or the transform took another's place: every world value below is
+  /// stale, whatever was kept.
+  void HierarchyChanged();
+  void MarkStale(bool force);
 
   Vector3 localPosition_;
   float localRotation_ = 0.0f;
   Vector3 localScale_ = Vector3::one();
+  mutable WorldPose world_{};
+  mutable bool worldValid_ = false;
+  std::uint32_t worldVersion_ = 0;
 };
 
 }  // namespace kx

@@ -100,6 +100,7 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object, Scene* scene, GameO
     scene->roots_.push_back(std::move(object));
   }
   ForEachInTree(*raw, [scene](GameObject& o) { o.scene_ = scene; });
+  raw->transform()->HierarchyChanged();  // world poses below now hang from the new parent
   return raw;
 }
 
@@ -110,6 +111,7 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
   std::unique_ptr<GameObject> owned = std::move(*it);
   list.erase(it);
   object.parent_ = nullptr;
+  object.transform_->HierarchyChanged();  // its world poses no longer hang from the old parent
   return owned;
 }
 

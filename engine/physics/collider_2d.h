@@ -99,6 +99,9 @@ class Collider2D : public Component {
   Vector2 syncedPosition_;  // static colliders: the pose of the own body
   float syncedRotation_ = 0.0f;
   std::uint32_t serial_ = 1;  // bumped whenever the fixtures are made or removed
+  // The Transform's worldVersion as of the last sync: unchanged, its pose needs no second look.
+  const Transform* seenTransform_ = nullptr;
+  std::uint32_t seenVersion_ = 0;
 };
 
 }  // namespace kx

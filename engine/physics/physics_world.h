@@ -70,11 +70,16 @@ class PhysicsWorld final : public EngineSystem {
 
   /// Fixed steps run so far (tests and tools).
   std::uint64_t stepCount() const { return stepCount_; }
+  /// Colliders and bodies whose Transform was looked at again by a sync because it moved (tests
+  /// and tools: a sync of a still world adds nothing).
+  std::uint64_t movedTransformSyncs() const { return movedSyncs_; }
 
  private:
   struct Callbacks;
   struct RawEvent;
   struct Pair;
+  /// Which of a contact's calls is being delivered.
+  enum class ContactPhase : std::uint8_t { Enter, Stay, Exit };
 
   void SyncAll(float dt, bool stepping);
   void SyncColliderIn(Collider2D& c);
@@ -94,8 +99,7 @@ class PhysicsWorld final : public EngineSystem {
   /// Ends every touching pair of `c`, appending their Exit events to `out`.
   void TakePairs(Collider2D& c, std::vector<RawEvent>& out);
   void DeliverAll(const std::vector<RawEvent>& exits);
-  /// kind: 0 Enter, 1 Stay, 2 Exit.
-  void Deliver(const RawEvent& e, int kind);
+  void Deliver(const RawEvent& e, ContactPhase phase);
   std::uint64_t PairKey(const Collider2D& a, const Collider2D& b) const;
   void ErasePair(std::size_t index);
 
@@ -114,6 +118,7 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<std::vector<Rigidbody2D*>> byDepth_;  // write-back order scratch
   std::uint32_t tableVersion_ = 0;
   std::uint64_t stepCount_ = 0;
+  std::uint64_t movedSyncs_ = 0;
   bool suppressEnds_ = false;
   PhysicsWorld* previous_ = nullptr;
 };

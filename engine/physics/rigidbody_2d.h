@@ -108,6 +108,9 @@ class Rigidbody2D final : public Component {
   float turnTarget_ = 0.0f;
   int colliderCount_ = 0;
   int triggerCount_ = 0;
+  // The Transform's worldVersion as of the last sync or write-back.
+  const Transform* seenTransform_ = nullptr;
+  std::uint32_t seenVersion_ = 0;
 };
 
 }  // namespace kx

@@ -95,7 +95,8 @@ void RenderSystem::RequestScreenshot(std::string path, std::int64_t frame) {
 void RenderSystem::Render() {
   const bool screenshotDue =
       screenshotFrame_ >= 0 && !screenshotResult_ && Time::frameCount() >= screenshotFrame_;
-  BuildAndDraw(windowRun_ || drawHeadless_ || screenshotDue);
+  const bool draw = windowRun_ || drawHeadless_ || screenshotDue;
+  if (draw || keepLists_) BuildAndDraw(draw);
   if (screenshotDue) {
     screenshotResult_ = renderer_ != nullptr && renderer_->WritePng(screenshotPath_);
   }
@@ -105,6 +106,7 @@ void RenderSystem::Render() {
 void RenderSystem::BuildAndDraw(bool draw) {
   static std::uint64_t serial = 0;
   ++serial;
+  ++builtFrames_;
   std::vector<Found> world;
   std::vector<Found> overlay;
   for (std::size_t i = 0; i < SceneManager::sceneCount(); ++i)

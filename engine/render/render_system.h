@@ -6,9 +6,10 @@
 //
 // Backends: in a window run (the engine not headless) it opens the game window at start (a
 // 16:9 landscape phone, resizable) and draws and shows every frame; WindowEventPump reads the
-// window's events. Headless (tests, --headless) it builds the lists every frame (readable
-// through worldDraws / overlayDraws) but draws pixels only for a frame that a screenshot asks
-// for, or every frame after SetDrawHeadless(true); the headless renderer is made on first use.
+// window's events. Headless (tests, --headless) it draws pixels only for a frame that a
+// screenshot asks for, or every frame after SetDrawHeadless(true), and builds the lists only for
+// such a frame or while SetKeepDrawLists(true) asks for them (the test harness does, so that
+// worldDraws / overlayDraws can be read); the headless renderer is made on first use.
 //
 // Sorting layers are SortingLayers' (data/project/sorting_layers.json), read on first use.
 
@@ -51,6 +52,11 @@ class RenderSystem final : public EngineSystem {
   void SetHeadlessSize(int width, int height);
   /// Headless: draw pixels every frame (for tests reading them), not only for screenshots.
   void SetDrawHeadless(bool on) { drawHeadless_ = on; }
+  /// Headless: build the draw lists every frame even when nothing is drawn (for readers of
+  /// worldDraws / overlayDraws). Off, a headless frame that draws nothing skips the walk.
+  void SetKeepDrawLists(bool on) { keepLists_ = on; }
+  /// Frames whose lists were built (tests and tools).
+  std::uint64_t builtFrameCount() const { return builtFrames_; }
   /// Writes frame `frame` (Time::frameCount) to `path` as PNG once it is drawn.
   void RequestScreenshot(std::string path, std::int64_t frame);
   /// Nullopt until the requested screenshot was taken; then whether the file was written.
@@ -70,6 +76,8 @@ class RenderSystem final : public EngineSystem {
                             static_cast<float>(Renderer::kDefaultHeight)};
   bool windowRun_ = false;
   bool drawHeadless_ = false;
+  bool keepLists_ = false;
+  std::uint64_t builtFrames_ = 0;
   std::vector<std::unique_ptr<DrawList>> worldLists_;
   std::size_t drawnCameras_ = 0;
   DrawList overlay_;

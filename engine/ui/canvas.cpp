@@ -5,6 +5,7 @@
 #include "engine/core/screen.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_graphics.h"
 #include "engine/ui/ui_layout.h"
 
 namespace kx {
@@ -24,6 +25,14 @@ Canvas* CanvasAbove(const Canvas& canvas) {
 
 void Canvas::Awake() {
   gameObject()->AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+  UiGraphics::MarkDirty();
+}
+
+void Canvas::OnDisable() {
+  UiGraphics::MarkDirty();
 }
 
 bool Canvas::isRootCanvas() const {

@@ -55,6 +55,9 @@ class Canvas final : public Component {
  protected:
   /// A canvas needs a RectTransform; one replaces a plain Transform.
   void Awake() override;
+  /// Coming and going change the interface's draw order.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   friend class RectTransform;

@@ -4,6 +4,7 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/live_count.h"
 
 namespace kx {
 
@@ -15,6 +16,7 @@ namespace {
 /// group that ignores its parents.
 template <class F>
 void WalkGroups(const GameObject& object, F visit) {
+  if (LiveCount<CanvasGroup>() == 0) return;
   for (const Transform* t = object.transform(); t != nullptr; t = t->parent()) {
     bool stop = false;
     for (CanvasGroup* g : t->GetComponents<CanvasGroup>()) {
@@ -27,6 +29,14 @@ void WalkGroups(const GameObject& object, F visit) {
 }
 
 }  // namespace
+
+void CanvasGroup::OnEnable() {
+  ++LiveCount<CanvasGroup>();
+}
+
+void CanvasGroup::OnDisable() {
+  --LiveCount<CanvasGroup>();
+}
 
 float CanvasGroup::AlphaOf(const GameObject& object) {
   float a = 1.0f;

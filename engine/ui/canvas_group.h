@@ -23,6 +23,10 @@ class CanvasGroup final : public Component {
   static bool AllowsInteraction(const GameObject& object);
   /// False when a group on `object` or above lets touches pass through.
   static bool BlocksRaycasts(const GameObject& object);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace kx

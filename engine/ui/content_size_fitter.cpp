@@ -2,11 +2,20 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/ui/grid_layout_group.h"
+#include "engine/ui/live_count.h"
 #include "engine/ui/rect_transform.h"
 
 namespace kx {
 
 KX_COMPONENT(ContentSizeFitter, horizontalFit, verticalFit);
+
+void ContentSizeFitter::OnEnable() {
+  ++LiveCount<ContentSizeFitter>();
+}
+
+void ContentSizeFitter::OnDisable() {
+  --LiveCount<ContentSizeFitter>();
+}
 
 void ContentSizeFitter::SetLayout() {
   auto* rt = dynamic_cast<RectTransform*>(transform());

@@ -17,6 +17,10 @@ class ContentSizeFitter final : public Component {
 
   /// Applies the fit now.
   void SetLayout();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 NLOHMANN_JSON_SERIALIZE_ENUM(ContentSizeFitter::FitMode,

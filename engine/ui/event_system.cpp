@@ -69,6 +69,7 @@ EventSystem* EventSystem::current() {
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) const {
   std::vector<Graphic*> hits;
+  // A copy: the checks below must not see the shared list rebuilt under them.
   const std::vector<UiDrawItem> items = UiGraphics::InDrawOrder();
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     Graphic* g = it->graphic;

@@ -7,12 +7,21 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/ui_graphics.h"
 #include "engine/ui/ui_render_pass.h"
 
 namespace kx {
 
 void Graphic::Awake() {
   gameObject()->AddComponent<RectTransform>();
+}
+
+void Graphic::OnEnable() {
+  UiGraphics::MarkDirty();
+}
+
+void Graphic::OnDisable() {
+  UiGraphics::MarkDirty();
 }
 
 RectTransform* Graphic::rectTransform() const {

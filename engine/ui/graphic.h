@@ -43,6 +43,9 @@ class Graphic : public Component, public Drawable {
  protected:
   /// A graphic needs a RectTransform; one replaces a plain Transform.
   void Awake() override;
+  /// Coming and going change the interface's draw order.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace kx

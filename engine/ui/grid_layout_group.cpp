@@ -5,6 +5,7 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/live_count.h"
 #include "engine/ui/rect_transform.h"
 
 namespace kx {
@@ -36,6 +37,14 @@ bool LaidOut(const Transform& child) {
 
 void GridLayoutGroup::Awake() {
   gameObject()->AddComponent<RectTransform>();
+}
+
+void GridLayoutGroup::OnEnable() {
+  ++LiveCount<GridLayoutGroup>();
+}
+
+void GridLayoutGroup::OnDisable() {
+  --LiveCount<GridLayoutGroup>();
 }
 
 int GridLayoutGroup::LaidOutChildCount() const {

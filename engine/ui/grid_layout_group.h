@@ -50,6 +50,8 @@ class GridLayoutGroup final : public Component {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   int LaidOutChildCount() const;

@@ -13,6 +13,12 @@ class RectMask2D final : public Component {
  public:
   /// False when an active, enabled mask on `object` or above does not contain `screenPoint`.
   static bool PassesMasks(const GameObject& object, Vector2 screenPoint);
+  /// True while some mask is active and enabled (walks for masks are skipped without one).
+  static bool AnyLive();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace kx

@@ -7,8 +7,12 @@
 // Inactive objects, disabled graphics and disabled canvases (with their subtrees) are left out.
 //
 // The render pass walks this list to draw the interface; the event system walks it from the
-// back (topmost first) to hit-test touches.
+// back (topmost first) to hit-test touches. Both share one list, built again only when something
+// it depends on changed: a graphic, canvas or sorting group turned on or off (activation and
+// destruction included), a change of parent or sibling order, or a canvas's or sorting group's
+// order fields.
 
+#include <cstdint>
 #include <vector>
 
 namespace kx {
@@ -30,6 +34,13 @@ class UiGraphics final {
  public:
   /// The pointers are valid until objects are destroyed or re-parented.
   static std::vector<UiDrawItem> InDrawOrder();
+  /// The shared list itself, brought up to date first. Valid until the next call that may
+  /// rebuild it: copy it (InDrawOrder) to keep it across code that may change the interface.
+  static const std::vector<UiDrawItem>& DrawOrder();
+  /// The list is stale (a graphic or canvas turned on or off).
+  static void MarkDirty();
+  /// Times the list was built (tests: it is built again only when something changed).
+  static std::uint64_t buildCount();
 };
 
 }  // namespace kx

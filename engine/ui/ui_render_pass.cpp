@@ -24,7 +24,7 @@ namespace {
 // The interface's draw order of one frame. Only looked up by address: an entry is never
 // dereferenced, so a graphic destroyed since cannot be touched through it.
 struct OrderCache {
-  std::uint64_t serial = 0;
+  std::uint64_t build = 0;  // UiGraphics::buildCount of the list the map was made from
   std::unordered_map<const Graphic*, UiDrawItem> items;
 };
 
@@ -33,14 +33,14 @@ OrderCache& Cache() {
   return cache;
 }
 
-const UiDrawItem* Find(const Graphic& graphic, std::uint64_t serial) {
+const UiDrawItem* Find(const Graphic& graphic) {
   OrderCache& cache = Cache();
-  // Serial 0 is a caller outside the render system's walk: no sharing, always fresh.
-  if (serial == 0 || cache.serial != serial) {
-    cache.serial = serial;
+  // The shared list says whether it was rebuilt; the map follows it.
+  const std::vector<UiDrawItem>& order = UiGraphics::DrawOrder();
+  if (cache.build != UiGraphics::buildCount()) {
+    cache.build = UiGraphics::buildCount();
     cache.items.clear();
-    for (const UiDrawItem& item : UiGraphics::InDrawOrder())
-      cache.items.emplace(item.graphic, item);
+    for (const UiDrawItem& item : order) cache.items.emplace(item.graphic, item);
   }
   const auto it = cache.items.find(&graphic);
   return it != cache.items.end() ? &it->second : nullptr;
@@ -49,6 +49,7 @@ const UiDrawItem* Find(const Graphic& graphic, std::uint64_t serial) {
 // The intersection of the RectMask2D rectangles on the graphic's object and above; nullopt
 // without a mask.
 std::optional<RenderRect> MaskClip(const Graphic& graphic) {
+  if (!RectMask2D::AnyLive()) return std::nullopt;
   std::optional<Rect> clip;
   for (Transform* t = graphic.transform(); t != nullptr; t = t->parent()) {
     const RectMask2D* mask = t->GetComponent<RectMask2D>();
@@ -140,8 +141,8 @@ float CaretWidth(const Text& text) {
 
 }  // namespace
 
-void UiRenderPass::Submit(const Graphic& graphic, DrawList& list, const DrawContext& context) {
-  const UiDrawItem* item = Find(graphic, context.frameSerial);
+void UiRenderPass::Submit(const Graphic& graphic, DrawList& list, const DrawContext& /*context*/) {
+  const UiDrawItem* item = Find(graphic);
   if (item == nullptr || item->canvas == nullptr) return;
   if (item->canvas->rootCanvas()->renderMode == RenderMode::WorldSpace) return;
   const RectTransform* rt = graphic.rectTransform();

@@ -6,7 +6,8 @@
 // UiGraphics lists it (a screen-space canvas above it, that canvas active and enabled): its
 // place in UiGraphics::InDrawOrder() becomes its sortingOrder on sorting layer 0, so the
 // interface stacks exactly as the event system hit-tests it and over every camera's world. The
-// draw order is worked out once per frame (DrawContext::frameSerial) and shared by all graphics.
+// draw order is the one list UiGraphics shares with the event system, built again only when
+// something it depends on changed.
 //
 // What is drawn:
 //  - Image: its sprite (a flat rectangle in its colour without one, or when the file is

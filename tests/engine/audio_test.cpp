@@ -248,6 +248,36 @@ TEST(AudioMixer, PausedSnapshotMuffles) {
   EXPECT_LT(audio.LastPeak(), 0.1f);  // a 6 kHz tone through a 600 Hz low-pass
 }
 
+// With nothing to hear the silent backend skips the mixing, but only then: a paused voice keeps
+// its place, a filter still ringing down is mixed out, and what starts later sounds as ever.
+TEST(AudioMixer, NothingAudibleIsNotMixedAndChangesNothing) {
+  AudioSystem audio(false);
+  AudioMixer* mixer = audio.LoadMixer("SoundMixer\\InGame");
+  ASSERT_NE(mixer, nullptr);
+  Step(audio, 3);
+  EXPECT_EQ(audio.skippedSilentFrames(), 3u);
+  mixer->FindSnapshot("Paused").TransitionTo(0.0f);  // a low-pass on the groups
+  const AudioVoice tone =
+      audio.Play(Square(2.0f, 6000.0f, 0.5f), Params(true, 0.0f, mixer->FindGroup("SFX")));
+  Step(audio, 2);
+  EXPECT_EQ(audio.skippedSilentFrames(), 3u);
+  audio.SetPaused(tone, true);
+  const float at = audio.GetTime(tone);
+  // The filter rings down over the next frames; they are mixed until it is still.
+  Step(audio, 1);
+  EXPECT_EQ(audio.skippedSilentFrames(), 3u);
+  Step(audio, 60);
+  EXPECT_GT(audio.skippedSilentFrames(), 3u);
+  EXPECT_EQ(audio.LastPeak(), 0.0f);
+  EXPECT_EQ(audio.GetTime(tone), at);
+  audio.SetPaused(tone, false);
+  const std::uint64_t skipped = audio.skippedSilentFrames();
+  Step(audio, 2);
+  EXPECT_EQ(audio.skippedSilentFrames(), skipped);
+  EXPECT_GT(audio.LastPeak(), 0.0f);
+  EXPECT_NEAR(audio.GetTime(tone), at + 2 * kFrame, 1e-3f);
+}
+
 TEST(AudioMixer, BadDocumentsNameFileAndPath) {
   struct Case {
     const char* json;

@@ -3,6 +3,8 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,45 @@ TEST_F(Physics, BodyDestroyedFromAContactCallbackGoesAfterTheStep) {
   const std::size_t seen = Journal().size();
   h.Step(5);
   EXPECT_EQ(Journal().size(), seen);
+}
+
+// A sync looks again only at transforms that moved: a still world adds nothing, a moved static
+// shape, a moved parent of a compound body's part and a body moved by hand each count once, and
+// what moved still reaches Box2D.
+TEST_F(Physics, SyncLooksOnlyAtTransformsThatMoved) {
+  std::vector<GameObject*> walls;
+  for (int i = 0; i < 20; ++i) {
+    walls.push_back(Make("wall", {static_cast<float>(i) * 3.0f, -10.0f}));
+    AddBox(walls.back(), {1, 1});
+  }
+  GameObject* machine = Make("machine", {0, 10});
+  Rigidbody2D* rb = AddBody(machine, RigidbodyType2D::Kinematic);
+  AddBox(machine, {1, 1});
+  GameObject* arm = Make("arm", {0, 0});
+  arm->transform()->SetParent(machine->transform(), false);
+  arm->transform()->SetLocalPosition({2, 0, 0});
+  AddBox(arm, {0.5f, 0.5f});
+  h.Step(2);
+  kx::PhysicsWorld& world = *kx::PhysicsWorld::Current();
+  auto syncs = [&](const std::function<void()>& change) {
+    const std::uint64_t before = world.movedTransformSyncs();
+    change();
+    world.SyncTransforms();
+    return world.movedTransformSyncs() - before;
+  };
+  EXPECT_EQ(syncs([] {}), 0u);
+  EXPECT_EQ(syncs([&] { walls[7]->transform()->SetPosition({50, 50, 0}); }), 1u);
+  EXPECT_EQ(Physics2D::OverlapPoint({50, 50}), walls[7]->GetComponent<Collider2D>());
+  // Setting the same pose again is no move.
+  EXPECT_EQ(syncs([&] { walls[7]->transform()->SetPosition({50, 50, 0}); }), 0u);
+  // The arm is a part of the machine's body: moved on its own, its shape is rebuilt there.
+  EXPECT_EQ(syncs([&] { arm->transform()->SetLocalPosition({0, 3, 0}); }), 1u);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 13}), arm->GetComponent<Collider2D>());
+  // The machine moved by hand: its body and both shapes on it look again.
+  EXPECT_EQ(syncs([&] { machine->transform()->SetPosition({-20, 10, 0}); }), 3u);
+  EXPECT_EQ(Physics2D::OverlapPoint({-20, 13}), arm->GetComponent<Collider2D>());
+  EXPECT_NEAR(rb->position().x, -20.0f, 1e-5f);
+  EXPECT_EQ(syncs([] {}), 0u);
 }
 
 TEST(PhysicsLayers, LayerTableDecidesWhichPairsTouch) {

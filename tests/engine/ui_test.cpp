@@ -158,6 +158,75 @@ TEST_F(Ui, FingerClicksOnlyTheTopmostControlAndNoMouseButton) {
               ElementsAre("Back", "Front", "Under", "Popup", "Hidden", "Covered", "Raised", "Top"));
 }
 
+// The draw order is one list shared by the hit-tests and the render pass: still frames under a
+// moving finger reuse it, and each kind of change that can reorder the interface rebuilds it.
+TEST_F(Ui, DrawOrderIsRebuiltOnlyWhenSomethingChanged) {
+  kx::GameObject* low = MakeCanvas("Low", 0);
+  kx::GameObject* high = MakeCanvas("High", 10);
+  MakeButton(low, "A", {-300, 0});
+  MakeButton(low, "B", {0, 0});
+  kx::GameObject* c = MakeImage(high, "C", {300, 0}, {200, 100});
+  h.Step();
+  auto names = [] {
+    std::vector<std::string> out;
+    for (const kx::UiDrawItem& item : kx::UiGraphics::InDrawOrder())
+      out.push_back(item.graphic->name());
+    return out;
+  };
+  ASSERT_THAT(names(), ElementsAre("A", "B", "C"));
+
+  // A press, a drag across the buttons and a release: several hit-tests a frame, no rebuild.
+  const std::uint64_t still = kx::UiGraphics::buildCount();
+  touch.Down(kCentre + kx::Vector2{-300, 0});
+  h.Step();
+  for (float x = -300; x <= 300; x += 100) {
+    touch.Move(kCentre + kx::Vector2{x, 0});
+    h.Step();
+  }
+  touch.Up(kCentre + kx::Vector2{300, 0});
+  h.Step(3);
+  EXPECT_EQ(kx::UiGraphics::buildCount(), still);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> order;
+  };
+  const std::vector<Case> cases = {
+      {"canvas order field",
+       [&] { high->GetComponent<kx::Canvas>()->sortingOrder = -1; },
+       {"C", "A", "B"}},
+      {"sibling order", [&] { h.Find("Low/A")->transform()->SetAsLastSibling(); }, {"C", "B", "A"}},
+      {"deactivated", [&] { c->SetActive(false); }, {"B", "A"}},
+      {"activated", [&] { c->SetActive(true); }, {"C", "B", "A"}},
+      {"graphic disabled", [&] { c->GetComponent<kx::Image>()->SetEnabled(false); }, {"B", "A"}},
+      {"new parent",
+       [&] {
+         c->GetComponent<kx::Image>()->SetEnabled(true);
+         c->transform()->SetParent(low->transform(), false);
+       },
+       {"B", "A", "C"}},
+      {"new graphic",
+       [&] {
+         MakeImage(high, "D", {0, 300}, {50, 50});
+       },
+       {"D", "B", "A", "C"}},
+      {"destroyed", [&] { kx::Object::Destroy(h.Find("High/D")); }, {"B", "A", "C"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::uint64_t before = kx::UiGraphics::buildCount();
+    k.change();
+    h.Step();
+    EXPECT_THAT(names(), ::testing::ElementsAreArray(k.order));
+    EXPECT_GT(kx::UiGraphics::buildCount(), before);
+    // Once rebuilt, further still frames reuse it.
+    const std::uint64_t after = kx::UiGraphics::buildCount();
+    h.Step(2);
+    EXPECT_EQ(kx::UiGraphics::buildCount(), after);
+  }
+}
+
 TEST_F(Ui, WhatLetsAPressThroughAndWhatSwallowsIt) {
   struct Case {
     const char* what;

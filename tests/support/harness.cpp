@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/io/app_paths.h"
 #include "engine/io/settings.h"
+#include "engine/render/render_system.h"
 
 namespace kx::test {
 
@@ -41,6 +42,8 @@ Harness::Harness(HarnessOptions options) {
   engineOptions.frameSeconds = options.frameSeconds;
   engineOptions.randomSeed = options.randomSeed;
   engine_ = std::make_unique<Engine>(engineOptions);
+  // Tests read the draw lists of frames that draw nothing.
+  if (RenderSystem* render = engine_->GetSystem<RenderSystem>()) render->SetKeepDrawLists(true);
 }
 
 Harness::~Harness() {
