@@ -1,8 +1,6 @@
 // BackEndManager: the user-state, asset, inventory, stage-record, assembly, collection and
 // private tables, and the clearing of a player's rows.
 #include <algorithm>
-#include <array>
-#include <cstddef>
 #include <string>
 #include <tuple>
 #include <vector>

@@ -81,26 +81,18 @@ void AddServerValue(kx::svc::Param& p, const char* column, const T& value) {
 /// A flag list fills the array element by element, for as many elements as both have.
 template <class T>
 bool ReadServerValue(const ServerValue::Json& row, const char* column, T& value) {
+  const auto take = [&value](const auto& read) {
+    if (read) value = static_cast<T>(*read);
+    return read.has_value();
+  };
   if constexpr (std::is_same_v<T, std::int64_t>) {
-    const auto v = ServerValue::Int64(row, column);
-    if (v) value = *v;
-    return v.has_value();
-  } else if constexpr (std::is_same_v<T, std::int32_t>) {
-    const auto v = ServerValue::Int32(row, column);
-    if (v) value = *v;
-    return v.has_value();
-  } else if constexpr (std::is_enum_v<T>) {
-    const auto v = ServerValue::Int32(row, column);
-    if (v) value = static_cast<T>(*v);
-    return v.has_value();
+    return take(ServerValue::Int64(row, column));
+  } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_enum_v<T>) {
+    return take(ServerValue::Int32(row, column));
   } else if constexpr (std::is_same_v<T, bool>) {
-    const auto v = ServerValue::Flag(row, column);
-    if (v) value = *v;
-    return v.has_value();
+    return take(ServerValue::Flag(row, column));
   } else if constexpr (std::is_same_v<T, std::string>) {
-    const auto v = ServerValue::Text(row, column);
-    if (v) value = *v;
-    return v.has_value();
+    return take(ServerValue::Text(row, column));
   } else {
     static_assert(server_columns::IsBoolArray<T>::value, "no server form for this field type");
     const auto list = ServerValue::List(ServerValue::Column(row, column));

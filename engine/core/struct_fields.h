@@ -1,9 +1,8 @@
 #pragma once
 // One field list per plain record: KX_STRUCT(S, a, b, c) right after the record, in its
 // namespace, gives `KxStructFields(record, visit)`, which calls `visit("a", record.a)` and so on
-// in the listed order, for a record or a const one. Everything that reads or writes the record's
-// fields by name (documents, save files, data tables, server rows) walks this one list, so a
-// field is named once.
+// in the listed order, for a record or a const one. What reads or writes a record's fields by
+// their names (documents, save files, data tables) walks this one list, so a field is named once.
 
 #include <type_traits>
 
