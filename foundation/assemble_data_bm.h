@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/io/json.h"
+#include "foundation/record_json.h"
 
 class AssembleDataBM final {
  public:
@@ -13,7 +13,6 @@ class AssembleDataBM final {
   bool operator==(const AssembleDataBM&) const = default;
 };
 
-void to_json(kx::OrderedJson& j, const AssembleDataBM& v);
-void from_json(const kx::OrderedJson& j, AssembleDataBM& v);
-/// Appends the same text as Json::Dump of to_json, without building a document.
-void AppendJsonText(std::string& out, const AssembleDataBM& v);
+// The stored fields, in their stored order (to_json, from_json and AppendJsonText come from
+// foundation/record_json.h).
+KX_STRUCT(AssembleDataBM, slotkey, id);

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/io/json.h"
 #include "foundation/equip_data.h"
+#include "foundation/record_json.h"
 
 class ConnectKeyData final {
  public:
@@ -14,7 +14,6 @@ class ConnectKeyData final {
   bool operator==(const ConnectKeyData&) const = default;
 };
 
-void to_json(kx::OrderedJson& j, const ConnectKeyData& v);
-void from_json(const kx::OrderedJson& j, ConnectKeyData& v);
-/// Appends the same text as Json::Dump of to_json, without building a document.
-void AppendJsonText(std::string& out, const ConnectKeyData& v);
+// The stored fields, in their stored order (to_json, from_json and AppendJsonText come from
+// foundation/record_json.h).
+KX_STRUCT(ConnectKeyData, slotKey, weaponData);

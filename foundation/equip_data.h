@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/io/json.h"
+#include "foundation/record_json.h"
 
 class EquipData final {
  public:
@@ -19,7 +19,6 @@ class EquipData final {
   bool operator==(const EquipData&) const = default;
 };
 
-void to_json(kx::OrderedJson& j, const EquipData& v);
-void from_json(const kx::OrderedJson& j, EquipData& v);
-/// Appends the same text as Json::Dump of to_json, without building a document.
-void AppendJsonText(std::string& out, const EquipData& v);
+// The stored fields, in their stored order (to_json, from_json and AppendJsonText come from
+// foundation/record_json.h).
+KX_STRUCT(EquipData, key, exp, id, level, hasTool, linkTool);

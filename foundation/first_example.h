@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/io/json.h"
+#include "foundation/record_json.h"
 
 class FirstExample final {
  public:
@@ -67,7 +67,16 @@ class FirstExample final {
   bool operator==(const FirstExample&) const = default;
 };
 
-void to_json(kx::OrderedJson& j, const FirstExample& v);
-void from_json(const kx::OrderedJson& j, FirstExample& v);
-/// Appends the same text as Json::Dump of to_json, without building a document.
-void AppendJsonText(std::string& out, const FirstExample& v);
+// The stored fields, in their stored order (to_json, from_json and AppendJsonText come from
+// foundation/record_json.h).
+KX_STRUCT(FirstExample, attendanceCheck, attendanceCheck2, wp_FirstLevelUp, bd_FirstLevelUp,
+          bd_FirstPiece, wh_FirstLevelUp, wh_FirstPiece, gr_FirstLevelUp, gr_FirstPiece,
+          chapter1_Clear, chapter2_Clear, chapter3_Clear, chapter4_Clear, chapter5_Clear,
+          chapter6_Clear, chapter7_Clear, chapter8_Clear, chapter9_Clear, chapter10_Clear,
+          chapter1_Reward, chapter2_Reward, chapter3_Reward, chapter4_Reward, chapter5_Reward,
+          chapter6_Reward, chapter7_Reward, chapter8_Reward, chapter9_Reward, chapter10_Reward,
+          stage1_Clear, stage2_Clear, stage3_Clear, stage_Normal_Reward, stage_Hard_Reward,
+          stage_Crazy_Reward, reviewCheck, prolog_Tuto, lobby_Tuto0, lobby_Tuto1, lobby_Tuto2,
+          lobby_Tuto3, lobby_Tuto4, lobby_Tuto5, lobby_Tuto6, lobby_Tuto7, lobby_Tuto8,
+          weaponDestroy, wheelDestroy, firstToolGacha, firstAdventureBoosKill, firstMarkPieceDrop,
+          privacyPolicyCheck, termsOfServiceCheck, firstTreasureText);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/io/json.h"
+#include "foundation/record_json.h"
 
 class InvenItem final {
  public:
@@ -23,7 +23,7 @@ class InvenItem final {
   bool operator==(const InvenItem&) const = default;
 };
 
-void to_json(kx::OrderedJson& j, const InvenItem& v);
-void from_json(const kx::OrderedJson& j, InvenItem& v);
-/// Appends the same text as Json::Dump of to_json, without building a document.
-void AppendJsonText(std::string& out, const InvenItem& v);
+// The stored fields, in their stored order (to_json, from_json and AppendJsonText come from
+// foundation/record_json.h).
+KX_STRUCT(InvenItem, id, itemcode, exp, parts, level, isCompleteItem, isNewCheck, value, isLinkTool,
+          linkTools);

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "engine/io/json.h"
 #include "foundation/main_quest_data.h"
+#include "foundation/record_json.h"
 
 class MainQuest final {
  public:
@@ -60,7 +60,14 @@ class MainQuest final {
   bool operator==(const MainQuest&) const = default;
 };
 
-void to_json(kx::OrderedJson& j, const MainQuest& v);
-void from_json(const kx::OrderedJson& j, MainQuest& v);
-/// Appends the same text as Json::Dump of to_json, without building a document.
-void AppendJsonText(std::string& out, const MainQuest& v);
+// The stored fields, in their stored order (to_json, from_json and AppendJsonText come from
+// foundation/record_json.h).
+KX_STRUCT(MainQuest, dailyQuest, weeklyQuest, weaponUpQuest, bodyUpQuest, wheelUpQuest, toolUpQuest,
+          generalUpQuest, spendNutQuest, spendStarQuest, summonsQuest, watchADQuest,
+          adventurerQuest, attendanceQuest, enemyKillQuest, bossKillQuest, treasureGetQuest,
+          stoneGetQuest, nutGetQuest, totalCombatPointQuest, playerLevelQuest, mapClearQuest,
+          dailyCount, weeklyCount, nowWpUpCount, nowBdUpCount, nowWhUpCount, nowToUpCount,
+          nowGeUpCount, nowSpendNutCount, nowSpendStarCount, nowSummonsCount, nowAdCount,
+          nowAdventureCount, nowAttendunceCount, nowEKillCount, nowBKillCount, nowTreasureGetCount,
+          nowStoneGetCount, nowNutGetCount, nowCombatPointCount, nowPlayerLevelCount,
+          nowMapClearCount);

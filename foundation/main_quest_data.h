@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/io/json.h"
 #include "foundation/e_quest_type.h"
+#include "foundation/record_json.h"
 
 class MainQuestData final {
  public:
@@ -15,7 +15,6 @@ class MainQuestData final {
   bool operator==(const MainQuestData&) const = default;
 };
 
-void to_json(kx::OrderedJson& j, const MainQuestData& v);
-void from_json(const kx::OrderedJson& j, MainQuestData& v);
-/// Appends the same text as Json::Dump of to_json, without building a document.
-void AppendJsonText(std::string& out, const MainQuestData& v);
+// The stored fields, in their stored order (to_json, from_json and AppendJsonText come from
+// foundation/record_json.h).
+KX_STRUCT(MainQuestData, key, eQuestType, isClear);

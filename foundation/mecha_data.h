@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "engine/io/json.h"
 #include "foundation/connect_key_data.h"
 #include "foundation/equip_data.h"
+#include "foundation/record_json.h"
 
 class MechaData final {
  public:
@@ -20,7 +20,6 @@ class MechaData final {
   bool operator==(const MechaData&) const = default;
 };
 
-void to_json(kx::OrderedJson& j, const MechaData& v);
-void from_json(const kx::OrderedJson& j, MechaData& v);
-/// Appends the same text as Json::Dump of to_json, without building a document.
-void AppendJsonText(std::string& out, const MechaData& v);
+// The stored fields, in their stored order (to_json, from_json and AppendJsonText come from
+// foundation/record_json.h).
+KX_STRUCT(MechaData, generalDataL, generalDataR, wheelData, bodyData, weaponKeyList);

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/io/json.h"
 #include "foundation/e_game_lanuage.h"
+#include "foundation/record_json.h"
 
 class OptionData final {
  public:
@@ -31,7 +31,6 @@ class OptionData final {
   bool operator==(const OptionData&) const = default;
 };
 
-void to_json(kx::OrderedJson& j, const OptionData& v);
-void from_json(const kx::OrderedJson& j, OptionData& v);
-/// Appends the same text as Json::Dump of to_json, without building a document.
-void AppendJsonText(std::string& out, const OptionData& v);
+// The stored fields, in their stored order (to_json, from_json and AppendJsonText come from
+// foundation/record_json.h).
+KX_STRUCT(OptionData, bgmOn, sfxOn, joystickReverse, joystickHold, currentLanguage);

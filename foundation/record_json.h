@@ -1,6 +1,7 @@
 #pragma once
-// Shared plumbing for the stored records' JSON text: members written in declaration order, read
-// by name, with anything missing, null or of the wrong type left at the record's default.
+// The stored records' JSON text, derived from each record's KX_STRUCT field list: members written
+// in the listed order, read by name, with unknown members ignored and anything missing, null or
+// of the wrong type left at the record's default.
 
 #include <algorithm>
 #include <array>
@@ -11,7 +12,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/struct_fields.h"
 #include "engine/io/json.h"
+
+template <kx::FieldList R>
+void to_json(kx::OrderedJson& j, const R& v);
+template <kx::FieldList R>
+void from_json(const kx::OrderedJson& j, R& v);
+template <kx::FieldList R>
+void AppendJsonText(std::string& out, const R& v);
 
 class RecordJson final {
  public:
@@ -129,3 +138,22 @@ class RecordJson final {
     out += ']';
   }
 };
+
+/// The stored text form: one compact object, members in their listed order.
+template <kx::FieldList R>
+void to_json(kx::OrderedJson& j, const R& v) {
+  j = kx::OrderedJson::object();
+  KxStructFields(v, RecordJson::Writer{j});
+}
+
+/// Members by name; unknown ones ignored, missing or unfit ones left at their defaults.
+template <kx::FieldList R>
+void from_json(const kx::OrderedJson& j, R& v) {
+  KxStructFields(v, RecordJson::Reader{j});
+}
+
+/// Appends the same text as Json::Dump of to_json, without building a document.
+template <kx::FieldList R>
+void AppendJsonText(std::string& out, const R& v) {
+  RecordJson::AppendObject(out, [&v](RecordJson::TextWriter& w) { KxStructFields(v, w); });
+}

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/io/json.h"
 #include "foundation/e_stage_data_type.h"
+#include "foundation/record_json.h"
 
 class StageData final {
  public:
@@ -17,7 +17,6 @@ class StageData final {
   bool operator==(const StageData&) const = default;
 };
 
-void to_json(kx::OrderedJson& j, const StageData& v);
-void from_json(const kx::OrderedJson& j, StageData& v);
-/// Appends the same text as Json::Dump of to_json, without building a document.
-void AppendJsonText(std::string& out, const StageData& v);
+// The stored fields, in their stored order (to_json, from_json and AppendJsonText come from
+// foundation/record_json.h).
+KX_STRUCT(StageData, key, eStageDataType, number, dialogueKey);

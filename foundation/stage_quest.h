@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/io/json.h"
 #include "foundation/e_stage_quest_type.h"
+#include "foundation/record_json.h"
 
 class StageQuest final {
  public:
@@ -18,7 +18,6 @@ class StageQuest final {
   bool operator==(const StageQuest&) const = default;
 };
 
-void to_json(kx::OrderedJson& j, const StageQuest& v);
-void from_json(const kx::OrderedJson& j, StageQuest& v);
-/// Appends the same text as Json::Dump of to_json, without building a document.
-void AppendJsonText(std::string& out, const StageQuest& v);
+// The stored fields, in their stored order (to_json, from_json and AppendJsonText come from
+// foundation/record_json.h).
+KX_STRUCT(StageQuest, key, eStageQuestTypes, nowValue, isClear);

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/json.h"
 #include "foundation/first_example.h"
 #include "foundation/inven_item.h"
 #include "foundation/main_quest.h"
 #include "foundation/mecha_data.h"
+#include "foundation/record_json.h"
 #include "foundation/stage_data.h"
 #include "foundation/stage_quest.h"
 
@@ -59,9 +59,12 @@ class UserData final {
   bool operator==(const UserData&) const = default;
 };
 
-/// The stored text form: one compact object, members in declaration order.
-void to_json(kx::OrderedJson& j, const UserData& v);
-/// Members by name; unknown ones ignored, missing or unfit ones left at their defaults.
-void from_json(const kx::OrderedJson& j, UserData& v);
-/// Appends the same text as Json::Dump of to_json, without building a document.
-void AppendJsonText(std::string& out, const UserData& v);
+// The stored fields, in their stored order (to_json, from_json and AppendJsonText come from
+// foundation/record_json.h).
+KX_STRUCT(UserData, fillData, assembleData, accountName, level, exp, canFull, can, maxCan, gold,
+          cash, mileage, challengerToken, maxChallengerToken, purchaseTokenCount, brandValue_KMD,
+          brandValue_IMT, brandValue_288, brandValue_SVH, attendanceCount, needPackBuy,
+          hurryPackBuy, stoneAdsView, canAdsview, invenBodyItems, invenWheelItems, invenWeaponItems,
+          invenWeaponPartItems, invenToolItems, invenItems, invenGeneralItems, nowChapterPage,
+          nowAdventurePage, nowchapterDifficalty, stageDatas, stageQuests, chapterNormalQuests,
+          chapterHardQuests, mainQuest, collectionDatas, firstExample);

@@ -1,13 +1,13 @@
 // BackEndManager: the user-state, asset, inventory, stage-record, assembly, collection and
 // private tables, and the clearing of a player's rows.
 #include <algorithm>
-#include <array>
-#include <cstddef>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/debug.h"
 #include "state/back_end_manager.h"
+#include "state/server_columns.h"
 #include "state/server_value.h"
 #include "state/state_manager.h"
 
@@ -17,128 +17,126 @@ using kx::svc::Param;
 using kx::svc::Reply;
 using Json = BackEndManager::Json;
 
-template <std::size_t N>
-std::vector<bool> ToList(const std::array<bool, N>& flags) {
-  return std::vector<bool>(flags.begin(), flags.end());
-}
-
-/// Fills `flags` element by element from a list column, for as many elements as both have.
-template <std::size_t N>
-void FillFlags(const Json& row, const std::string& column, std::array<bool, N>& flags) {
-  const auto list = ServerValue::List(ServerValue::Column(row, column));
-  if (!list) return;
-  for (std::size_t i = 0; i < N && i < list->size(); ++i)
-    if (const auto flag = ServerValue::Flag((*list)[i])) flags[i] = *flag;
-}
-
-void ReadFlag(const Json& row, const char* column, bool& field) {
-  if (const auto v = ServerValue::Flag(row, column)) field = *v;
-}
-
-void ReadInt(const Json& row, const char* column, std::int32_t& field) {
-  if (const auto v = ServerValue::Int32(row, column)) field = *v;
-}
-
-void ReadInt64(const Json& row, const char* column, std::int64_t& field) {
-  if (const auto v = ServerValue::Int64(row, column)) field = *v;
-}
+// The user-state row: the first-time and tutorial flags of the player record, in insert order.
+constexpr std::tuple kUserStateColumns{
+    ServerColumn<&FirstExample::wp_FirstLevelUp>{"wpFirstLevelUp"},
+    ServerColumn<&FirstExample::bd_FirstLevelUp>{"bdFirstLevelUp"},
+    ServerColumn<&FirstExample::bd_FirstPiece>{"bdFirstPiece"},
+    ServerColumn<&FirstExample::wh_FirstLevelUp>{"whFirstLevelUp"},
+    ServerColumn<&FirstExample::wh_FirstPiece>{"whFirstPiece"},
+    ServerColumn<&FirstExample::gr_FirstLevelUp>{"grFirstLevelUp"},
+    ServerColumn<&FirstExample::gr_FirstPiece>{"grFirstPiece"},
+    ServerColumn<&FirstExample::chapter1_Clear>{"chapter1Clear"},
+    ServerColumn<&FirstExample::chapter2_Clear>{"chapter2Clear"},
+    ServerColumn<&FirstExample::chapter3_Clear>{"chapter3Clear"},
+    ServerColumn<&FirstExample::chapter4_Clear>{"chapter4Clear"},
+    ServerColumn<&FirstExample::chapter5_Clear>{"chapter5Clear"},
+    ServerColumn<&FirstExample::chapter6_Clear>{"chapter6Clear"},
+    ServerColumn<&FirstExample::chapter7_Clear>{"chapter7Clear"},
+    ServerColumn<&FirstExample::chapter8_Clear>{"chapter8Clear"},
+    ServerColumn<&FirstExample::chapter9_Clear>{"chapter9Clear"},
+    ServerColumn<&FirstExample::chapter10_Clear>{"chapter10Clear"},
+    ServerColumn<&FirstExample::chapter1_Reward>{"chapter1Reward"},
+    ServerColumn<&FirstExample::chapter2_Reward>{"chapter2Reward"},
+    ServerColumn<&FirstExample::chapter3_Reward>{"chapter3Reward"},
+    ServerColumn<&FirstExample::chapter4_Reward>{"chapter4Reward"},
+    ServerColumn<&FirstExample::chapter5_Reward>{"chapter5Reward"},
+    ServerColumn<&FirstExample::chapter6_Reward>{"chapter6Reward"},
+    ServerColumn<&FirstExample::chapter7_Reward>{"chapter7Reward"},
+    ServerColumn<&FirstExample::chapter8_Reward>{"chapter8Reward"},
+    ServerColumn<&FirstExample::chapter9_Reward>{"chapter9Reward"},
+    ServerColumn<&FirstExample::chapter10_Reward>{"chapter10Reward"},
+    ServerColumn<&FirstExample::stage_Normal_Reward>{"stageNormalReward"},
+    ServerColumn<&FirstExample::stage_Hard_Reward>{"stageHardReward"},
+    ServerColumn<&FirstExample::stage_Crazy_Reward>{"stageCrazyReward"},
+    ServerColumn<&FirstExample::stage1_Clear>{"stage1Clear"},
+    ServerColumn<&FirstExample::stage2_Clear>{"stage2Clear"},
+    ServerColumn<&FirstExample::stage3_Clear>{"stage3Clear"},
+    ServerColumn<&FirstExample::reviewCheck>{"reviewCheck"},
+    ServerColumn<&FirstExample::prolog_Tuto>{"prologTuto"},
+    ServerColumn<&FirstExample::lobby_Tuto0>{"lobbyTuto0"},
+    ServerColumn<&FirstExample::lobby_Tuto1>{"lobbyTuto1"},
+    ServerColumn<&FirstExample::lobby_Tuto2>{"lobbyTuto2"},
+    ServerColumn<&FirstExample::lobby_Tuto3>{"lobbyTuto3"},
+    ServerColumn<&FirstExample::lobby_Tuto4>{"lobbyTuto4"},
+    ServerColumn<&FirstExample::lobby_Tuto5>{"lobbyTuto5"},
+    ServerColumn<&FirstExample::lobby_Tuto6>{"lobbyTuto6"},
+    ServerColumn<&FirstExample::lobby_Tuto7>{"lobbyTuto7"},
+    ServerColumn<&FirstExample::lobby_Tuto8>{"lobbyTuto8"},
+    ServerColumn<&FirstExample::weaponDestroy>{"weaponDestroy"},
+    ServerColumn<&FirstExample::wheelDestroy>{"wheelDestroy"},
+    ServerColumn<&FirstExample::firstToolGacha>{"firstToolGacha"},
+    ServerColumn<&FirstExample::firstAdventureBoosKill>{"firstAdventureBoosKill"},
+    ServerColumn<&FirstExample::firstMarkPieceDrop>{"firstMarkPieceDrop"},
+    ServerColumn<&FirstExample::attendanceCheck>{"attendanceCheck"},
+    ServerColumn<&FirstExample::attendanceCheck2>{"attendanceCheck2"},
+    ServerColumn<&FirstExample::privacyPolicyCheck>{"privacyPolicyCheck"},
+    ServerColumn<&FirstExample::termsOfServiceCheck>{"termsOfServiceCheck"},
+};
 
 std::string Dec(std::int64_t value) {
   return std::to_string(value);
 }
 
-struct FlagColumn {
-  const char* column;
-  bool FirstExample::*field;
+// The asset row: amounts, counters and pages of the player record.
+constexpr std::tuple kAssetColumns{
+    ServerColumn<&UserData::exp>{"exp"},
+    ServerColumn<&UserData::canFull>{"canFull"},
+    ServerColumn<&UserData::can>{"can"},
+    ServerColumn<&UserData::maxCan>{"maxCan"},
+    ServerColumn<&UserData::gold>{"gold"},
+    ServerColumn<&UserData::cash>{"cash"},
+    ServerColumn<&UserData::mileage>{"mileage"},
+    ServerColumn<&UserData::challengerToken>{"challengerToken"},
+    ServerColumn<&UserData::maxChallengerToken>{"maxChallengerToken"},
+    ServerColumn<&UserData::purchaseTokenCount>{"purchaseTokenCount"},
+    ServerColumn<&UserData::level>{"level"},
+    ServerColumn<&UserData::brandValue_KMD>{"valueKMD"},
+    ServerColumn<&UserData::brandValue_IMT>{"valueIMT"},
+    ServerColumn<&UserData::brandValue_288>{"value288"},
+    ServerColumn<&UserData::brandValue_SVH>{"valueSVH"},
+    ServerColumn<&UserData::nowChapterPage>{"nowChapterPage"},
+    ServerColumn<&UserData::nowAdventurePage>{"nowAdventurePage"},
+    ServerColumn<&UserData::nowchapterDifficalty>{"nowchapterDifficalty"},
+    ServerColumn<&UserData::attendanceCount>{"attendanceCount"},
+    ServerColumn<&UserData::needPackBuy>{"needPackBuy"},
+    ServerColumn<&UserData::hurryPackBuy>{"hurryPackBuy"},
+    ServerColumn<&UserData::stoneAdsView>{"stoneAdsView"},
+    ServerColumn<&UserData::canAdsview>{"canAdsview"},
 };
 
-// The single flags of the user-state row in the order they are read back.
-constexpr std::array<FlagColumn, 7> kFirstFlags = {{
-    {"wpFirstLevelUp", &FirstExample::wp_FirstLevelUp},
-    {"bdFirstLevelUp", &FirstExample::bd_FirstLevelUp},
-    {"bdFirstPiece", &FirstExample::bd_FirstPiece},
-    {"whFirstLevelUp", &FirstExample::wh_FirstLevelUp},
-    {"whFirstPiece", &FirstExample::wh_FirstPiece},
-    {"grFirstLevelUp", &FirstExample::gr_FirstLevelUp},
-    {"grFirstPiece", &FirstExample::gr_FirstPiece},
-}};
+// An inventory row: the item's id, then everything an update rewrites.
+constexpr std::tuple kItemId{ServerColumn<&InvenItem::id>{"id"}};
+constexpr std::tuple kItemColumns{
+    ServerColumn<&InvenItem::itemcode>{"itemcode"},
+    ServerColumn<&InvenItem::exp>{"exp"},
+    ServerColumn<&InvenItem::parts>{"parts"},
+    ServerColumn<&InvenItem::level>{"level"},
+    ServerColumn<&InvenItem::isCompleteItem>{"isCompleteItem"},
+    ServerColumn<&InvenItem::value>{"value"},
+    ServerColumn<&InvenItem::isLinkTool>{"isLinkTool"},
+    ServerColumn<&InvenItem::linkTools, 0>{"linkTools1"},
+    ServerColumn<&InvenItem::linkTools, 1>{"linkTools2"},
+    ServerColumn<&InvenItem::linkTools, 2>{"linkTools3"},
+    ServerColumn<&InvenItem::linkTools, 3>{"linkTools4"},
+    ServerColumn<&InvenItem::isNewCheck>{"isNewCheck"},
+};
 
-constexpr std::array<FlagColumn, 18> kLaterFlags = {{
-    {"reviewCheck", &FirstExample::reviewCheck},
-    {"prologTuto", &FirstExample::prolog_Tuto},
-    {"lobbyTuto0", &FirstExample::lobby_Tuto0},
-    {"lobbyTuto1", &FirstExample::lobby_Tuto1},
-    {"lobbyTuto2", &FirstExample::lobby_Tuto2},
-    {"lobbyTuto3", &FirstExample::lobby_Tuto3},
-    {"lobbyTuto4", &FirstExample::lobby_Tuto4},
-    {"lobbyTuto5", &FirstExample::lobby_Tuto5},
-    {"lobbyTuto6", &FirstExample::lobby_Tuto6},
-    {"lobbyTuto7", &FirstExample::lobby_Tuto7},
-    {"lobbyTuto8", &FirstExample::lobby_Tuto8},
-    {"weaponDestroy", &FirstExample::weaponDestroy},
-    {"wheelDestroy", &FirstExample::wheelDestroy},
-    {"firstToolGacha", &FirstExample::firstToolGacha},
-    {"firstAdventureBoosKill", &FirstExample::firstAdventureBoosKill},
-    {"firstMarkPieceDrop", &FirstExample::firstMarkPieceDrop},
-    {"privacyPolicyCheck", &FirstExample::privacyPolicyCheck},
-    {"termsOfServiceCheck", &FirstExample::termsOfServiceCheck},
-}};
+// A stage record row; a returned row without its key, kind or number is skipped.
+constexpr std::tuple kStageDataColumns{
+    ServerColumn<&StageData::key>{"stageKey", true},
+    ServerColumn<&StageData::eStageDataType>{"stageDataType", true},
+    ServerColumn<&StageData::number>{"number", true},
+    ServerColumn<&StageData::dialogueKey>{"dialogueKey"},
+};
 
-std::array<std::array<bool, 10>*, 10> ChapterClears(FirstExample& f) {
-  return {&f.chapter1_Clear, &f.chapter2_Clear, &f.chapter3_Clear, &f.chapter4_Clear,
-          &f.chapter5_Clear, &f.chapter6_Clear, &f.chapter7_Clear, &f.chapter8_Clear,
-          &f.chapter9_Clear, &f.chapter10_Clear};
-}
-
-std::array<std::array<bool, 3>*, 10> ChapterRewards(FirstExample& f) {
-  return {&f.chapter1_Reward, &f.chapter2_Reward, &f.chapter3_Reward, &f.chapter4_Reward,
-          &f.chapter5_Reward, &f.chapter6_Reward, &f.chapter7_Reward, &f.chapter8_Reward,
-          &f.chapter9_Reward, &f.chapter10_Reward};
-}
-
-void AddAssetValues(Param& p, const UserData& u) {
-  p.Add("exp", u.exp)
-      .Add("canFull", u.canFull)
-      .Add("can", u.can)
-      .Add("maxCan", u.maxCan)
-      .Add("gold", Dec(u.gold))
-      .Add("cash", Dec(u.cash))
-      .Add("mileage", Dec(u.mileage))
-      .Add("challengerToken", u.challengerToken)
-      .Add("maxChallengerToken", u.maxChallengerToken)
-      .Add("purchaseTokenCount", u.purchaseTokenCount)
-      .Add("level", u.level)
-      .Add("valueKMD", Dec(u.brandValue_KMD))
-      .Add("valueIMT", Dec(u.brandValue_IMT))
-      .Add("value288", Dec(u.brandValue_288))
-      .Add("valueSVH", Dec(u.brandValue_SVH))
-      .Add("nowChapterPage", u.nowChapterPage)
-      .Add("nowAdventurePage", u.nowAdventurePage)
-      .Add("nowchapterDifficalty", u.nowchapterDifficalty)
-      .Add("attendanceCount", u.attendanceCount)
-      .Add("needPackBuy", u.needPackBuy)
-      .Add("hurryPackBuy", u.hurryPackBuy)
-      .Add("stoneAdsView", u.stoneAdsView)
-      .Add("canAdsview", u.canAdsview);
-}
-
-/// The item columns after "id": everything an update rewrites, in insert order, with the owner
-/// key second to last when `withOwner`.
-void AddItemValues(Param& p, const InvenItem& item, const std::string* owner) {
-  p.Add("itemcode", item.itemcode)
-      .Add("exp", item.exp)
-      .Add("parts", item.parts)
-      .Add("level", item.level)
-      .Add("isCompleteItem", item.isCompleteItem)
-      .Add("value", item.value)
-      .Add("isLinkTool", item.isLinkTool)
-      .Add("linkTools1", Dec(item.linkTools[0]))
-      .Add("linkTools2", Dec(item.linkTools[1]))
-      .Add("linkTools3", Dec(item.linkTools[2]))
-      .Add("linkTools4", Dec(item.linkTools[3]));
-  if (owner != nullptr) p.Add("userIndate", *owner);
-  p.Add("isNewCheck", item.isNewCheck);
-}
+// The assembly row's ids; its weapon slots ("weaponsId") are a map built from the slot list.
+constexpr std::tuple kAssembleColumns{
+    ServerColumn<&MechaData::generalDataL, &EquipData::id>{"generalIdL"},
+    ServerColumn<&MechaData::generalDataR, &EquipData::id>{"generalIdR"},
+    ServerColumn<&MechaData::bodyData, &EquipData::id>{"bodyId"},
+    ServerColumn<&MechaData::wheelData, &EquipData::id>{"wheelId"},
+};
 
 std::vector<std::pair<std::string, std::string>> WeaponIds(const MechaData& data) {
   std::vector<std::pair<std::string, std::string>> map;
@@ -148,11 +146,8 @@ std::vector<std::pair<std::string, std::string>> WeaponIds(const MechaData& data
 }
 
 void AddAssembleValues(Param& p, const MechaData& data) {
-  p.Add("generalIdL", Dec(data.generalDataL.id))
-      .Add("generalIdR", Dec(data.generalDataR.id))
-      .Add("bodyId", Dec(data.bodyData.id))
-      .Add("wheelId", Dec(data.wheelData.id))
-      .Add("weaponsId", WeaponIds(data));
+  AddServerColumns(p, data, kAssembleColumns);
+  p.Add("weaponsId", WeaponIds(data));
 }
 
 }  // namespace
@@ -163,32 +158,10 @@ void BackEndManager::InsertUserState_Init() {
   kx::svc::GameServer* server = Server();
   StateManager* state = State();
   if (IsDev() || server == nullptr || state == nullptr) return;
-  FirstExample& f = state->user.firstExample;
   Param p;
   p.Add("userIndate", user_indate);
-  for (const FlagColumn& c : kFirstFlags) p.Add(c.column, f.*c.field);
-  const auto clears = ChapterClears(f);
-  for (std::size_t i = 0; i < clears.size(); ++i)
-    p.Add("chapter" + std::to_string(i + 1) + "Clear", ToList(*clears[i]));
-  const auto rewards = ChapterRewards(f);
-  for (std::size_t i = 0; i < rewards.size(); ++i)
-    p.Add("chapter" + std::to_string(i + 1) + "Reward", ToList(*rewards[i]));
-  p.Add("stageNormalReward", ToList(f.stage_Normal_Reward))
-      .Add("stageHardReward", ToList(f.stage_Hard_Reward))
-      .Add("stageCrazyReward", ToList(f.stage_Crazy_Reward))
-      .Add("stage1Clear", ToList(f.stage1_Clear))
-      .Add("stage2Clear", ToList(f.stage2_Clear))
-      .Add("stage3Clear", ToList(f.stage3_Clear));
-  // The flags from "reviewCheck" to "firstMarkPieceDrop", then the attendance lists.
-  for (std::size_t i = 0; i + 2 < kLaterFlags.size(); ++i)
-    p.Add(kLaterFlags[i].column, f.*kLaterFlags[i].field);
-  p.Add("attendanceCheck", ToList(f.attendanceCheck))
-      .Add("attendanceCheck2", ToList(f.attendanceCheck2))
-      .Add("privacyPolicyCheck", f.privacyPolicyCheck)
-      .Add("termsOfServiceCheck", f.termsOfServiceCheck)
-      .Add("hasNickName", false)
-      .Add("firstSetDataFinish", false)
-      .Add("isFIrstInAppPurchase", true);
+  AddServerColumns(p, state->user.firstExample, kUserStateColumns);
+  p.Add("hasNickName", false).Add("firstSetDataFinish", false).Add("isFIrstInAppPurchase", true);
   server->Tables().Insert("UserState_table", p);
 }
 
@@ -207,24 +180,7 @@ void BackEndManager::LoadUserState() {
   if (IsDev() || state == nullptr) return;
   const ReadResult read = ReadUserStateRow();
   if (read.outcome != ReadOutcome::Rows) return;
-  const Json& row = read.rows.front();
-  FirstExample& f = state->user.firstExample;
-  for (const FlagColumn& c : kFirstFlags) ReadFlag(row, c.column, f.*c.field);
-  const auto clears = ChapterClears(f);
-  for (std::size_t i = 0; i < clears.size(); ++i)
-    FillFlags(row, "chapter" + std::to_string(i + 1) + "Clear", *clears[i]);
-  const auto rewards = ChapterRewards(f);
-  for (std::size_t i = 0; i < rewards.size(); ++i)
-    FillFlags(row, "chapter" + std::to_string(i + 1) + "Reward", *rewards[i]);
-  FillFlags(row, "stageNormalReward", f.stage_Normal_Reward);
-  FillFlags(row, "stageHardReward", f.stage_Hard_Reward);
-  FillFlags(row, "stageCrazyReward", f.stage_Crazy_Reward);
-  FillFlags(row, "stage1Clear", f.stage1_Clear);
-  FillFlags(row, "stage2Clear", f.stage2_Clear);
-  FillFlags(row, "stage3Clear", f.stage3_Clear);
-  FillFlags(row, "attendanceCheck", f.attendanceCheck);
-  FillFlags(row, "attendanceCheck2", f.attendanceCheck2);
-  for (const FlagColumn& c : kLaterFlags) ReadFlag(row, c.column, f.*c.field);
+  ReadServerColumns(read.rows.front(), state->user.firstExample, kUserStateColumns);
 }
 
 void BackEndManager::UpdatetUserState(const std::string& key, bool value) {
@@ -280,7 +236,7 @@ void BackEndManager::InsertUserAsset(const UserData& user) {
   if (IsDev() || server == nullptr) return;
   Param p;
   p.Add("userIndate", user_indate);
-  AddAssetValues(p, user);
+  AddServerColumns(p, user, kAssetColumns);
   server->Tables().Insert("User_asset", p);
 }
 
@@ -289,38 +245,14 @@ void BackEndManager::LoadUserAsset() {
   if (IsDev() || state == nullptr) return;
   const ReadResult read = ReadSchema("User_asset", Owner(), 1);
   if (read.outcome != ReadOutcome::Rows) return;
-  const Json& row = read.rows.front();
-  UserData& u = state->user;
-  ReadInt(row, "exp", u.exp);
-  ReadInt(row, "can", u.can);
-  ReadInt(row, "maxCan", u.maxCan);
-  ReadInt(row, "challengerToken", u.challengerToken);
-  ReadInt(row, "maxChallengerToken", u.maxChallengerToken);
-  ReadInt(row, "purchaseTokenCount", u.purchaseTokenCount);
-  ReadInt(row, "level", u.level);
-  ReadInt(row, "nowChapterPage", u.nowChapterPage);
-  ReadInt(row, "nowAdventurePage", u.nowAdventurePage);
-  ReadInt(row, "nowchapterDifficalty", u.nowchapterDifficalty);
-  ReadInt(row, "attendanceCount", u.attendanceCount);
-  ReadFlag(row, "canFull", u.canFull);
-  ReadFlag(row, "needPackBuy", u.needPackBuy);
-  ReadFlag(row, "hurryPackBuy", u.hurryPackBuy);
-  ReadFlag(row, "stoneAdsView", u.stoneAdsView);
-  ReadFlag(row, "canAdsview", u.canAdsview);
-  ReadInt64(row, "gold", u.gold);
-  ReadInt64(row, "cash", u.cash);
-  ReadInt64(row, "mileage", u.mileage);
-  ReadInt64(row, "valueKMD", u.brandValue_KMD);
-  ReadInt64(row, "valueIMT", u.brandValue_IMT);
-  ReadInt64(row, "value288", u.brandValue_288);
-  ReadInt64(row, "valueSVH", u.brandValue_SVH);
+  ReadServerColumns(read.rows.front(), state->user, kAssetColumns);
 }
 
 void BackEndManager::UpdateUserAsset(const UserData& user) {
   kx::svc::GameServer* server = Server();
   if (IsDev() || server == nullptr) return;
   Param p;
-  AddAssetValues(p, user);
+  AddServerColumns(p, user, kAssetColumns);
   server->Tables().Update("User_asset", Owner(), p);
 }
 
@@ -330,8 +262,9 @@ void BackEndManager::InsertItem(const std::string& tableName, const InvenItem& i
   kx::svc::GameServer* server = Server();
   if (IsDev() || server == nullptr) return;
   Param p;
-  p.Add("id", Dec(item.id));
-  AddItemValues(p, item, &user_indate);
+  AddServerColumns(p, item, kItemId);
+  p.Add("userIndate", user_indate);
+  AddServerColumns(p, item, kItemColumns);
   server->Tables().Insert(tableName, p);
 }
 
@@ -341,19 +274,7 @@ void BackEndManager::LoadItem(const std::string& tableName, int type) {
   const ReadResult read = ReadSchema(tableName, Owner());
   for (const Json& row : read.rows) {
     InvenItem item;
-    ReadInt64(row, "id", item.id);
-    if (const auto code = ServerValue::Text(row, "itemcode")) item.itemcode = *code;
-    ReadInt(row, "exp", item.exp);
-    ReadInt(row, "parts", item.parts);
-    ReadInt(row, "level", item.level);
-    ReadFlag(row, "isCompleteItem", item.isCompleteItem);
-    ReadInt(row, "value", item.value);
-    ReadFlag(row, "isLinkTool", item.isLinkTool);
-    ReadInt64(row, "linkTools1", item.linkTools[0]);
-    ReadInt64(row, "linkTools2", item.linkTools[1]);
-    ReadInt64(row, "linkTools3", item.linkTools[2]);
-    ReadInt64(row, "linkTools4", item.linkTools[3]);
-    ReadFlag(row, "isNewCheck", item.isNewCheck);
+    ReadServerColumns(row, item, std::tuple_cat(kItemId, kItemColumns));
     switch (type) {
       case 0:
         state->AddWeaponItem(item);
@@ -388,7 +309,7 @@ void BackEndManager::UpdateItem(const std::string& tableName, const InvenItem& i
   kx::svc::Where where = Owner();
   where.Equal("id", Dec(item.id));
   Param p;
-  AddItemValues(p, item, nullptr);
+  AddServerColumns(p, item, kItemColumns);
   server->Tables().Update(tableName, where, p);
 }
 
@@ -422,11 +343,8 @@ void BackEndManager::InsertStageDataInfo(const std::string& tableName, const Sta
   kx::svc::GameServer* server = Server();
   if (IsDev() || server == nullptr) return;
   Param p;
-  p.Add("userIndate", user_indate)
-      .Add("stageKey", data.key)
-      .Add("stageDataType", static_cast<std::int32_t>(data.eStageDataType))
-      .Add("number", data.number)
-      .Add("dialogueKey", data.dialogueKey);
+  p.Add("userIndate", user_indate);
+  AddServerColumns(p, data, kStageDataColumns);
   server->Tables().Insert(tableName, p);
 }
 
@@ -435,13 +353,9 @@ void BackEndManager::LoadStageDataInfo() {
   if (IsDev() || state == nullptr) return;
   const ReadResult read = ReadSchema("StageData_table", Owner());
   for (const Json& row : read.rows) {
-    const auto key = ServerValue::Text(row, "stageKey");
-    const auto type = ServerValue::Int32(row, "stageDataType");
-    const auto number = ServerValue::Int32(row, "number");
-    const auto dialogue = ServerValue::Text(row, "dialogueKey");
-    if (!key || !type || !number) continue;
-    state->AddStageDataInLoad(*key, static_cast<EStageDataType>(*type), *number,
-                              dialogue.value_or(""));
+    StageData d;
+    if (!ReadServerColumns(row, d, kStageDataColumns)) continue;
+    state->AddStageDataInLoad(d.key, d.eStageDataType, d.number, d.dialogueKey);
   }
 }
 
@@ -449,10 +363,7 @@ void BackEndManager::UpdateStageDataInfo(const StageData& data) {
   kx::svc::GameServer* server = Server();
   if (IsDev() || server == nullptr) return;
   Param p;
-  p.Add("stageKey", data.key)
-      .Add("stageDataType", static_cast<std::int32_t>(data.eStageDataType))
-      .Add("number", data.number)
-      .Add("dialogueKey", data.dialogueKey);
+  AddServerColumns(p, data, kStageDataColumns);
   server->Tables().Update("StageData_table", Owner(), p);
 }
 
@@ -478,10 +389,7 @@ void BackEndManager::LoadAssembleData() {
   const Json& row = read.rows.front();
   MechaData& a = state->user.assembleData;
   if (const auto id = ServerValue::Text(row, "inDate")) assembleIndate = *id;
-  ReadInt64(row, "generalIdL", a.generalDataL.id);
-  ReadInt64(row, "generalIdR", a.generalDataR.id);
-  ReadInt64(row, "bodyId", a.bodyData.id);
-  ReadInt64(row, "wheelId", a.wheelData.id);
+  ReadServerColumns(row, a, kAssembleColumns);
   for (const InvenItem& general : state->user.invenGeneralItems) {
     if (general.id == a.generalDataL.id) {
       a.generalDataL.key = general.itemcode;

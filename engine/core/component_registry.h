@@ -30,23 +30,15 @@
 #include "engine/core/document_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/struct_fields.h"
 
 namespace kx {
 
 namespace detail {
 
-/// Visits nothing; only lets DocumentStruct test for KxStructFields.
-struct FieldNameVisitor {
-  template <class F>
-  void operator()(const char*, F&) const {}
-};
-
-/// A plain record registered with KX_STRUCT (its KxStructFields is found by argument-dependent
-/// lookup).
+/// A plain record registered with KX_STRUCT.
 template <class S>
-concept DocumentStruct = requires(S& s) {
-  KxStructFields(s, FieldNameVisitor{});
-};
+concept DocumentStruct = FieldList<S>;
 
 /// Field types the engine reads itself (references, records, lists of them) instead of handing
 /// them to nlohmann; these are also the ones a clone re-points.
@@ -239,25 +231,7 @@ class ComponentRegistry final {
 
 // --- one registration line per class ----------------------------------------------------------
 
-#define KX_REG_PARENS ()
-#define KX_REG_EXPAND(...) \
-  KX_REG_EXPAND4(KX_REG_EXPAND4(KX_REG_EXPAND4(KX_REG_EXPAND4(__VA_ARGS__))))
-#define KX_REG_EXPAND4(...) \
-  KX_REG_EXPAND3(KX_REG_EXPAND3(KX_REG_EXPAND3(KX_REG_EXPAND3(__VA_ARGS__))))
-#define KX_REG_EXPAND3(...) \
-  KX_REG_EXPAND2(KX_REG_EXPAND2(KX_REG_EXPAND2(KX_REG_EXPAND2(__VA_ARGS__))))
-#define KX_REG_EXPAND2(...) \
-  KX_REG_EXPAND1(KX_REG_EXPAND1(KX_REG_EXPAND1(KX_REG_EXPAND1(__VA_ARGS__))))
-#define KX_REG_EXPAND1(...) __VA_ARGS__
-#define KX_REG_FOR_EACH(M, T, ...) \
-  __VA_OPT__(KX_REG_EXPAND(KX_REG_FOR_EACH_STEP(M, T, __VA_ARGS__)))
-#define KX_REG_FOR_EACH_STEP(M, T, field, ...) \
-  M(T, field) __VA_OPT__(KX_REG_FOR_EACH_AGAIN KX_REG_PARENS(M, T, __VA_ARGS__))
-#define KX_REG_FOR_EACH_AGAIN() KX_REG_FOR_EACH_STEP
 #define KX_REG_COMPONENT_FIELD(T, field) fields.Add(#field, &T::field);
-#define KX_REG_STRUCT_FIELD(S, field) visit(#field, self.field);
-#define KX_REG_CONCAT2(a, b) a##b
-#define KX_REG_CONCAT(a, b) KX_REG_CONCAT2(a, b)
 
 /// Registers component class `T` under the name "T" with the listed stored fields.
 #define KX_COMPONENT(T, ...)                                                             \
@@ -267,13 +241,3 @@ class ComponentRegistry final {
             (void)fields;                                                                \
             KX_REG_FOR_EACH(KX_REG_COMPONENT_FIELD, T, __VA_ARGS__)                      \
           })
-
-/// Registers the stored fields of a plain record used inside component fields, in the record's
-/// namespace, right after it (a header is fine): KX_STRUCT(SpawnerInfo, objPoint, spawnTimer);
-#define KX_STRUCT(S, ...)                                          \
-  template <class KxVisit>                                         \
-  [[maybe_unused]] void KxStructFields(S& self, KxVisit&& visit) { \
-    (void)self;                                                    \
-    (void)visit;                                                   \
-    KX_REG_FOR_EACH(KX_REG_STRUCT_FIELD, S, __VA_ARGS__)           \
-  }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/struct_fields.h"
 #include "foundation/tables/table_enums.h"
 
 class TableNode;
@@ -19,6 +20,7 @@ struct ItemTextPack {
   std::string itemName;
   std::string itemDesc;
 };
+KX_STRUCT(ItemTextPack, itemName, itemDesc);
 
 /// Display row of a body, wheel, weapon, tool or other item.
 struct ItemInfo {
@@ -27,6 +29,7 @@ struct ItemInfo {
   std::int32_t itemGrade = 0;
   std::vector<ItemTextPack> itemTexts;  // one per language; at least the first
 };
+KX_STRUCT(ItemInfo, itemCode, itemImage, itemGrade, itemTexts);
 
 struct BodyData {
   std::string itemCode;
@@ -43,6 +46,8 @@ struct BodyData {
   std::array<EToolType, 4> eToolTypes{EToolType::None, EToolType::None, EToolType::None,
                                       EToolType::None};
 };
+KX_STRUCT(BodyData, itemCode, eMechaAttribute, prefabName, objPrefab, levelPresetKey, healthPoint,
+          defensivePower, movingSpeed, RotationSpeed, getMoney, getExp, eToolTypes);
 
 struct WheelData {
   std::string itemCode;
@@ -57,6 +62,8 @@ struct WheelData {
   float RotationSpeed = 0;
   EToolType eToolType = EToolType::None;
 };
+KX_STRUCT(WheelData, itemCode, eWheelType, eMechaAttribute, prefabName, objPrefab, levelPresetKey,
+          healthPoint, defensivePower, movingSpeed, RotationSpeed, eToolType);
 
 struct WeaponData {
   std::string itemCode;
@@ -86,6 +93,11 @@ struct WeaponData {
   EToolType eToolType = EToolType::None;
   std::int32_t targetMask = 0;  // physics layer mask of the weapon's ray casts
 };
+KX_STRUCT(WeaponData, itemCode, eWeaponType, eDamageAttribute, prefabName, objPrefab,
+          levelPresetKey, healthPoint, defensivePower, attackDamage, defensePenetration,
+          rotationAngle, rotationSpeed, fireInterval, fireDistance, impactEffectKey,
+          muzzleEffectKey, projectileKey, tracerInterval, tracerKey, projectileSpeed,
+          explosionRange, bodyDamage, weaponDamage, wheelDamage, eToolType, targetMask);
 
 /// Factors a linked tool multiplies into its part's stats; 0 or below leaves a stat unchanged.
 struct ToolData {
@@ -104,6 +116,9 @@ struct ToolData {
   float getMoney = 0;
   float getExp = 0;
 };
+KX_STRUCT(ToolData, itemCode, eToolType, toolGrade, healthPoint, defensivePower, attackDamage,
+          defensePenetration, moveSpeed, rotationSpeed, projectileSpeed, fireInterval,
+          explosionRange, getMoney, getExp);
 
 struct ItemData {
   std::string key;
@@ -111,6 +126,7 @@ struct ItemData {
   float value = 0;
   Texts4 names;
 };
+KX_STRUCT(ItemData, key, eItemType, value, names);
 
 struct GeneralData {
   std::string key;
@@ -121,6 +137,7 @@ struct GeneralData {
   Texts4 skillName;
   Texts4 skillDesc;
 };
+KX_STRUCT(GeneralData, key, imageBig, imageSmall, imageSkill, generalName, skillName, skillDesc);
 
 struct BrandText {
   std::string key;
@@ -128,19 +145,17 @@ struct BrandText {
   Texts4 text_1;
   Texts4 text_2;
 };
+KX_STRUCT(BrandText, key, brand, text_1, text_2);
 
 struct BossNameData {
   std::string key;
   Texts4 names;
 };
+KX_STRUCT(BossNameData, key, names);
 
-// Readers of one row from its JSON object (fields by their names above).
+// Rows with a rule beyond their field list: `objPrefab` may be left out, and an item needs at
+// least its first language's texts. Every other row is read by ReadRow of table_node.h.
 void ReadRow(const TableNode& node, ItemInfo& row);
 void ReadRow(const TableNode& node, BodyData& row);
 void ReadRow(const TableNode& node, WheelData& row);
 void ReadRow(const TableNode& node, WeaponData& row);
-void ReadRow(const TableNode& node, ToolData& row);
-void ReadRow(const TableNode& node, ItemData& row);
-void ReadRow(const TableNode& node, GeneralData& row);
-void ReadRow(const TableNode& node, BrandText& row);
-void ReadRow(const TableNode& node, BossNameData& row);

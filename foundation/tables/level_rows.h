@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class TableNode;
+#include "engine/core/struct_fields.h"
 
 /// One level of the body or wheel cost list: what raising an item from level - 1 to level takes.
 struct LevelExp {
@@ -17,6 +17,7 @@ struct LevelExp {
   std::int32_t nutValue = 0;
   std::int32_t brandValue = 0;
 };
+KX_STRUCT(LevelExp, level, levelExp, parts, nutValue, brandValue);
 
 struct LevelWpExp {
   std::int32_t level = 0;
@@ -25,6 +26,7 @@ struct LevelWpExp {
   std::int32_t brandValue = 0;
   std::int32_t sellPrice = 0;  // before the equipment page multiplies it by the grade
 };
+KX_STRUCT(LevelWpExp, level, weaponParts, nutValue, brandValue, sellPrice);
 
 struct LevelBDInfo {
   std::int32_t level = 0;
@@ -35,6 +37,8 @@ struct LevelBDInfo {
   float getMoney = 0;
   float getExp = 0;
 };
+KX_STRUCT(LevelBDInfo, level, healthPoint, defensivePower, movingSpeed, rotationSpeed, getMoney,
+          getExp);
 
 struct LevelWHInfo {
   std::int32_t level = 0;
@@ -43,6 +47,7 @@ struct LevelWHInfo {
   float movingSpeed = 0;
   float rotationSpeed = 0;
 };
+KX_STRUCT(LevelWHInfo, level, healthPoint, defensivePower, movingSpeed, rotationSpeed);
 
 struct LevelWPInfo {
   std::int32_t level = 0;
@@ -57,6 +62,9 @@ struct LevelWPInfo {
   float projectileSpeed = 0;
   float explosionRange = 0;
 };
+KX_STRUCT(LevelWPInfo, level, healthPoint, defensivePower, attackDamage, defensePenetration,
+          rotationAngle, rotationSpeed, fireInterval, fireDistance, projectileSpeed,
+          explosionRange);
 
 struct LevelAccount {
   std::int32_t level = 0;
@@ -66,6 +74,7 @@ struct LevelAccount {
   std::array<std::string, 4> itemKeys;  // "" for an empty place
   std::array<std::int32_t, 4> itemValues{};
 };
+KX_STRUCT(LevelAccount, level, levelExp, nutValue, starValue, itemKeys, itemValues);
 
 struct LevelGeneral {
   std::string key;
@@ -78,11 +87,14 @@ struct LevelGeneral {
   float skill_Value3 = 0;
   float skill_CoolTime = 0;
 };
+KX_STRUCT(LevelGeneral, key, level, levelExp, nutValue, generalParts, skill_Value1, skill_Value2,
+          skill_Value3, skill_CoolTime);
 
 struct StartLevel {
   std::string itemCode;
   std::int32_t level = 0;
 };
+KX_STRUCT(StartLevel, itemCode, level);
 
 struct GetExpInfo {
   std::int32_t enemyLevel = 0;
@@ -90,6 +102,7 @@ struct GetExpInfo {
   std::int32_t bossExp = 0;
   std::int32_t finalBossExp = 0;
 };
+KX_STRUCT(GetExpInfo, enemyLevel, commonExp, bossExp, finalBossExp);
 
 struct DropItemInfo {
   std::int32_t enemyLevel = 0;
@@ -99,6 +112,8 @@ struct DropItemInfo {
   std::int32_t startRandPart = 0;
   std::int32_t endRandPart = 0;  // exclusive
 };
+KX_STRUCT(DropItemInfo, enemyLevel, weaponPercent, nutValue, upStoneValue, startRandPart,
+          endRandPart);
 
 /// An item in a treasure box: the owned-item fields a box uses (the code and the parts count),
 /// stored under the owned-item record's field names so the stage can turn it into one.
@@ -109,6 +124,7 @@ struct BoxItem {
   std::int32_t parts = 0;
   std::int32_t level = 0;
 };
+KX_STRUCT(BoxItem, id, itemcode, exp, parts, level);
 
 struct TreasureItems {
   std::string treasureBoxKey;
@@ -121,15 +137,5 @@ struct TreasureItems {
   std::int32_t brandValue_SVH = 0;
   std::vector<BoxItem> boxItems;
 };
-
-void ReadRow(const TableNode& node, LevelExp& row);
-void ReadRow(const TableNode& node, LevelWpExp& row);
-void ReadRow(const TableNode& node, LevelBDInfo& row);
-void ReadRow(const TableNode& node, LevelWHInfo& row);
-void ReadRow(const TableNode& node, LevelWPInfo& row);
-void ReadRow(const TableNode& node, LevelAccount& row);
-void ReadRow(const TableNode& node, LevelGeneral& row);
-void ReadRow(const TableNode& node, StartLevel& row);
-void ReadRow(const TableNode& node, GetExpInfo& row);
-void ReadRow(const TableNode& node, DropItemInfo& row);
-void ReadRow(const TableNode& node, TreasureItems& row);
+KX_STRUCT(TreasureItems, treasureBoxKey, appearPercent, nutValue, startValue, brandValue_KMD,
+          brandValue_IMT, brandValue_288, brandValue_SVH, boxItems);

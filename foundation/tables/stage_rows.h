@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/struct_fields.h"
 #include "foundation/tables/table_enums.h"
-
-class TableNode;
 
 using StageTexts4 = std::array<std::string, 4>;
 
@@ -20,12 +19,14 @@ struct StageSelectData {
       EStageQuestType::EnemyKill, EStageQuestType::EnemyKill, EStageQuestType::EnemyKill};
   std::array<std::int32_t, 3> stageQuestValue{};
 };
+KX_STRUCT(StageSelectData, key, stageName, rcLevel, detailText, eStageQuestType, stageQuestValue);
 
 struct StageSelectText {
   EStageQuestType eKey = EStageQuestType::EnemyKill;
   StageTexts4 firstText;
   StageTexts4 lastText;
 };
+KX_STRUCT(StageSelectText, eKey, firstText, lastText);
 
 struct StageGetItemKeys {
   std::string key;
@@ -35,6 +36,7 @@ struct StageGetItemKeys {
   std::array<std::string, 3> firstGetkey;
   std::array<std::string, 30> repeatGetKey;
 };
+KX_STRUCT(StageGetItemKeys, key, exp, nutValue, starValue, firstGetkey, repeatGetKey);
 
 struct QuestData {
   std::string key;
@@ -50,6 +52,8 @@ struct QuestData {
   std::array<std::string, 3> itemKeys;
   std::array<std::int32_t, 3> itemValues{};
 };
+KX_STRUCT(QuestData, key, eQuestType, targetValue, playerExpValue, nutValue, starValue,
+          brandValue_KMD, brandValue_288, brandValue_IMT, brandValue_SVH, itemKeys, itemValues);
 
 struct QuestText {
   EQuestType eKey = EQuestType::None;
@@ -57,6 +61,7 @@ struct QuestText {
   StageTexts4 firstText;
   StageTexts4 lastText;
 };
+KX_STRUCT(QuestText, eKey, titleText, firstText, lastText);
 
 struct StarReward {
   std::string key;           // "Chapter_" + 1..10 or "Stage_" + 1..3
@@ -64,11 +69,13 @@ struct StarReward {
   std::int32_t reward2 = 0;  // nuts
   std::int32_t reward3 = 0;  // star candy
 };
+KX_STRUCT(StarReward, key, reward1, reward2, reward3);
 
 struct GachaItemRate {
   std::string itemCode;
   float percent = 0;  // shown by the probability pop-up; draws do not weigh by it
 };
+KX_STRUCT(GachaItemRate, itemCode, percent);
 
 struct ShopItemData {
   std::string key;
@@ -76,18 +83,10 @@ struct ShopItemData {
   StageTexts4 itemNames;
   StageTexts4 itemDetails;
 };
+KX_STRUCT(ShopItemData, key, itemImage, itemNames, itemDetails);
 
 struct TipText {
   std::int32_t num = 0;
   StageTexts4 texts;
 };
-
-void ReadRow(const TableNode& node, StageSelectData& row);
-void ReadRow(const TableNode& node, StageSelectText& row);
-void ReadRow(const TableNode& node, StageGetItemKeys& row);
-void ReadRow(const TableNode& node, QuestData& row);
-void ReadRow(const TableNode& node, QuestText& row);
-void ReadRow(const TableNode& node, StarReward& row);
-void ReadRow(const TableNode& node, GachaItemRate& row);
-void ReadRow(const TableNode& node, ShopItemData& row);
-void ReadRow(const TableNode& node, TipText& row);
+KX_STRUCT(TipText, num, texts);

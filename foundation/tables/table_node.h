@@ -5,10 +5,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+
+#include "engine/core/struct_fields.h"
 
 class TableNode final {
  public:
@@ -74,3 +78,52 @@ void ReadInto(const TableNode& node, bool& out);
 void ReadInto(const TableNode& node, std::string& out);
 /// Reads a four-entry text array (one text per language, Korean first).
 void ReadTexts(const TableNode& node, std::array<std::string, 4>& out);
+
+// Rows are read from their KX_STRUCT field lists: every listed member must be present and of its
+// type (a fault names the file and the JSON path), members the list does not name are ignored.
+template <class E>
+requires std::is_enum_v<E>
+void ReadInto(const TableNode& node, E& out);
+/// Fixed-length arrays need exactly their length; lists take any length.
+template <class T, std::size_t N>
+void ReadInto(const TableNode& node, std::array<T, N>& out);
+template <class T>
+void ReadInto(const TableNode& node, std::vector<T>& out);
+template <kx::FieldList R>
+void ReadInto(const TableNode& node, R& out);
+
+/// Reads the listed fields of `row`; those named in `optional` may be missing and keep their
+/// defaults.
+template <kx::FieldList R>
+void ReadFields(const TableNode& node, R& row, std::initializer_list<std::string_view> optional) {
+  KxStructFields(row, [&](const char* name, auto& field) {
+    for (const std::string_view o : optional)
+      if (o == name && !node.Has(name)) return;
+    ReadInto(node[name], field);
+  });
+}
+
+/// Reads one table row; a row type needs only its KX_STRUCT line (a row with a further rule
+/// declares its own ReadRow, which is preferred).
+template <kx::FieldList R>
+void ReadRow(const TableNode& node, R& row) {
+  ReadFields(node, row, {});
+}
+
+template <class E>
+requires std::is_enum_v<E>
+void ReadInto(const TableNode& node, E& out) {
+  out = node.Enum<E>();
+}
+template <class T, std::size_t N>
+void ReadInto(const TableNode& node, std::array<T, N>& out) {
+  node.ReadArray(out, [](const TableNode& n, T& element) { ReadInto(n, element); });
+}
+template <class T>
+void ReadInto(const TableNode& node, std::vector<T>& out) {
+  node.ReadList(out, [](const TableNode& n, T& element) { ReadInto(n, element); });
+}
+template <kx::FieldList R>
+void ReadInto(const TableNode& node, R& out) {
+  ReadFields(node, out, {});
+}

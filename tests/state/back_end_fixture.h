@@ -115,6 +115,33 @@ class BackEndTest : public ::testing::Test {
     ASSERT_TRUE(RunStartUpLoad());
   }
 
+  /// A little play after the first login; every change reaches the server the way the game
+  /// sends it (currencies, items, a stage record, quest counts and rows, a user-state list, a
+  /// collection).
+  void PlayALittle() {
+    state->AddNut(1234);
+    state->AddStar(56);
+    state->AddUpstone_SVH(7);
+    state->AddWeaponItem("WP_KMD_001", state->NewItemId(), 3);
+    state->AddBodyItem("BD_KMD_02_001", state->NewItemId(), 2);
+    state->AddToolItem("TO_WP_039", state->NewItemId());
+    state->AddStageData("Chapter_1_1_Zone", EStageDataType::Zone, 2, "");
+    state->user.mainQuest.nowEKillCount = 41;
+    state->user.mainQuest.dailyCount[2] = 3;
+    bm->UpdateQuestCount(state->user.mainQuest);
+    state->user.chapterNormalQuests[4].nowValue[1] = 9;
+    state->user.chapterNormalQuests[4].isClear = true;
+    bm->UpdateChapterNormalInfo(state->user.chapterNormalQuests[4]);
+    state->user.mainQuest.weeklyQuest[3].isClear = true;
+    bm->UpdateQuestInfo(state->user.mainQuest.weeklyQuest[3], 1, 3);
+    state->user.firstExample.chapter2_Clear[3] = true;
+    bm->UpdatetUserState("chapter2Clear",
+                         std::vector<bool>(state->user.firstExample.chapter2_Clear.begin(),
+                                           state->user.firstExample.chapter2_Clear.end()));
+    state->user.collectionDatas.push_back("COL_001");
+    bm->InsertCollections("COL_001");
+  }
+
   /// The start-up load to its end; false when it did not end within `maxFrames`.
   bool RunStartUpLoad(int maxFrames = 120) {
     const kx::RoutineHandle load = state->StartRoutine(state->MakePlayerInfo());

@@ -58,30 +58,9 @@ TEST_F(BackEndTest, FirstLoginCreatesEveryRowOfTheNewPlayer) {
 
 TEST_F(BackEndTest, LaterLoginLoadsTheStateThatWasSaved) {
   FirstLogin();
-  // Play a little: every change below reaches the server the way the game sends it.
-  state->AddNut(1234);
-  state->AddStar(56);
-  state->AddUpstone_SVH(7);
-  state->AddWeaponItem("WP_KMD_001", state->NewItemId(), 3);
-  state->AddBodyItem("BD_KMD_02_001", state->NewItemId(), 2);
-  state->AddToolItem("TO_WP_039", state->NewItemId());
-  state->AddStageData("Chapter_1_1_Zone", EStageDataType::Zone, 2, "");
-  state->user.mainQuest.nowEKillCount = 41;
-  state->user.mainQuest.dailyCount[2] = 3;
-  bm->UpdateQuestCount(state->user.mainQuest);
-  state->user.chapterNormalQuests[4].nowValue[1] = 9;
-  state->user.chapterNormalQuests[4].isClear = true;
-  bm->UpdateChapterNormalInfo(state->user.chapterNormalQuests[4]);
-  state->user.mainQuest.weeklyQuest[3].isClear = true;
-  bm->UpdateQuestInfo(state->user.mainQuest.weeklyQuest[3], 1, 3);
+  PlayALittle();
   state->user.firstExample.prolog_Tuto = true;
   bm->UpdatetUserState("prologTuto", true);
-  state->user.firstExample.chapter2_Clear[3] = true;
-  bm->UpdatetUserState("chapter2Clear",
-                       std::vector<bool>(state->user.firstExample.chapter2_Clear.begin(),
-                                         state->user.firstExample.chapter2_Clear.end()));
-  state->user.collectionDatas.push_back("COL_001");
-  bm->InsertCollections("COL_001");
   const UserData saved = state->user;
 
   Restart();
