@@ -41,7 +41,7 @@ kx::Routine Forever(int* resumes) {
 
 kx::Routine Sleep(int* resumes) {
   for (;;) {
-    co_await kx::WaitSeconds{1000.0f};
+    co_await kx::WaitSeconds{1.0e7f};  // far beyond any run of this bench
     ++*resumes;
   }
 }

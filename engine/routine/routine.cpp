@@ -57,7 +57,10 @@ std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noex
   promise_type& p = child.handle_.promise();
   p.parent = parent;
   p.task = parent.promise().task;
-  if (p.task != nullptr) p.task->leaf = child.handle_;
+  if (p.task != nullptr) {
+    p.task->leaf = child.handle_;
+    if (p.hasOwner) p.task->watchesChain = true;
+  }
   return child.handle_;
 }
 

@@ -54,6 +54,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   task->root = std::move(routine);
   task->leaf = task->root.handle_;
   task->root.handle_.promise().task = task;
+  task->watchesChain = task->root.handle_.promise().hasOwner;
   Resume(*task);  // may grow slots_: `slot` is not used past here
   const Slot& after = slots_[index];
   const bool running = after.generation == handle.generation_ && !after.task->finished;
@@ -84,6 +85,7 @@ void RoutineScheduler::NoteOwnersChanged() {
 bool RoutineScheduler::OwnerGone(const RoutineTask& task) const {
   const Component* owner = task.owner.Get();
   if (owner == nullptr || owner->routineEpoch_ != task.ownerEpoch) return true;
+  if (!task.watchesChain) return false;
   // Every member routine in the chain, from the innermost wait outwards.
   for (Routine::Handle h = task.leaf; h; h = h.promise().parent)
     if (h.promise().OwnerGone()) return true;
@@ -202,6 +204,7 @@ void RoutineScheduler::ResumeFrame() {
   // This phase's candidates in start order: every polled wait, then the timed waits whose
   // deadline passed, merged in. Routines filed while the phase runs wait for the next one.
   std::vector<Entry> due;
+  due.swap(polledSpare_);  // an empty buffer with room, which polled_ takes next
   due.swap(polled_);
   if (!std::is_sorted(due.begin(), due.end(), EarlierStart<Entry, Entry>))
     std::stable_sort(due.begin(), due.end(), EarlierStart<Entry, Entry>);
@@ -242,6 +245,8 @@ void RoutineScheduler::ResumeFrame() {
     else
       File(*task);  // not yet: back under the same wait
   }
+  due.clear();
+  polledSpare_.swap(due);
   Compact();
 }
 

@@ -33,6 +33,8 @@ struct RoutineTask {
   std::function<bool()> until;
   std::shared_ptr<AsyncOperation> operation;
   bool finished = false;
+  /// Some routine of the chain is a member routine of a component, checked before each resume.
+  bool watchesChain = false;
 };
 
 class RoutineScheduler final {
@@ -117,6 +119,7 @@ class RoutineScheduler final {
   std::size_t live_ = 0;
   // Waits checked every routine phase (frames, predicates, operations), in start order.
   std::vector<Entry> polled_;
+  std::vector<Entry> polledSpare_;  // the other buffer of polled_, kept for its capacity
   // Timed waits: min-heaps by (deadline, start order), so a phase looks only at the due ones.
   std::vector<Entry> scaled_;
   std::vector<Entry> realtime_;
