@@ -276,15 +276,17 @@ void RoutineScheduler::Compact() {
   slots.swap(ended_);
   std::vector<std::unique_ptr<RoutineTask>> ended;
   ended.reserve(slots.size());
-  for (const std::uint32_t index : slots) {
-    Slot& slot = slots_[index];
-    ended.push_back(std::move(slot.task));
-    ++slot.generation;
-    slot.nextFree = freeSlot_;
-    freeSlot_ = index;
-    --live_;
-  }
+  for (const std::uint32_t index : slots) ended.push_back(Release(index));
   ended.clear();
+}
+
+std::unique_ptr<RoutineTask> RoutineScheduler::Release(std::uint32_t index) {
+  Slot& slot = slots_[index];
+  ++slot.generation;  // every handle to it reads as ended from here on
+  slot.nextFree = freeSlot_;
+  freeSlot_ = index;
+  --live_;
+  return std::move(slot.task);
 }
 
 void RoutineScheduler::Clear() {
@@ -295,11 +297,7 @@ void RoutineScheduler::Clear() {
       Slot& slot = slots_[index];
       if (!slot.task) continue;
       slot.task->finished = true;
-      all.push_back(std::move(slot.task));
-      ++slot.generation;
-      slot.nextFree = freeSlot_;
-      freeSlot_ = index;
-      --live_;
+      all.push_back(Release(index));
     }
     ended_.clear();
     polled_.clear();

@@ -113,6 +113,8 @@ class RoutineScheduler final {
   void EndRoutinesOfGoneOwners();
   void DropStaleEntries();
   void Compact();
+  /// Frees the slot for reuse and hands over its task.
+  std::unique_ptr<RoutineTask> Release(std::uint32_t index);
 
   std::vector<Slot> slots_;  // slot 0 is never used, so a zeroed handle is empty
   std::uint32_t freeSlot_ = 0;
