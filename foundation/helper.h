@@ -85,16 +85,9 @@ class Helper final {
   template <class T>
   static std::vector<T*> FindObjectInProject() {
     std::vector<T*> out;
-    std::vector<kx::Scene*> scenes;
-    for (std::size_t i = 0; i < kx::SceneManager::sceneCount(); ++i)
-      scenes.push_back(kx::SceneManager::GetSceneAt(i));
-    scenes.push_back(kx::SceneManager::KeptScene());
-    for (const kx::Scene* scene : scenes) {
-      if (scene == nullptr) continue;
-      for (const kx::GameObject* root : scene->GetRootGameObjects()) {
-        std::vector<T*> more = FindObjectInParent<T>(root);
-        out.insert(out.end(), more.begin(), more.end());
-      }
+    for (const kx::GameObject* root : kx::SceneManager::RootsInSearchOrder()) {
+      std::vector<T*> more = FindObjectInParent<T>(root);
+      out.insert(out.end(), more.begin(), more.end());
     }
     return out;
   }

@@ -1,8 +1,17 @@
 #include "state/online_services.h"
 
-#include "engine/core/engine.h"
 #include "engine/io/app_paths.h"
 #include "services/signin/local_identity.h"
+#include "state/service_callbacks.h"
+
+namespace {
+
+std::unique_ptr<kx::svc::CallbackQueue> OwnQueueUnlessAnEngineRuns() {
+  if (ServiceCallbacks::Queue() != nullptr) return nullptr;
+  return std::make_unique<kx::svc::CallbackQueue>();
+}
+
+}  // namespace
 
 OnlineServicesOptions OnlineServicesOptions::InDataFolder() {
   OnlineServicesOptions o;
@@ -12,17 +21,13 @@ OnlineServicesOptions OnlineServicesOptions::InDataFolder() {
   return o;
 }
 
-OnlineServices::OnlineServices(OnlineServicesOptions options) {
+OnlineServices::OnlineServices(OnlineServicesOptions options)
+    : ownQueue_(OwnQueueUnlessAnEngineRuns()),
+      queue_(ownQueue_ ? *ownQueue_ : *ServiceCallbacks::Queue()) {
   server_ = std::make_unique<kx::svc::GameServer>(queue_, authority_, std::move(options.server));
   signIn_ =
       std::make_unique<kx::svc::GameServicesSignIn>(queue_, authority_, options.signInSubject);
   social_ = std::make_unique<kx::svc::SocialLogin>(queue_, authority_, options.signInSubject);
-  engine_ = kx::Engine::Current();
-  if (engine_ != nullptr)
-    hookId_ = engine_->AddBetweenFramesHook([this] { queue_.DeliverPending(); });
 }
 
-OnlineServices::~OnlineServices() {
-  if (engine_ != nullptr && engine_ == kx::Engine::Current())
-    engine_->RemoveBetweenFramesHook(hookId_);
-}
+OnlineServices::~OnlineServices() = default;

@@ -1,9 +1,9 @@
 #pragma once
-// The online-service stand-ins of one run, owned together: the callback queue, the token
-// authority, the game server and the two sign-in clients. While an engine runs, the queue is
-// pumped once per frame from the engine's between-frames hook (registered here, removed again
-// when this object goes), so every service callback reaches the game on the main thread between
-// two frames.
+// The online-service stand-ins of one run, owned together: the token authority, the game server
+// and the two sign-in clients. They post to the running engine's one service callback queue
+// (ServiceCallbacks), delivered once between two frames with the store's and the adverts'
+// callbacks, in posting order. Made under an engine, it must not outlive that engine (the game
+// keeps it in BackEndManager, a component).
 //
 //   auto services = std::make_unique<OnlineServices>(OnlineServicesOptions::InDataFolder());
 //   services->Server().Initialize(...);   // answered after the next frame
@@ -16,10 +16,6 @@
 #include "services/signin/game_services_signin.h"
 #include "services/signin/social_login.h"
 #include "services/signin/token_authority.h"
-
-namespace kx {
-class Engine;
-}
 
 struct OnlineServicesOptions {
   kx::svc::GameServerOptions server;
@@ -37,6 +33,8 @@ class OnlineServices final {
   OnlineServices(const OnlineServices&) = delete;
   OnlineServices& operator=(const OnlineServices&) = delete;
 
+  /// The queue the services post to: the engine's, or without an engine (tools) one of their
+  /// own that the caller delivers.
   kx::svc::CallbackQueue& Queue() { return queue_; }
   const kx::svc::TokenAuthority& Authority() const { return authority_; }
   kx::svc::GameServer& Server() { return *server_; }
@@ -44,12 +42,11 @@ class OnlineServices final {
   kx::svc::SocialLogin& Social() { return *social_; }
 
  private:
-  // Declared first: it outlives everything that posts to it.
-  kx::svc::CallbackQueue queue_;
+  // Declared first: they outlive everything that posts to them.
+  std::unique_ptr<kx::svc::CallbackQueue> ownQueue_;
+  kx::svc::CallbackQueue& queue_;
   kx::svc::TokenAuthority authority_;
   std::unique_ptr<kx::svc::GameServer> server_;
   std::unique_ptr<kx::svc::GameServicesSignIn> signIn_;
   std::unique_ptr<kx::svc::SocialLogin> social_;
-  kx::Engine* engine_ = nullptr;
-  int hookId_ = 0;
 };

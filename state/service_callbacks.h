@@ -1,8 +1,8 @@
 #pragma once
-// The one callback queue of the store and ad stand-ins (and of any other platform-service
-// stand-in that wants it): every engine gets one, delivered once per frame in the engine's
-// between-frames phase, so service callbacks reach the game on the main thread between two
-// frames. The queue lives as long as the engine and outlives every object of it.
+// The one callback queue of the platform-service stand-ins (store, adverts, game server, sign-in):
+// every engine gets one, delivered once per frame in the engine's between-frames phase, so
+// service callbacks reach the game on the main thread between two frames, in posting order. The
+// queue lives as long as the engine and outlives every object of it.
 //
 //   kx::svc::Store store(*ServiceCallbacks::Queue());
 

@@ -59,6 +59,7 @@ void Component::StopRoutine(RoutineHandle handle) {
 
 void Component::StopAllRoutines() {
   ++routineEpoch_;
+  RoutineScheduler::NoteOwnersChanged();
 }
 
 void Component::Invoke(std::string name, std::function<void()> fn, float delaySeconds) {

@@ -55,7 +55,6 @@ Engine::~Engine() {
   scheduler_->Clear();  // routines started by OnDestroy callbacks
   world_.reset();
   scheduler_.reset();
-  hooks_.clear();
   systems_.clear();
   g_engine = previous_;
 }
@@ -70,15 +69,6 @@ EngineSystem* Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const auto& a, const auto& b) { return a->priority() < b->priority(); });
   return raw;
-}
-
-int Engine::AddBetweenFramesHook(std::function<void()> hook) {
-  hooks_.emplace(nextHookId_, std::move(hook));
-  return nextHookId_++;
-}
-
-void Engine::RemoveBetweenFramesHook(int id) {
-  hooks_.erase(id);
 }
 
 void Engine::Step() {
@@ -115,7 +105,6 @@ void Engine::Step(double frameSeconds) {
     for (const auto& s : systems_) s->Render();
     world_->EndOfFrame();
     for (const auto& s : systems_) s->BetweenFrames();
-    RunHooks();
     world_->FlushDestroys();
   }
   inFrame_ = false;
@@ -135,21 +124,6 @@ void Engine::RunFixedSteps() {
     t.inFixedStep = false;
   }
   if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
-}
-
-void Engine::RunHooks() {
-  std::vector<std::function<void()>> hooks;
-  hooks.reserve(hooks_.size());
-  for (const auto& [id, hook] : hooks_) hooks.push_back(hook);
-  for (const auto& hook : hooks) {
-    try {
-      hook();
-    } catch (const std::exception& e) {
-      Debug::LogError(std::string("Exception in a between-frames hook: ") + e.what());
-    } catch (...) {
-      Debug::LogError("Exception in a between-frames hook: unknown exception");
-    }
-  }
 }
 
 }  // namespace kx

@@ -4,8 +4,6 @@
 // resets time, the quit request and the scenes (the app and the test harness make it).
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,21 +53,14 @@ class Engine final {
       if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
   }
-  /// A function run after each frame's end-of-frame work (service callback queues). Returns an
-  /// id for RemoveBetweenFramesHook.
-  int AddBetweenFramesHook(std::function<void()> hook);
-  void RemoveBetweenFramesHook(int id);
 
  private:
   void RunFixedSteps();
-  void RunHooks();
 
   EngineOptions options_;
   std::unique_ptr<World> world_;
   std::unique_ptr<RoutineScheduler> scheduler_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
-  std::map<int, std::function<void()>> hooks_;
-  int nextHookId_ = 1;
   double fixedAccumulator_ = 0.0;
   bool inFrame_ = false;
   Engine* previous_ = nullptr;

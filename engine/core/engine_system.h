@@ -6,7 +6,7 @@
 // Frame order: BeginFrame (input) -> fixed steps [FixedUpdate, PhysicsStep, AfterFixedStep
 // (contact callbacks), fixed-step routines] -> Update -> delayed calls and routines ->
 // LateUpdate -> LateFrame (tweens) -> Render -> end-of-frame destroys and scene activations ->
-// BetweenFrames (callback queues) -> between-frame hooks.
+// BetweenFrames (the one platform-service callback queue is delivered here).
 
 #include <functional>
 #include <memory>

@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/component_type.h"
 #include "engine/core/object.h"
+#include "engine/core/sibling_list.h"
 
 namespace kx {
 
@@ -84,6 +85,7 @@ class GameObject final : public Object {
   friend class DocumentBuilder;
   friend class Transform;
   friend class Scene;
+  friend class SiblingList;
 
   /// Adds a made component of `type` (AddComponent, documents and clones use it).
   Component* Attach(std::unique_ptr<Component> component, const ComponentType& type);
@@ -95,7 +97,8 @@ class GameObject final : public Object {
   bool destroying_ = false;
   Scene* scene_ = nullptr;
   GameObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<GameObject>> children_;
+  SiblingList children_;
+  std::size_t siblingSlot_ = 0;  // where the sibling list filed this object (SiblingList only)
   std::vector<std::unique_ptr<Component>> components_;
   Transform* transform_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
+#include "engine/routine/routine_scheduler.h"
 
 namespace kx {
 
@@ -66,6 +67,7 @@ Object::~Object() {
 
 void Object::BumpGeneration() {
   detail::HandleSlots()[handleIndex_].generation += 1;
+  RoutineScheduler::NoteOwnersChanged();  // routines held by the old handle end
 }
 
 void Object::Destroy(Object* target, float delaySeconds) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/sibling_list.h"
+
 namespace kx {
 
 class GameObject;
@@ -35,7 +37,7 @@ class Scene final {
 
   std::string name_;
   bool loaded_ = false;
-  std::vector<std::unique_ptr<GameObject>> roots_;
+  SiblingList roots_;
 };
 
 }  // namespace kx

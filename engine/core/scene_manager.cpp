@@ -43,6 +43,15 @@ Scene* SceneManager::KeptScene() {
   return World::Get().keptScene();
 }
 
+std::vector<GameObject*> SceneManager::RootsInSearchOrder() {
+  std::vector<GameObject*> roots;
+  for (const Scene* scene : World::Get().SearchOrder()) {
+    const std::vector<GameObject*> more = scene->GetRootGameObjects();
+    roots.insert(roots.end(), more.begin(), more.end());
+  }
+  return roots;
+}
+
 GameObject* SceneManager::FindByPath(std::string_view path) {
   for (Scene* scene : World::Get().SearchOrder())
     if (GameObject* found = scene->FindByPath(path)) return found;

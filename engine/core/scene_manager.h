@@ -44,6 +44,9 @@ class SceneManager final {
   static Scene* GetSceneAt(std::size_t index);
   /// The scene of DontDestroyOnLoad objects.
   static Scene* KeptScene();
+  /// The root objects of every loaded scene in load order, then of the kept scene: the order in
+  /// which every walk over the whole world visits the scenes.
+  static std::vector<GameObject*> RootsInSearchOrder();
 
   /// The object at `path` ("Root/Child") in the loaded scenes, then the kept scene; inactive
   /// objects included. A plain name without '/' also matches a deeper object of that name.

@@ -11,6 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/routine/routine_scheduler.h"
 
 namespace kx {
 
@@ -106,10 +107,7 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object, Scene* scene, GameO
 
 std::unique_ptr<GameObject> World::Detach(GameObject& object) {
   auto& list = object.parent_ != nullptr ? object.parent_->children_ : object.scene_->roots_;
-  auto it =
-      std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
-  std::unique_ptr<GameObject> owned = std::move(*it);
-  list.erase(it);
+  std::unique_ptr<GameObject> owned = list.Take(object);
   object.parent_ = nullptr;
   object.transform_->HierarchyChanged();  // its world poses no longer hang from the old parent
   return owned;
@@ -153,6 +151,7 @@ void World::DeactivateTree(GameObject& object) {
     if (object.activeInHierarchy_) return;  // a callback switched it on again
     Component& c = *object.components_[i];
     ++c.routineEpoch_;  // an inactive object runs no routines
+    RoutineScheduler::NoteOwnersChanged();
     if (c.live_) MakeDormant(c);
   }
   std::vector<GameObject*> children;
@@ -358,6 +357,7 @@ void World::CallOnDestroy(GameObject& object) {
     Component& c = *object.components_[i];
     c.destroying_ = true;
     ++c.routineEpoch_;
+    RoutineScheduler::NoteOwnersChanged();
     if (c.awoken_) Call(c, "OnDestroy", &Component::OnDestroy);
   }
   for (std::size_t i = 0; i < object.children_.size(); ++i) CallOnDestroy(*object.children_[i]);
@@ -378,6 +378,7 @@ void World::DestroyComponentNow(Component& c) {
   if (c.destroying_) return;
   c.destroying_ = true;
   ++c.routineEpoch_;
+  RoutineScheduler::NoteOwnersChanged();
   if (c.live_) MakeDormant(c);
   if (c.awoken_) Call(c, "OnDestroy", &Component::OnDestroy);
   auto& list = c.gameObject_->components_;

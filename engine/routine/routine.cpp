@@ -1,6 +1,7 @@
 #include "engine/routine/routine.h"
 
 #include "engine/core/async_operation.h"
+#include "engine/core/component.h"
 #include "engine/core/time.h"
 #include "engine/routine/routine_scheduler.h"
 
@@ -17,6 +18,18 @@ Routine::WaitAwaiter Suspend(RoutineTask* task, RoutineTask::Wait wait) {
 }
 
 }  // namespace
+
+void Routine::promise_type::RecordOwner(const Component& component) {
+  owner = const_cast<Component*>(&component);
+  ownerEpoch = RoutineScheduler::EpochOf(component);
+  hasOwner = true;
+}
+
+bool Routine::promise_type::OwnerGone() const {
+  if (!hasOwner) return false;
+  const Component* object = owner.Get();
+  return object == nullptr || RoutineScheduler::EpochOf(*object) != ownerEpoch;
+}
 
 Routine& Routine::operator=(Routine&& other) noexcept {
   if (this != &other) {
@@ -44,7 +57,10 @@ std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noex
   promise_type& p = child.handle_.promise();
   p.parent = parent;
   p.task = parent.promise().task;
-  if (p.task != nullptr) p.task->leaf = child.handle_;
+  if (p.task != nullptr) {
+    p.task->leaf = child.handle_;
+    if (p.hasOwner) p.task->watchesChain = true;
+  }
   return child.handle_;
 }
 

@@ -13,19 +13,24 @@
 // Timed waits resume on the first frame at or past their deadline, and never in the frame that
 // started them. Only the awaitables below may be awaited inside a routine.
 //
-// Only the owner's handle is checked before a resume: a member routine of another object
-// (`StartRoutine(other->Fade())`) must be started on that object (`other->StartRoutine(...)`) or
-// must hold the other object by Ref and check it after each wait.
+// Before every resume the scheduler checks the owner's handle and the object of every member
+// routine in the chain: a routine awaiting `other->Fade()` (or started as
+// `StartRoutine(other->Fade())`) ends, never resumed again, once `other` is destroyed, deactivated
+// or pooled away. Free routines are checked against the starting component only.
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
+
+#include "engine/core/ref.h"
 
 namespace kx {
 
 class AsyncOperation;
+class Component;
 class RoutineScheduler;
 struct RoutineTask;
 
@@ -70,6 +75,22 @@ class Routine final {
     RoutineTask* task = nullptr;
     Handle parent;
     std::exception_ptr exception;
+    /// The component whose member function this routine is, with its routine epoch then (empty
+    /// for free functions).
+    Ref<Component> owner;
+    std::uint32_t ownerEpoch = 0;
+    bool hasOwner = false;
+
+    promise_type() = default;
+    /// A member routine of a component (the object parameter comes first) records its object.
+    template <class Self, class... Args>
+    explicit promise_type(Self& self, Args&... /*args*/) {
+      if constexpr (std::is_convertible_v<std::remove_reference_t<Self>*, const Component*>)
+        RecordOwner(static_cast<const Component&>(self));
+    }
+    void RecordOwner(const Component& component);
+    /// True once the recorded object was destroyed, deactivated or pooled away.
+    bool OwnerGone() const;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -114,19 +135,22 @@ inline Routine::ChildAwaiter Routine::promise_type::await_transform(Routine&& ch
   return ChildAwaiter{std::move(child)};
 }
 
-/// Names one started routine, for StopRoutine. An empty handle names none.
+/// Names one started routine, for StopRoutine: a slot of the scheduler and the slot's generation
+/// (like Ref), so it reads as ended once its routine is freed. An empty handle names none.
 class RoutineHandle final {
  public:
   RoutineHandle() = default;
   /// True while the routine has neither ended nor been stopped.
   bool running() const;
-  bool empty() const { return id_ == 0; }
+  bool empty() const { return index_ == 0; }
   friend bool operator==(const RoutineHandle&, const RoutineHandle&) = default;
 
  private:
   friend class RoutineScheduler;
-  explicit RoutineHandle(std::uint64_t id) : id_(id) {}
-  std::uint64_t id_ = 0;
+  RoutineHandle(std::uint32_t index, std::uint32_t generation)
+      : index_(index), generation_(generation) {}
+  std::uint32_t index_ = 0;
+  std::uint32_t generation_ = 0;
 };
 
 }  // namespace kx

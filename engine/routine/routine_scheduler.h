@@ -20,7 +20,9 @@ class Component;
 struct RoutineTask {
   enum class Wait { None, Frame, Scaled, Realtime, Fixed, Until, Operation };
 
+  /// Start order: routines due in the same phase resume in this order.
   std::uint64_t id = 0;
+  std::uint32_t slot = 0;
   Ref<Component> owner;
   std::uint32_t ownerEpoch = 0;
   Routine root;
@@ -31,6 +33,8 @@ struct RoutineTask {
   std::function<bool()> until;
   std::shared_ptr<AsyncOperation> operation;
   bool finished = false;
+  /// Some routine of the chain is a member routine of a component, checked before each resume.
+  bool watchesChain = false;
 };
 
 class RoutineScheduler final {
@@ -54,7 +58,15 @@ class RoutineScheduler final {
   void ResumeFixedStep();
   /// Frees every routine and delayed call (engine shutdown).
   void Clear();
-  std::size_t size() const { return tasks_.size(); }
+  /// Routines held, the ended ones not yet freed included.
+  std::size_t size() const { return live_; }
+
+  /// A component's routine epoch (bumped when its routines must end).
+  static std::uint32_t EpochOf(const Component& component);
+  /// Called whenever some component's routine epoch moves or a handle generation is bumped: the
+  /// next routine phase looks for routines whose owner is gone, so their frames are freed then
+  /// and not at their deadline.
+  static void NoteOwnersChanged();
 
   /// Delayed calls: `fn` runs once `delaySeconds` of scaled time have passed (never in the frame
   /// of the call), whether or not the owner is active or enabled; only the owner's destruction
@@ -77,12 +89,46 @@ class RoutineScheduler final {
     bool done = false;
   };
 
+  struct Slot {
+    std::unique_ptr<RoutineTask> task;
+    std::uint32_t generation = 0;
+    std::uint32_t nextFree = 0;
+  };
+  /// A waiting routine in one of the wait lists; stale once its slot's generation moved on.
+  struct Entry {
+    std::uint64_t id = 0;
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+    double deadline = 0.0;
+  };
+
+  RoutineTask* Resolve(const Entry& entry) const;
+  Entry EntryOf(const RoutineTask& task) const;
+  /// Resumes one step and files the routine under its next wait (or ends it).
   void Resume(RoutineTask& task);
+  void File(RoutineTask& task);
+  void End(RoutineTask& task);
   bool OwnerGone(const RoutineTask& task) const;
   bool Due(const RoutineTask& task) const;
+  void EndRoutinesOfGoneOwners();
+  void DropStaleEntries();
   void Compact();
+  /// Frees the slot for reuse and hands over its task.
+  std::unique_ptr<RoutineTask> Release(std::uint32_t index);
 
-  std::vector<std::unique_ptr<RoutineTask>> tasks_;
+  std::vector<Slot> slots_;  // slot 0 is never used, so a zeroed handle is empty
+  std::uint32_t freeSlot_ = 0;
+  std::size_t live_ = 0;
+  // Waits checked every routine phase (frames, predicates, operations), in start order.
+  std::vector<Entry> polled_;
+  std::vector<Entry> polledSpare_;  // the other buffer of polled_, kept for its capacity
+  // Timed waits: min-heaps by (deadline, start order), so a phase looks only at the due ones.
+  std::vector<Entry> scaled_;
+  std::vector<Entry> realtime_;
+  std::vector<Entry> fixed_;
+  std::vector<std::uint32_t> ended_;  // slots to free at the next safe point
+  std::size_t staleTimed_ = 0;
+  std::uint64_t ownerChangesSeen_ = 0;
   std::vector<PendingInvoke> invokes_;
   std::uint64_t nextId_ = 1;
   RoutineScheduler* previous_ = nullptr;

@@ -46,7 +46,6 @@ TEST(EngineLoop, SystemsAndCallbacksRunInFrameOrder) {
   kx::test::Harness h;
   h.engine().AddSystem(std::make_unique<PhaseRecorder>(10, ""));
   h.engine().AddSystem(std::make_unique<PhaseRecorder>(-10, "first:"));
-  h.engine().AddBetweenFramesHook([] { Journal().push_back("hook"); });
   Probe* p = kx::GameObject::Create("A")->AddComponent<Probe>();
   p->StartRoutine(Marker());
   p->Invoke(
@@ -56,14 +55,14 @@ TEST(EngineLoop, SystemsAndCallbacksRunInFrameOrder) {
   EXPECT_THAT(Journal(),
               ElementsAre("first:BeginFrame", "BeginFrame", "A.Start", "A.Update", "invoke",
                           "routine", "A.LateUpdate", "first:LateFrame", "LateFrame", "first:Render",
-                          "Render", "first:BetweenFrames", "BetweenFrames", "hook"));
+                          "Render", "first:BetweenFrames", "BetweenFrames"));
   Journal().clear();
   h.Step();  // the second frame holds the first fixed step
   EXPECT_THAT(Journal(),
               ElementsAre("first:BeginFrame", "BeginFrame", "A.FixedUpdate", "first:PhysicsStep",
                           "PhysicsStep", "first:AfterFixedStep", "AfterFixedStep", "A.Update",
                           "routine", "A.LateUpdate", "first:LateFrame", "LateFrame", "first:Render",
-                          "Render", "first:BetweenFrames", "BetweenFrames", "hook"));
+                          "Render", "first:BetweenFrames", "BetweenFrames"));
 }
 
 // A Transform subclass with a stored field, as the interface module's RectTransform will be.

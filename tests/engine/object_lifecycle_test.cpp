@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
 #include "tests/engine/probe_components.h"
 #include "tests/support/harness.h"
@@ -176,6 +180,48 @@ TEST_F(ObjectLifecycle, FindByTagAndPathSeesInactiveOnlyThroughPath) {
   EXPECT_EQ(h.Find("Canvas/Logo"), logo);
   EXPECT_EQ(h.Find("Logo"), logo);
   EXPECT_EQ(root->GetComponentInChildren<kx::Transform>(), root->transform());
+}
+
+// Names of `parent`'s children, or of the active scene's roots when `parent` is null, in order.
+std::vector<std::string> Order(kx::GameObject* parent) {
+  std::vector<std::string> names;
+  if (parent == nullptr) {
+    for (kx::GameObject* root : kx::SceneManager::GetActiveScene()->GetRootGameObjects())
+      names.push_back(root->name());
+    return names;
+  }
+  for (std::size_t i = 0; i < parent->transform()->childCount(); ++i)
+    names.push_back(parent->transform()->GetChild(i)->name());
+  return names;
+}
+
+TEST_F(ObjectLifecycle, TakingSiblingsOutKeepsTheOthersInOrder) {
+  for (const bool roots : {false, true}) {
+    SCOPED_TRACE(roots ? "scene roots" : "children");
+    kx::GameObject* parent = roots ? nullptr : kx::GameObject::Create("P");
+    std::vector<kx::GameObject*> made;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+      made.push_back(kx::GameObject::Create(name));
+      if (parent != nullptr) made.back()->transform()->SetParent(parent->transform());
+    }
+    kx::Object::Destroy(made[1]);
+    kx::Object::Destroy(made[0]);
+    kx::GameObject* extra = kx::GameObject::Create("f");
+    if (parent != nullptr) extra->transform()->SetParent(parent->transform());
+    kx::Object::Destroy(made[3]);
+    // Positions are read after removals in the middle and at the front.
+    EXPECT_EQ(made[4]->transform()->GetSiblingIndex() - made[2]->transform()->GetSiblingIndex(),
+              1u);
+    made[2]->transform()->SetAsLastSibling();
+    std::vector<std::string> order = Order(parent);
+    if (roots) order.erase(order.begin(), order.end() - 3);  // roots of earlier rounds and tests
+    EXPECT_THAT(order, ElementsAre("e", "f", "c"));
+    if (parent != nullptr) {
+      made[4]->transform()->SetParent(nullptr);  // a child leaving for the scene goes last there
+      EXPECT_THAT(Order(parent), ElementsAre("f", "c"));
+      EXPECT_EQ(Order(nullptr).back(), "e");
+    }
+  }
 }
 
 }  // namespace

@@ -68,6 +68,46 @@ kx::Routine CatchesChild() {
   }
 }
 
+// An object with a member routine that reads and writes its own fields at every step.
+class Fader final : public kx::Component {
+ public:
+  int steps = 0;
+  int length = 1000;
+  kx::Routine Fade() {
+    while (steps < length) {
+      co_await kx::NextFrame{};
+      ++steps;
+    }
+  }
+};
+
+kx::Routine AwaitFade(kx::Ref<Fader> fader) {
+  Journal().push_back("waits");
+  co_await fader->Fade();
+  Journal().push_back("after fade");
+}
+
+kx::Routine Tagged(std::string tag, int kind, const bool* flag) {
+  switch (kind) {
+    case 0:
+      co_await kx::WaitSeconds{0.05f};
+      break;
+    case 1:
+      co_await kx::WaitSeconds{0.01f};
+      break;
+    case 2:
+      co_await kx::WaitRealtime{0.02f};
+      break;
+    case 3:
+      co_await kx::NextFrame{};
+      break;
+    default:
+      co_await kx::WaitUntil{[flag] { return *flag; }};
+      break;
+  }
+  Journal().push_back(tag);
+}
+
 class Routines : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -219,6 +259,83 @@ TEST_F(Routines, InvokeFiresWhileInactiveAndCancelInvokeStopsIt) {
   kx::Object::Destroy(owner->gameObject());
   h.Step(3);
   EXPECT_EQ(fired, 1);  // the owner's destruction ended it
+}
+
+struct GoneCase {
+  const char* name;
+  bool started;      // StartRoutine(fader->Fade()) instead of awaiting it inside a routine
+  bool deactivated;  // SetActive(false) instead of Destroy
+};
+
+TEST_F(Routines, RoutineAwaitingAnotherObjectsRoutineEndsWhenThatObjectGoes) {
+  const GoneCase cases[] = {
+      {"awaited, destroyed", false, false},
+      {"awaited, deactivated", false, true},
+      {"started on another owner, destroyed", true, false},
+      {"started on another owner, deactivated", true, true},
+  };
+  for (const GoneCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Journal().clear();
+    Fader* fader = kx::GameObject::Create("Fader")->AddComponent<Fader>();
+    const kx::RoutineHandle waiting =
+        c.started ? owner->StartRoutine(fader->Fade()) : owner->StartRoutine(AwaitFade(fader));
+    h.Step(2);
+    ASSERT_EQ(fader->steps, 2);
+    ASSERT_TRUE(waiting.running());
+    const kx::Ref<Fader> ref = fader;
+    if (c.deactivated)
+      fader->gameObject()->SetActive(false);
+    else
+      kx::Object::Destroy(fader->gameObject());
+    // The owner lives on, but the routine never resumes the awaited object's code again (a
+    // resume would write into a freed object under ASan).
+    EXPECT_FALSE(waiting.running());
+    h.Step(3);
+    EXPECT_FALSE(waiting.running());
+    if (c.deactivated) {
+      EXPECT_EQ(ref->steps, 2);
+    }
+    EXPECT_EQ(c.deactivated, ref.Get() != nullptr);
+    EXPECT_THAT(Journal(), ::testing::Not(::testing::Contains("after fade")));
+    EXPECT_TRUE(owner->StartRoutine(Frames(1)).running());  // the owner itself is unharmed
+  }
+}
+
+TEST_F(Routines, AwaitedRoutineOfAnotherLiveObjectRunsToItsEnd) {
+  Fader* fader = kx::GameObject::Create("Fader")->AddComponent<Fader>();
+  fader->length = 3;
+  const kx::RoutineHandle waiting = owner->StartRoutine(AwaitFade(fader));
+  h.Step(3);
+  EXPECT_EQ(fader->steps, 3);
+  EXPECT_FALSE(waiting.running());
+  EXPECT_THAT(Journal(), ::testing::Contains("after fade"));
+}
+
+TEST_F(Routines, RoutinesDueInTheSameFrameResumeInStartOrder) {
+  // Deadlines and kinds of wait differ; all are over in the one long frame that follows.
+  bool flag = false;
+  Journal().clear();
+  for (const auto& [tag, kind] : {std::pair{"a", 0}, {"b", 3}, {"c", 1}, {"d", 4}, {"e", 2}})
+    owner->StartRoutine(Tagged(tag, kind, &flag));
+  flag = true;
+  h.engine().Step(0.1);
+  std::vector<std::string> order;
+  for (const std::string& line : Journal())
+    if (line.size() == 1) order.push_back(line);
+  EXPECT_THAT(order, ElementsAre("a", "b", "c", "d", "e"));
+}
+
+TEST_F(Routines, HandleOfAnEndedRoutineNamesNoLaterRoutine) {
+  const kx::RoutineHandle first = owner->StartRoutine(Frames(1));
+  h.Step(2);  // ended and freed: its slot is free for the next routine
+  const kx::RoutineHandle second = owner->StartRoutine(Frames(100));
+  EXPECT_FALSE(first.running());
+  EXPECT_FALSE(first == second);
+  owner->StopRoutine(first);
+  EXPECT_TRUE(second.running());
+  h.Step();
+  EXPECT_TRUE(second.running());
 }
 
 }  // namespace

@@ -10,11 +10,26 @@
 #include "services/fault_injector.h"
 #include "services/game_server/server_admin.h"
 #include "state/back_end_state_sync.h"
+#include "state/service_callbacks.h"
 #include "tests/state/back_end_fixture.h"
 
 namespace {
 
 using kx::svc::FaultKind;
+
+TEST_F(BackEndTest, ServerAnswersComeThroughTheEnginesOneQueueInPostingOrder) {
+  kx::svc::CallbackQueue* queue = ServiceCallbacks::Queue();
+  ASSERT_NE(queue, nullptr);
+  EXPECT_EQ(&bm->services()->Queue(), queue);  // the store's and adverts' queue too
+  std::vector<std::string> order;
+  queue->Post([&order] { order.push_back("posted first"); });
+  Server().Accounts().CreateNickname(
+      "Early", [&order](const kx::svc::Reply&) { order.push_back("server"); });
+  EXPECT_EQ(queue->PendingCount(), 2u);
+  EXPECT_TRUE(order.empty());  // nothing inside the call
+  ASSERT_TRUE(harness_->RunUntil([&order] { return order.size() == 2; }, 5));
+  EXPECT_EQ(order, (std::vector<std::string>{"posted first", "server"}));
+}
 
 TEST_F(BackEndTest, NicknameAnswersFormatAndDuplicateCodes) {
   // Another player holds "Taken".
