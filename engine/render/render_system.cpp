@@ -109,11 +109,7 @@ void RenderSystem::BuildAndDraw(bool draw) {
   ++builtFrames_;
   std::vector<Found> world;
   std::vector<Found> overlay;
-  for (std::size_t i = 0; i < SceneManager::sceneCount(); ++i)
-    if (Scene* scene = SceneManager::GetSceneAt(i))
-      for (GameObject* root : scene->GetRootGameObjects()) Collect(*root, world, overlay);
-  if (Scene* kept = SceneManager::KeptScene())
-    for (GameObject* root : kept->GetRootGameObjects()) Collect(*root, world, overlay);
+  for (GameObject* root : SceneManager::RootsInSearchOrder()) Collect(*root, world, overlay);
 
   const RenderPoint screen = ScreenSize();
   const std::vector<Camera*> cameras = Camera::allCameras();

@@ -114,13 +114,7 @@ bool StillValid(const SharedOrder& shared) {
 
 std::vector<UiDrawItem> Build(Seen& seen) {
   std::vector<Bucket> buckets;
-  std::vector<Scene*> scenes;
-  for (std::size_t i = 0; i < SceneManager::sceneCount(); ++i)
-    scenes.push_back(SceneManager::GetSceneAt(i));
-  scenes.push_back(SceneManager::KeptScene());
-  for (Scene* scene : scenes)
-    if (scene != nullptr)
-      for (GameObject* root : scene->GetRootGameObjects()) Visit(*root, -1, buckets, seen);
+  for (GameObject* root : SceneManager::RootsInSearchOrder()) Visit(*root, -1, buckets, seen);
   std::stable_sort(buckets.begin(), buckets.end(), [](const Bucket& a, const Bucket& b) {
     return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
   });

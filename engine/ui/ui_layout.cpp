@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/live_count.h"
@@ -52,10 +53,7 @@ struct RectRoots {
 
 const std::vector<GameObject*>& RootsWithRects() {
   static RectRoots cache;
-  std::vector<Scene*> scenes;
-  for (std::size_t i = 0; i < SceneManager::sceneCount(); ++i)
-    scenes.push_back(SceneManager::GetSceneAt(i));
-  scenes.push_back(SceneManager::KeptScene());
+  const std::vector<Scene*> scenes = World::Get().SearchOrder();
   if (cache.valid && cache.hierarchy == Transform::hierarchyVersion() && cache.scenes == scenes)
     return cache.roots;
   cache.valid = true;
