@@ -1,5 +1,7 @@
 // kxm: the game. Boots the scene "Start" (or the one given with --scene) and runs frames, in a
 // window or headless.
+#include <SDL.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,6 +17,19 @@
 #include "engine/render/frame_pacer.h"
 #include "engine/render/render_system.h"
 #include "foundation/game_engine.h"
+
+namespace {
+
+// The SDL video driver a window would use; empty when there is none at all.
+std::string WindowVideoDriver() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
+  const char* name = SDL_GetCurrentVideoDriver();
+  std::string driver = name != nullptr ? name : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return driver;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
@@ -38,6 +53,16 @@ int main(int argc, char** argv) {
   overrides.targetFrameRate = options->targetFrameRate;
   GameEngine::SetOverrides(overrides);
   kx::Application::SetInternetReachable(!options->offline);
+
+  if (!options->headless) {
+    // SDL falls back to these when there is no display: a window nobody sees, running for ever.
+    const std::string driver = WindowVideoDriver();
+    if (driver == "dummy" || driver == "offscreen") {
+      std::fprintf(stderr, "kxm: no display (SDL video driver \"%s\"); run with --headless\n",
+                   driver.c_str());
+      return 1;
+    }
+  }
 
   kx::EngineOptions engineOptions;
   engineOptions.headless = options->headless;

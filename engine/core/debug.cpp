@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <utility>
 
 namespace kx {
 namespace {
@@ -13,6 +14,7 @@ constexpr std::size_t kRingCapacity = 4096;
 struct LogState {
   std::deque<std::string> ring;
   bool echo = true;
+  Debug::ErrorWatcher errorWatcher;
 };
 
 LogState& State() {
@@ -42,6 +44,7 @@ void Debug::Write(Level level, std::string_view line) {
   }
   s.ring.emplace_back(line);
   if (s.ring.size() > kRingCapacity) s.ring.pop_front();
+  if (level == Level::Error && s.errorWatcher) s.errorWatcher(line);
 }
 
 std::vector<std::string> Debug::RecentLines() {
@@ -63,6 +66,10 @@ void Debug::SetEcho(bool on) {
 }
 std::size_t Debug::Capacity() {
   return kRingCapacity;
+}
+
+Debug::ErrorWatcher Debug::SetErrorWatcher(ErrorWatcher watcher) {
+  return std::exchange(State().errorWatcher, std::move(watcher));
 }
 
 }  // namespace kx
