@@ -136,6 +136,7 @@ TEST_F(ObjectLifecycle, ExceptionInACallbackIsLoggedWithTheObjectAndEndsOnlyThat
     ++updates;
     throw std::out_of_range("key not found");
   };
+  h.ExpectError("Exception in Update of \"Faulty\" (Probe): key not found");
   h.Step(3);
   EXPECT_EQ(updates, 3);  // the next frame calls it again
   EXPECT_TRUE(h.HasLine("Exception in Update of \"Faulty\" (Probe): key not found"));

@@ -483,6 +483,7 @@ TEST_F(Ui, ScriptedTapOnAnObjectPathClicksItsButton) {
   // Scale 1.5: the button covers screen (150, 75) to (390, 165).
   EXPECT_EQ(Rect(play)->screenRect(), kx::Rect(150, 75, 240, 90));
 
+  h.ExpectError("No interface method \"MenuProbe.Close\" (KX_UI_METHOD)");
   ASSERT_TRUE(touch.RunScript(R"([ { "frame": 3, "tap": "Canvas/Play" },
                                     { "frame": 6, "tap": [100, 100] },
                                     { "frame": 8, "tap": "Canvas/Missing" } ])"));

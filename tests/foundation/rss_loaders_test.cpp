@@ -112,6 +112,7 @@ TEST_F(Templates, ABrokenTemplateGivesNothingAndIsReported) {
       R"({ "object": { "name": "Broken", "components": [ { "type": "NoSuchType" } ] } })");
   ResourceManager rss;
   kx::Debug::ClearRecent();
+  h.ExpectError("Template unusable: prefabs/Prefabs/Effect/Broken.json");
   EXPECT_FALSE(rss.GetRSSObject("Prefabs\\Effect\\Broken"));
   EXPECT_TRUE(AnyLineContains("prefabs/Prefabs/Effect/Broken.json"));
 }

@@ -57,6 +57,12 @@ Harness::~Harness() {
           [&](const std::string& part) { return line.find(part) != std::string::npos; });
       if (!declared) ADD_FAILURE() << "error log line not declared with ExpectError: " << line;
     }
+    for (const std::string& part : expectedErrors_) {
+      const bool seen = std::any_of(
+          errorLines_.begin(), errorLines_.end(),
+          [&](const std::string& line) { return line.find(part) != std::string::npos; });
+      if (!seen) ADD_FAILURE() << "expected error log line never came: " << part;
+    }
   }
   Settings::Reload();
   AppPaths::SetDataFolder({});

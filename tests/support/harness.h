@@ -37,8 +37,8 @@ struct HarnessOptions {
   std::uint32_t randomSeed = 12345;
   /// Empty: a fresh temporary folder, removed with the harness.
   std::filesystem::path dataFolder;
-  /// Fails the test (at the harness's end) on every error log line it did not declare with
-  /// ExpectError. Warnings and plain lines never fail it.
+  /// Fails the test (at the harness's end) on every error log line (Debug::LogError) it did not
+  /// declare with ExpectError. Warnings and plain lines never fail it.
   bool failOnUndeclaredErrors = true;
 };
 
@@ -69,7 +69,8 @@ class Harness final {
   /// The debug log lines since the harness started, oldest first.
   std::vector<std::string> LogLines() const;
   bool HasLine(std::string_view line) const;
-  /// Declares that error lines containing `part` are expected (any number of them).
+  /// Declares that error lines containing `part` are expected: any number of them may come, and
+  /// at least one must have come by the harness's end. Declaring after the fact is fine.
   void ExpectError(std::string part);
   /// The error lines written since the harness started, declared or not.
   const std::vector<std::string>& ErrorLines() const { return errorLines_; }
