@@ -39,7 +39,9 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
   const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   std::filesystem::create_directories(folder, ec);
 
-  std::string tmpl = (folder / ("." + path.filename().string() + ".tmpXXXXXX")).string();
+  // Appended: g++ 12 -O3 warns falsely (-Wrestrict) on `"." + path.filename().string()`.
+  std::string tmpl =
+      (folder / std::string(".").append(path.filename().string()).append(".tmpXXXXXX")).string();
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) {
     Debug::LogError("write failed: cannot create a temporary file beside " + path.string());

@@ -100,6 +100,18 @@ TEST_F(ObjectLifecycle, DestroyBetweenFramesIsImmediateAndDoubleDestroyIsHarmles
   EXPECT_THAT(Journal(), ElementsAre("A.Awake", "A.OnEnable", "A.OnDisable", "A.OnDestroy"));
 }
 
+TEST_F(ObjectLifecycle, RefsCompareWithRefsAndPointersOfAnyConstnessOrBase) {
+  Probe* probe = kx::GameObject::Create("A")->AddComponent<Probe>();
+  Probe* other = kx::GameObject::Create("B")->AddComponent<Probe>();
+  const kx::Ref<Probe> ref = probe;
+  const Probe* constProbe = probe;
+  EXPECT_TRUE(ref == probe && probe == ref && ref == constProbe && constProbe == ref);
+  EXPECT_TRUE(ref == kx::Ref<Probe>(probe) && ref != other && other != ref);
+  EXPECT_TRUE(kx::Ref<kx::Component>(ref) == probe);
+  kx::Object::Destroy(probe->gameObject());
+  EXPECT_TRUE(ref == nullptr && ref != other && ref == kx::Ref<Probe>());
+}
+
 TEST_F(ObjectLifecycle, DelayedDestroyWaitsScaledTime) {
   kx::Ref<kx::GameObject> ref = kx::GameObject::Create("Later");
   kx::Object::Destroy(ref, 0.05f);
