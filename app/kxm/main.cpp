@@ -1,6 +1,8 @@
 // kxm: the game. Boots the scene "Start" (or the one given with --scene) and runs frames, in a
 // window or headless.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -20,12 +22,26 @@
 
 namespace {
 
-// The SDL video driver a window would use; empty when there is none at all.
+// The SDL video driver a window would use; empty when there is none at all. The drivers SDL
+// tries on the way print their own complaints (no Wayland socket, say): the probe keeps them
+// off the terminal, so the player reads one line.
 std::string WindowVideoDriver() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
-  const char* name = SDL_GetCurrentVideoDriver();
-  std::string driver = name != nullptr ? name : "";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  std::fflush(stderr);
+  const int savedStderr = ::dup(STDERR_FILENO);
+  const int devNull = ::open("/dev/null", O_WRONLY);
+  if (savedStderr >= 0 && devNull >= 0) ::dup2(devNull, STDERR_FILENO);
+  std::string driver;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    const char* name = SDL_GetCurrentVideoDriver();
+    driver = name != nullptr ? name : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  std::fflush(stderr);
+  if (savedStderr >= 0) {
+    ::dup2(savedStderr, STDERR_FILENO);
+    ::close(savedStderr);
+  }
+  if (devNull >= 0) ::close(devNull);
   return driver;
 }
 
