@@ -433,7 +433,8 @@ TEST_F(Ui, ToggleGroupKeepsOneOn) {
   std::vector<std::string> changes;
   for (int i = 0; i < 2; ++i) {
     kx::GameObject* o =
-        MakeImage(canvas, "T" + std::to_string(i), {i * 300.0f - 150, 0}, {200, 100});
+        MakeImage(canvas, std::string("T").append(std::to_string(i)),  // g++ 12 -O3 -Wrestrict
+                  {i * 300.0f - 150, 0}, {200, 100});
     auto* t = o->AddComponent<kx::Toggle>();
     t->isOn = i == 0;
     t->SetGroup(group);
