@@ -88,15 +88,17 @@ void BM_ThousandAccountsCreatedAndReadBack(benchmark::State& state) {
       Server s(dir);
       state.ResumeTiming();
       for (int i = 0; i < 1000; ++i) {
-        const std::string subject = "player-" + std::to_string(i);
+        const std::string subject = std::string("player-").append(std::to_string(i));
         AccountService& a = s.server->Accounts();
         if (!a.FederationLogin(s.authority.Issue(Federation::Social, subject), Federation::Social)
                  .IsSuccess())
           state.SkipWithError("login failed");
-        a.CreateNickname("p" + std::to_string(i), nullptr);
+        const std::string nickname = std::string("p").append(std::to_string(i));
+        a.CreateNickname(nickname, nullptr);
         s.queue.DeliverPending();
         const Reply info = a.GetUserInfo();
-        if (!info.IsSuccess() || info.Body()["row"]["nickname"] != "p" + std::to_string(i))
+        if (!info.IsSuccess() ||
+            info.Body().value(Reply::Json::json_pointer("/row/nickname"), "") != nickname)
           state.SkipWithError("read back failed");
       }
       state.PauseTiming();

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds one preset (default: "default"). Usage: scripts/build.sh [preset]
+# Configures and builds one preset (default: "default"). Usage: scripts/build.sh [default|asan|clang]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"

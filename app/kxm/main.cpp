@@ -1,5 +1,9 @@
 // kxm: the game. Boots the scene "Start" (or the one given with --scene) and runs frames, in a
 // window or headless.
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,6 +19,33 @@
 #include "engine/render/frame_pacer.h"
 #include "engine/render/render_system.h"
 #include "foundation/game_engine.h"
+
+namespace {
+
+// The SDL video driver a window would use; empty when there is none at all. The drivers SDL
+// tries on the way print their own complaints (no Wayland socket, say): the probe keeps them
+// off the terminal, so the player reads one line.
+std::string WindowVideoDriver() {
+  std::fflush(stderr);
+  const int savedStderr = ::dup(STDERR_FILENO);
+  const int devNull = ::open("/dev/null", O_WRONLY);
+  if (savedStderr >= 0 && devNull >= 0) ::dup2(devNull, STDERR_FILENO);
+  std::string driver;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    const char* name = SDL_GetCurrentVideoDriver();
+    driver = name != nullptr ? name : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  std::fflush(stderr);
+  if (savedStderr >= 0) {
+    ::dup2(savedStderr, STDERR_FILENO);
+    ::close(savedStderr);
+  }
+  if (devNull >= 0) ::close(devNull);
+  return driver;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
@@ -38,6 +69,16 @@ int main(int argc, char** argv) {
   overrides.targetFrameRate = options->targetFrameRate;
   GameEngine::SetOverrides(overrides);
   kx::Application::SetInternetReachable(!options->offline);
+
+  if (!options->headless) {
+    // SDL falls back to these when there is no display: a window nobody sees, running for ever.
+    const std::string driver = WindowVideoDriver();
+    if (driver == "dummy" || driver == "offscreen") {
+      std::fprintf(stderr, "kxm: no display (SDL video driver \"%s\"); run with --headless\n",
+                   driver.c_str());
+      return 1;
+    }
+  }
 
   kx::EngineOptions engineOptions;
   engineOptions.headless = options->headless;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 #include <string_view>
+#include <utility>
 
 namespace kx {
 namespace {
@@ -20,6 +21,7 @@ struct LogState {
     const char* env = std::getenv("KXM_DEBUG_LOG");
     return env != nullptr && std::string_view(env) == "1";
   }();
+  Debug::ErrorWatcher errorWatcher;
 };
 
 LogState& State() {
@@ -64,6 +66,7 @@ void Debug::Write(Level level, std::string_view line) {
   }
   s.ring.emplace_back(line);
   if (s.ring.size() > kRingCapacity) s.ring.pop_front();
+  if (level == Level::Error && s.errorWatcher) s.errorWatcher(line);
 }
 
 std::vector<std::string> Debug::RecentLines() {
@@ -85,6 +88,10 @@ void Debug::SetEcho(bool on) {
 }
 std::size_t Debug::Capacity() {
   return kRingCapacity;
+}
+
+Debug::ErrorWatcher Debug::SetErrorWatcher(ErrorWatcher watcher) {
+  return std::exchange(State().errorWatcher, std::move(watcher));
 }
 
 }  // namespace kx

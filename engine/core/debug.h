@@ -2,6 +2,7 @@
 // Debug log: plain lines to standard error, the recent ones kept for tests and the dev overlay.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ class Debug final {
   /// Turns echoing to standard error on or off; the ring is kept either way.
   static void SetEcho(bool on);
   static std::size_t Capacity();
+  /// Called with every error line as it is written (the test harness fails a test on errors it
+  /// did not expect); an empty function removes it. Returns the one it replaces.
+  using ErrorWatcher = std::function<void(std::string_view line)>;
+  static ErrorWatcher SetErrorWatcher(ErrorWatcher watcher);
 
  private:
   static void Write(Level level, std::string_view line);

@@ -30,7 +30,8 @@ namespace {
 using nlohmann::json;
 
 std::string Quote(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  // Appended rather than `"\"" + std::string(s)`: g++ 12 -O3 warns falsely (-Wrestrict) there.
+  return std::string("\"").append(s).append("\"");
 }
 
 }  // namespace

@@ -71,9 +71,14 @@ class Ref {
   T& operator*() const { return *Get(); }
   void Reset() { index_ = generation_ = 0; }
 
+  // One comparison set, each an exact match, so that neither the built-in pointer comparison
+  // (through operator T*) nor C++20's reversed candidates make `ref == pointer` ambiguous.
+  // `!=` and the reversed forms (`pointer == ref`) are derived from these.
   friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
-  friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+  template <class U>
+  requires std::is_convertible_v<U*, const T*>
+  friend bool operator==(const Ref& a, U* b) { return a.Get() == static_cast<const T*>(b); }
 
  private:
   std::uint32_t index_ = 0;

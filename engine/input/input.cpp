@@ -27,9 +27,10 @@ struct PendingEvent {
   std::string Channel() const {
     switch (kind) {
       case Kind::Touch:
-        return "t" + std::to_string(id);
+        // Appended: g++ 12 -O3 warns falsely (-Wrestrict) on `"t" + std::to_string(id)`.
+        return std::string("t").append(std::to_string(id));
       case Kind::MouseButton:
-        return "m" + std::to_string(id);
+        return std::string("m").append(std::to_string(id));
       case Kind::Key:
         return "k" + key;
       case Kind::Text:

@@ -96,7 +96,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& jsonText, std::
     if (!doc.is_array()) throw ScriptError{"/: expected a list of actions"};
     for (std::size_t i = 0; i < doc.size(); ++i) {
       const nlohmann::json& item = doc[i];
-      const std::string where = "/" + std::to_string(i);
+      // Appended: g++ 12 -O3 warns falsely (-Wrestrict) on `"/" + std::to_string(i)`.
+      const std::string where = std::string("/").append(std::to_string(i));
       if (!item.is_object()) throw ScriptError{where + ": expected an object"};
       Action a;
       const std::optional<std::int64_t> frame =

@@ -48,8 +48,10 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
   const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   std::filesystem::create_directories(folder, ec);
 
+  // Appended: g++ 12 -O3 warns falsely (-Wrestrict) on `"." + path.filename().string()`.
   std::string tmpl =
-      (folder / ("." + path.filename().string() + std::string(kTemporarySuffix) + "XXXXXX"))
+      (folder /
+       std::string(".").append(path.filename().string()).append(kTemporarySuffix).append("XXXXXX"))
           .string();
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) {

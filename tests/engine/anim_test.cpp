@@ -201,6 +201,7 @@ TEST(AnimatorControllers, BrokenDocumentsNameTheFileAndPlace) {
   kx::test::Harness h;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    h.ExpectError(c.expected);
     content.Write(std::string("animators/") + c.name + ".json", c.text);
     EXPECT_EQ(kx::AnimatorController::Load(c.name), nullptr);
     bool found = false;

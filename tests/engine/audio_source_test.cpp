@@ -159,7 +159,9 @@ TEST_F(AudioSourceTest, DocumentsNamingMissingMixerPartsFail) {
        "no mixer \"SoundMixer\\Nope\""},
       {R"("outputAudioMixerGroup": "BGM")", "expected { \"mixer\""},
   };
+  h_.ExpectError("AudioMixer not found: SoundMixer/Nope");
   for (const Case& c : cases) {
+    h_.ExpectError(c.expected);
     content_.Write("scenes/Bad.json", std::string(R"({ "objects": [ { "name": "S", "components": [
         { "type": "AudioSource", )") + c.field +
                                           " } ] } ] }");

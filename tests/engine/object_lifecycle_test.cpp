@@ -104,6 +104,18 @@ TEST_F(ObjectLifecycle, DestroyBetweenFramesIsImmediateAndDoubleDestroyIsHarmles
   EXPECT_THAT(Journal(), ElementsAre("A.Awake", "A.OnEnable", "A.OnDisable", "A.OnDestroy"));
 }
 
+TEST_F(ObjectLifecycle, RefsCompareWithRefsAndPointersOfAnyConstnessOrBase) {
+  Probe* probe = kx::GameObject::Create("A")->AddComponent<Probe>();
+  Probe* other = kx::GameObject::Create("B")->AddComponent<Probe>();
+  const kx::Ref<Probe> ref = probe;
+  const Probe* constProbe = probe;
+  EXPECT_TRUE(ref == probe && probe == ref && ref == constProbe && constProbe == ref);
+  EXPECT_TRUE(ref == kx::Ref<Probe>(probe) && ref != other && other != ref);
+  EXPECT_TRUE(kx::Ref<kx::Component>(ref) == probe);
+  kx::Object::Destroy(probe->gameObject());
+  EXPECT_TRUE(ref == nullptr && ref != other && ref == kx::Ref<Probe>());
+}
+
 TEST_F(ObjectLifecycle, DelayedDestroyWaitsScaledTime) {
   kx::Ref<kx::GameObject> ref = kx::GameObject::Create("Later");
   kx::Object::Destroy(ref, 0.05f);
@@ -140,6 +152,7 @@ TEST_F(ObjectLifecycle, ExceptionInACallbackIsLoggedWithTheObjectAndEndsOnlyThat
     ++updates;
     throw std::out_of_range("key not found");
   };
+  h.ExpectError("Exception in Update of \"Faulty\" (Probe): key not found");
   h.Step(3);
   EXPECT_EQ(updates, 3);  // the next frame calls it again
   EXPECT_TRUE(h.HasLine("Exception in Update of \"Faulty\" (Probe): key not found"));

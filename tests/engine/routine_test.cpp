@@ -195,6 +195,7 @@ TEST_F(Routines, DeactivatingTheObjectStopsRoutinesButDisablingTheComponentDoesN
 
 TEST_F(Routines, StartRefusedOnAnInactiveObject) {
   owner->gameObject()->SetActive(false);
+  h.ExpectError("Routine not started: \"Owner\" (Probe) is inactive or being destroyed");
   EXPECT_TRUE(owner->StartRoutine(Frames(1)).empty());
 }
 
@@ -213,6 +214,7 @@ TEST_F(Routines, StopRoutineAndStopAllRoutines) {
 }
 
 TEST_F(Routines, ExceptionEndsOnlyThatRoutineAndCanBeCaughtByTheParent) {
+  h.ExpectError("Exception in routine of \"Owner\" (Probe): no such key");
   owner->StartRoutine(Thrower());
   owner->StartRoutine(CatchesChild());
   owner->StartRoutine(Frames(3));

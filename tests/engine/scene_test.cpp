@@ -113,6 +113,7 @@ TEST_F(Scenes, BrokenDocumentsAreRefusedWithFileAndJsonPath) {
   };
   for (const BadDocument& c : cases) {
     SCOPED_TRACE(c.name);
+    h.ExpectError(c.error);
     content.Write("scenes/Bad.json", c.text);
     kx::Debug::ClearRecent();
     Journal().clear();
@@ -122,6 +123,7 @@ TEST_F(Scenes, BrokenDocumentsAreRefusedWithFileAndJsonPath) {
     EXPECT_FALSE(kx::SceneManager::IsLoaded("Bad"));
     EXPECT_TRUE(Journal().empty());  // nothing of it woke up
   }
+  h.ExpectError("scenes/Absent.json: no such document");
   EXPECT_FALSE(h.LoadScene("Absent"));
   EXPECT_THAT(h.LogLines().back(), HasSubstr("scenes/Absent.json: no such document"));
 }
@@ -200,6 +202,7 @@ TEST_F(Scenes, SingleLoadReplacesEverythingButTheKeptScene) {
   h.Step();
   EXPECT_TRUE(unload->isDone());
   EXPECT_FALSE(kx::SceneManager::IsLoaded("Stage"));
+  h.ExpectError("Unload of scene \"Stage\" refused: it is not loaded");
   auto again = kx::SceneManager::UnloadSceneAsync("Stage");
   h.Step();
   EXPECT_TRUE(again->isDone());
@@ -225,6 +228,7 @@ TEST_F(Scenes, InstantiateClonesATemplateWithItsInnerReferences) {
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy->gameObject(), a);
   EXPECT_EQ(copy->value, 3);
+  h.ExpectError("prefabs/Fx/None.json: no such document");
   EXPECT_EQ(kx::Object::Instantiate("Fx/None"), nullptr);
 }
 

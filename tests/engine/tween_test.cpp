@@ -279,6 +279,7 @@ TEST(TweenAnimations, DocumentTweenRestartsAndSurvivesThePool) {
   // A misspelt ease is a load error naming the place, not a silent default.
   content.Write("scenes/Typo.json", R"({ "objects": [ { "name": "T", "components": [
       { "type": "TweenAnimation", "easeType": "OutBak" } ] } ] })");
+  h.ExpectError("scenes/Typo.json: /objects/0/components/0/easeType: expected one of");
   EXPECT_FALSE(h.LoadScene("Typo"));
   bool named = false;
   for (const std::string& line : h.LogLines())

@@ -502,7 +502,8 @@ TEST_F(Ui, ToggleGroupKeepsOneOn) {
   std::vector<std::string> changes;
   for (int i = 0; i < 2; ++i) {
     kx::GameObject* o =
-        MakeImage(canvas, "T" + std::to_string(i), {i * 300.0f - 150, 0}, {200, 100});
+        MakeImage(canvas, std::string("T").append(std::to_string(i)),  // g++ 12 -O3 -Wrestrict
+                  {i * 300.0f - 150, 0}, {200, 100});
     auto* t = o->AddComponent<kx::Toggle>();
     t->isOn = i == 0;
     t->SetGroup(group);
@@ -552,6 +553,7 @@ TEST_F(Ui, ScriptedTapOnAnObjectPathClicksItsButton) {
   // Scale 1.5: the button covers screen (150, 75) to (390, 165).
   EXPECT_EQ(Rect(play)->screenRect(), kx::Rect(150, 75, 240, 90));
 
+  h.ExpectError("No interface method \"MenuProbe.Close\" (KX_UI_METHOD)");
   ASSERT_TRUE(touch.RunScript(R"([ { "frame": 3, "tap": "Canvas/Play" },
                                     { "frame": 6, "tap": [100, 100] },
                                     { "frame": 8, "tap": "Canvas/Missing" } ])"));

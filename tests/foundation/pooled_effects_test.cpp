@@ -112,5 +112,6 @@ TEST_F(PooledEffects, InterfaceCopiesTakeAndDropTheirAnchoredPlace) {
   EXPECT_EQ(static_cast<kx::RectTransform*>(a->transform())->anchoredPosition, kx::Vector2(0, 0));
   EXPECT_FALSE(a->activeSelf());
   EXPECT_EQ(a->transform()->parent(), canvas->transform());
+  harness->ExpectError("KxUIObjectPoolManager: no pool \"Nope\"");
   EXPECT_EQ(manager->SpawnObject("Nope", {}, 0.0f, nullptr), nullptr);
 }

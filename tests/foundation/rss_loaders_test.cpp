@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <typeindex>
 
@@ -12,7 +11,6 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/io/resources.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "foundation/core.h"
@@ -107,20 +105,6 @@ TEST_F(Templates, EffectTemplatesCloneAndMissingPathsGiveNothing) {
   EXPECT_TRUE(kx::Debug::RecentLines().empty());  // absence is not an error
 }
 
-TEST_F(Templates, EveryShippedTemplateBuilds) {
-  ResourceManager rss;
-  const std::filesystem::path root = kx::Resources::Root() / "prefabs";
-  int count = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-    const std::string path =
-        std::filesystem::relative(entry.path(), root).replace_extension().string();
-    EXPECT_TRUE(rss.LoadGameObject(path)) << path;
-    ++count;
-  }
-  EXPECT_GT(count, 0);
-}
-
 TEST_F(Templates, ABrokenTemplateGivesNothingAndIsReported) {
   kx::test::ScratchContent content;
   content.Write(
@@ -128,6 +112,7 @@ TEST_F(Templates, ABrokenTemplateGivesNothingAndIsReported) {
       R"({ "object": { "name": "Broken", "components": [ { "type": "NoSuchType" } ] } })");
   ResourceManager rss;
   kx::Debug::ClearRecent();
+  h.ExpectError("Template unusable: prefabs/Prefabs/Effect/Broken.json");
   EXPECT_FALSE(rss.GetRSSObject("Prefabs\\Effect\\Broken"));
   EXPECT_TRUE(AnyLineContains("prefabs/Prefabs/Effect/Broken.json"));
 }

@@ -215,6 +215,10 @@ TEST_F(BackEndTest, ServerDrawsFillTheListOrFailAtOnce) {
   EXPECT_EQ(bm->dicGachaTable.size(), 10u);
 
   // 11: one multiple draw of 10 and one of 1; the single-draw call is not used.
+  for (const char* line :
+       {"GetProbablityGachaItem: statusCode : 403", "GetProbablityGachaItemMulti: statusCode : 500",
+        "GetProbablityGachaItem: the draw of ", "GetDicGachaTable: no probability table"})
+    harness_->ExpectError(line);
   Server().Faults().Arm(FaultKind::Refusal, "Draw", 1);
   ASSERT_TRUE(bm->GetProbablityGachaItem(field, 11));
   EXPECT_EQ(bm->gachaList.size(), 11u);

@@ -436,6 +436,8 @@ TEST_F(InAppTest, AFailedSaveKeepsThePurchasePendingUntilItIsSaved) {
   StartIap();
   const Wallet before = Wallet::Of(state->user);
   // The player file's write right after the grant fails.
+  harness().ExpectError("write failed: ");
+  harness().ExpectError("StateManager: cannot write the player file");
   screens->onCall = [](const std::string& call) {
     if (call == "ShopUpdateMileage") kx::FailNextAtomicWriteAfter(0);
   };

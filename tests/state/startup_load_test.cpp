@@ -189,6 +189,8 @@ TEST_F(StartupLoadTest, UnreadablePlayerFileIsKeptAsideAndNeverSilentlyAnEmptyAc
        [] { ASSERT_TRUE(SaveConfig::SetKeyText("AnotherKey-0123456789abc")); },
        EPlayerLoadNotice::StartedNew},
   };
+  harness().ExpectError("SaveLoadData: cannot load ");
+  harness().ExpectError("StateManager: player file damaged");
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& e : fs::directory_iterator(kx::AppPaths::DataFolder())) fs::remove(e.path());
@@ -275,6 +277,8 @@ TEST_F(StartupLoadTest, MissingPlayerFileIsRestoredFromItsBackupWhichANewPlayerN
 
 TEST_F(StartupLoadTest, NewPlayerSetupCutShortLeavesNoBrokenPlayerFile) {
   // The process dies while the new player is being written: no player file remains.
+  harness().ExpectError("write failed: ");
+  harness().ExpectError("StateManager: cannot write the player file");
   kx::FailNextAtomicWriteAfter(16);
   ASSERT_TRUE(RunStartUpLoad());
   EXPECT_TRUE(SaveLoadData::isFirstRun());

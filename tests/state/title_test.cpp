@@ -51,6 +51,8 @@ TEST_F(TitleTest, DamagedPlayerFileIsToldToThePlayer) {
   const std::filesystem::path folder = KeptFolder();
   std::ofstream(folder / "kxm_udata.bin", std::ios::binary) << "not a save";
   Boot(false, true, folder);
+  harness->ExpectError("SaveLoadData: cannot load ");
+  harness->ExpectError("StateManager: player file damaged");
   ASSERT_TRUE(WaitShown("Canvas/Touch", 120));
   ASSERT_NE(Core::STATE()->loadNotice, EPlayerLoadNotice::None);
   EXPECT_TRUE(Shown("Canvas/Notice"));
@@ -177,6 +179,9 @@ TEST_F(TitleTest, FailedSignInAccountReadOrNicknameAnswerLeaveTheTitleUsable) {
   ASSERT_TRUE(WaitShown("Canvas/LoginPop", 60));
   Title()->loginWaitSeconds = 1.0f;
   BackEndManager* bm = Core::BM();
+  for (const char* line : {"GPGS 로그인 실패", "GetUserInDate: server error: statusCode : 500",
+                           "CreateNickName: server error: statusCode : 500"})
+    harness->ExpectError(line);
   bm->services()->SignIn().ScriptFailure(1);
   Tap("Canvas/LoginPop/GoogleBt");
   EXPECT_FALSE(Interactable("Canvas/LoginPop/GoogleBt"));

@@ -1,7 +1,9 @@
 #include "tests/support/harness.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "engine/core/debug.h"
@@ -27,7 +29,7 @@ std::filesystem::path FreshFolder() {
 
 }  // namespace
 
-Harness::Harness(HarnessOptions options) {
+Harness::Harness(HarnessOptions options) : failOnUndeclaredErrors_(options.failOnUndeclaredErrors) {
   if (options.dataFolder.empty()) {
     dataFolder_ = FreshFolder();
     ownsDataFolder_ = true;
@@ -37,6 +39,8 @@ Harness::Harness(HarnessOptions options) {
   AppPaths::SetDataFolder(dataFolder_);
   Settings::Reload();
   Debug::ClearRecent();
+  previousWatcher_ =
+      Debug::SetErrorWatcher([this](std::string_view line) { errorLines_.emplace_back(line); });
   EngineOptions engineOptions;
   engineOptions.headless = true;
   engineOptions.frameSeconds = options.frameSeconds;
@@ -48,6 +52,21 @@ Harness::Harness(HarnessOptions options) {
 
 Harness::~Harness() {
   engine_.reset();
+  Debug::SetErrorWatcher(std::move(previousWatcher_));
+  if (failOnUndeclaredErrors_) {
+    for (const std::string& line : errorLines_) {
+      const bool declared = std::any_of(
+          expectedErrors_.begin(), expectedErrors_.end(),
+          [&](const std::string& part) { return line.find(part) != std::string::npos; });
+      if (!declared) ADD_FAILURE() << "error log line not declared with ExpectError: " << line;
+    }
+    for (const std::string& part : expectedErrors_) {
+      const bool seen = std::any_of(
+          errorLines_.begin(), errorLines_.end(),
+          [&](const std::string& line) { return line.find(part) != std::string::npos; });
+      if (!seen) ADD_FAILURE() << "expected error log line never came: " << part;
+    }
+  }
   Settings::Reload();
   AppPaths::SetDataFolder({});
   if (ownsDataFolder_) {
@@ -89,6 +108,10 @@ std::vector<std::string> Harness::LogLines() const {
 
 bool Harness::HasLine(std::string_view line) const {
   return Debug::HasLine(line);
+}
+
+void Harness::ExpectError(std::string part) {
+  expectedErrors_.push_back(std::move(part));
 }
 
 }  // namespace kx::test

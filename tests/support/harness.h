@@ -8,6 +8,8 @@
 //   ASSERT_TRUE(h.RunUntil([] { return kx::SceneManager::IsLoaded("Title"); }, 600));
 //   EXPECT_TRUE(h.HasLine("CoreInit()"));
 //
+// An error log line fails the test unless declared first: `h.ExpectError("cannot be read");`.
+//
 // Other modules add their own test helpers in their own files, on top of engine() and the
 // engine's systems (scripted input, the clock of engine/io): nothing here needs to change.
 
@@ -19,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 
@@ -34,6 +37,9 @@ struct HarnessOptions {
   std::uint32_t randomSeed = 12345;
   /// Empty: a fresh temporary folder, removed with the harness.
   std::filesystem::path dataFolder;
+  /// Fails the test (at the harness's end) on every error log line (Debug::LogError) it did not
+  /// declare with ExpectError. Warnings and plain lines never fail it.
+  bool failOnUndeclaredErrors = true;
 };
 
 class Harness final {
@@ -63,6 +69,11 @@ class Harness final {
   /// The debug log lines since the harness started, oldest first.
   std::vector<std::string> LogLines() const;
   bool HasLine(std::string_view line) const;
+  /// Declares that error lines containing `part` are expected: any number of them may come, and
+  /// at least one must have come by the harness's end. Declaring after the fact is fine.
+  void ExpectError(std::string part);
+  /// The error lines written since the harness started, declared or not.
+  const std::vector<std::string>& ErrorLines() const { return errorLines_; }
 
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
@@ -71,6 +82,10 @@ class Harness final {
   bool ownsDataFolder_ = false;
   std::unique_ptr<Engine> engine_;
   std::int64_t frames_ = 0;
+  bool failOnUndeclaredErrors_ = true;
+  std::vector<std::string> errorLines_;
+  std::vector<std::string> expectedErrors_;
+  Debug::ErrorWatcher previousWatcher_;
 };
 
 }  // namespace kx::test

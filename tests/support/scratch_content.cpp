@@ -17,9 +17,9 @@ ScratchContent::ScratchContent() : previous_(Resources::Root()) {
   std::error_code ec;
   std::filesystem::remove_all(root_, ec);
   std::filesystem::create_directories(root_ / "project");
-  // Layer names are content too; keep the real ones.
-  std::filesystem::copy_file(previous_ / "project" / "layers.json",
-                             root_ / "project" / "layers.json", ec);
+  // Layer names and the layer-collision table are content too; keep the real ones.
+  for (const char* name : {"layers.json", "physics.json"})
+    std::filesystem::copy_file(previous_ / "project" / name, root_ / "project" / name, ec);
   Resources::SetRoot(root_);
 }
 

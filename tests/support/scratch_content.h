@@ -5,8 +5,8 @@
 //   content.Write("scenes/Tiny.json", R"({ "objects": [ { "name": "A" } ] })");
 //   ASSERT_TRUE(harness.LoadScene("Tiny"));
 //
-// While it lives, kx::Resources reads from the scratch folder; the layer names of the real
-// content stay in force. The previous root comes back when it goes.
+// While it lives, kx::Resources reads from the scratch folder; the layer names and the layer
+// collision table of the real content stay in force. The previous root comes back when it goes.
 
 #include <filesystem>
 #include <string_view>
