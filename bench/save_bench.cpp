@@ -10,10 +10,10 @@
 #include "engine/io/app_paths.h"
 #include "engine/io/atomic_file.h"
 #include "engine/io/json.h"
-#include "foundation/room_rapping.h"
-#include "foundation/save_config.h"
-#include "foundation/save_load_data.h"
-#include "foundation/user_data.h"
+#include "foundation/records/user_data.h"
+#include "foundation/saves/room_rapping.h"
+#include "foundation/saves/save_config.h"
+#include "foundation/saves/save_load_data.h"
 
 namespace {
 

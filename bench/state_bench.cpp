@@ -10,8 +10,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/io/app_paths.h"
-#include "foundation/resource_manager.h"
-#include "foundation/save_load_data.h"
+#include "foundation/saves/save_load_data.h"
+#include "foundation/tables/resource_manager.h"
 #include "state/state_manager.h"
 
 namespace {

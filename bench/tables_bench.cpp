@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/debug.h"
-#include "foundation/resource_manager.h"
-#include "foundation/util_function.h"
+#include "foundation/rules/util_function.h"
+#include "foundation/tables/resource_manager.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "lobby/lobby_ui.h"
 
 #include "engine/core/component_registry.h"
-#include "foundation/sound_links.h"
+#include "foundation/sound/sound_links.h"
 
 KX_COMPONENT(LobbyUI);
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "foundation/sound_ex_pack.h"
+#include "foundation/sound/sound_ex_pack.h"
 
 class LobbyUI final : public kx::Component {
  public:

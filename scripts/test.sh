@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is needed, checks the format of changed C++ files, builds and runs every test;
+# Installs what is needed, checks the format of changed C++ files and the include layers, builds and runs every test;
 # then again under ASan + UBSan; then builds with clang (build only: its tests are not run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 echo "== format"
 bash scripts/check-format.sh
+echo "== layers"
+python3 scripts/check_layers.py
 for preset in default asan; do
   echo "== build ($preset)"
   bash scripts/build.sh "$preset"

@@ -30,19 +30,19 @@
 #include <vector>
 
 #include "engine/io/date_time.h"
-#include "foundation/inven_item.h"
-#include "foundation/kx_manager.h"
-#include "foundation/main_quest.h"
-#include "foundation/main_quest_data.h"
-#include "foundation/mecha_data.h"
-#include "foundation/stage_data.h"
-#include "foundation/stage_quest.h"
-#include "foundation/user_data.h"
+#include "foundation/boot/kx_manager.h"
+#include "foundation/records/inven_item.h"
+#include "foundation/records/main_quest.h"
+#include "foundation/records/main_quest_data.h"
+#include "foundation/records/mecha_data.h"
+#include "foundation/records/stage_data.h"
+#include "foundation/records/stage_quest.h"
+#include "foundation/records/user_data.h"
 #include "services/game_server/param.h"
 #include "services/game_server/where.h"
+#include "services/online_services.h"
 #include "services/reply.h"
 #include "services/signin/social_login.h"
-#include "state/online_services.h"
 #include "state/receive_post_info.h"
 
 class ResourceManager;

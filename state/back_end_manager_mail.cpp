@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/debug.h"
-#include "foundation/resource_manager.h"
+#include "foundation/tables/resource_manager.h"
+#include "services/server_value.h"
 #include "state/back_end_manager.h"
-#include "state/server_value.h"
 
 namespace {
 

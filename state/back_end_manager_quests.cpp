@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/debug.h"
-#include "foundation/key_not_found.h"
-#include "foundation/resource_manager.h"
+#include "foundation/tables/key_not_found.h"
+#include "foundation/tables/resource_manager.h"
+#include "services/server_value.h"
 #include "state/back_end_manager.h"
-#include "state/server_value.h"
 #include "state/state_manager.h"
 
 namespace {

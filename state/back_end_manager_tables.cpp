@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/debug.h"
+#include "services/server_value.h"
 #include "state/back_end_manager.h"
 #include "state/server_columns.h"
-#include "state/server_value.h"
 #include "state/state_manager.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "state/back_end_purchase_logs.h"
 
-#include "foundation/game_engine.h"
+#include "foundation/boot/game_engine.h"
 #include "state/back_end_manager.h"
 
 BackEndPurchaseLogs::BackEndPurchaseLogs(BackEndManager* backEnd) : backEnd_(backEnd) {}

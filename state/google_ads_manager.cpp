@@ -2,10 +2,10 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/debug.h"
-#include "foundation/core.h"
+#include "foundation/boot/core.h"
 #include "services/ads/ad_overlay.h"
+#include "services/service_callbacks.h"
 #include "state/screen_links.h"
-#include "state/service_callbacks.h"
 #include "state/state_manager.h"
 
 KX_COMPONENT(GoogleAdsManager, android_RewardBasedVideo_ID, ios_RewardBasedVideo_ID,

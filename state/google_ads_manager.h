@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/kx_manager.h"
+#include "foundation/boot/kx_manager.h"
 #include "services/ads/ad_script.h"
 #include "services/ads/first_ad_network.h"
 #include "services/ads/interstitial_ad.h"

@@ -7,13 +7,13 @@
 #include "engine/core/debug.h"
 #include "engine/io/app_paths.h"
 #include "engine/text/format.h"
-#include "foundation/core.h"
-#include "foundation/save_load_data.h"
+#include "foundation/boot/core.h"
+#include "foundation/saves/save_load_data.h"
+#include "services/service_callbacks.h"
 #include "services/store/store_configuration.h"
 #include "state/back_end_manager.h"
 #include "state/back_end_purchase_logs.h"
 #include "state/screen_links.h"
-#include "state/service_callbacks.h"
 #include "state/state_manager.h"
 
 KX_COMPONENT(InAppManager);

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
-#include "foundation/kx_manager.h"
+#include "foundation/boot/kx_manager.h"
 #include "services/store/store.h"
 #include "services/store/store_listener.h"
 #include "state/purchase_ledger.h"

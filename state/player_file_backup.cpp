@@ -8,7 +8,7 @@
 #include "engine/io/atomic_file.h"
 #include "engine/io/clock.h"
 #include "engine/io/json.h"
-#include "foundation/save_load_data.h"
+#include "foundation/saves/save_load_data.h"
 #include "state/state_manager.h"
 
 namespace fs = std::filesystem;

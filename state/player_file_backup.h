@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "foundation/user_data.h"
+#include "foundation/records/user_data.h"
 
 class PlayerFileBackup final {
  public:

@@ -10,7 +10,7 @@
 #include "engine/core/debug.h"
 #include "engine/io/atomic_file.h"
 #include "engine/io/json.h"
-#include "foundation/save_load_data.h"
+#include "foundation/saves/save_load_data.h"
 
 using Json = nlohmann::ordered_json;
 

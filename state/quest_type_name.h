@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "foundation/e_quest_type.h"
+#include "foundation/records/e_quest_type.h"
 
 /// The member's name ("WeaponLevelUp", ...); "" for a value outside the enumeration.
 constexpr std::string_view QuestTypeName(EQuestType type) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/io/date_time.h"
-#include "foundation/links.h"
+#include "foundation/boot/links.h"
 
 class ScreenLinks : public Links<ScreenLinks> {
  public:

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "services/game_server/param.h"
-#include "state/server_value.h"
+#include "services/server_value.h"
 
 namespace server_columns {
 

@@ -16,14 +16,14 @@
 #include <string>
 
 #include "engine/io/date_time.h"
-#include "foundation/e_quest_type.h"
-#include "foundation/inven_item.h"
-#include "foundation/main_quest.h"
-#include "foundation/main_quest_data.h"
-#include "foundation/mecha_data.h"
-#include "foundation/stage_data.h"
-#include "foundation/stage_quest.h"
-#include "foundation/user_data.h"
+#include "foundation/records/e_quest_type.h"
+#include "foundation/records/inven_item.h"
+#include "foundation/records/main_quest.h"
+#include "foundation/records/main_quest_data.h"
+#include "foundation/records/mecha_data.h"
+#include "foundation/records/stage_data.h"
+#include "foundation/records/stage_quest.h"
+#include "foundation/records/user_data.h"
 #include "state/e_table_name.h"
 
 class StateServerSync {

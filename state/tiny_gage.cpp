@@ -8,7 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "foundation/core.h"
+#include "foundation/boot/core.h"
 #include "state/state_manager.h"
 #include "state/title_ui.h"
 

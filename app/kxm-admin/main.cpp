@@ -30,7 +30,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/io/resources.h"
-#include "foundation/resource_manager.h"
+#include "foundation/tables/resource_manager.h"
 #include "services/game_server/server_admin.h"
 #include "services/game_server/server_database.h"
 #include "services/game_server/time_text.h"

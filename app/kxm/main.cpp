@@ -18,7 +18,7 @@
 #include "engine/io/app_paths.h"
 #include "engine/render/frame_pacer.h"
 #include "engine/render/render_system.h"
-#include "foundation/game_engine.h"
+#include "foundation/boot/game_engine.h"
 
 namespace {
 

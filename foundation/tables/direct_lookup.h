@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "foundation/key_not_found.h"
+#include "foundation/tables/key_not_found.h"
 #include "foundation/tables/keyed_rows.h"
 
 template <class Key, class Row>

@@ -2,8 +2,8 @@
 // Enumerations carried by the item, quest, stage-quest and gacha rows. The numbers are stored in
 // rows, saved records and server rows, so they never change.
 
-#include "foundation/e_quest_type.h"
-#include "foundation/e_stage_quest_type.h"
+#include "foundation/records/e_quest_type.h"
+#include "foundation/records/e_stage_quest_type.h"
 
 enum class EWeaponType {
   Pistol = 0,

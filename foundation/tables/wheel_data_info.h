@@ -9,7 +9,7 @@
 #include "foundation/tables/direct_lookup.h"
 #include "foundation/tables/item_rows.h"
 #include "foundation/tables/keyed_rows.h"
-#include "foundation/template_loader.h"
+#include "foundation/tables/template_loader.h"
 
 class WheelDataInfo final {
  public:

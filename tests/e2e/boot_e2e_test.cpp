@@ -10,10 +10,10 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/io/settings.h"
-#include "foundation/core.h"
-#include "foundation/game_engine.h"
-#include "foundation/loading_ui.h"
-#include "foundation/resource_manager.h"
+#include "foundation/boot/core.h"
+#include "foundation/boot/game_engine.h"
+#include "foundation/loading/loading_ui.h"
+#include "foundation/tables/resource_manager.h"
 #include "tests/support/harness.h"
 
 TEST(BootE2E, ALaunchReachesTheTitleWithCleanContent) {

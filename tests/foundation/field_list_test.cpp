@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/io/json.h"
-#include "foundation/record_json.h"
+#include "foundation/records/record_json.h"
 #include "foundation/tables/item_rows.h"
 #include "foundation/tables/keyed_rows.h"
 #include "foundation/tables/table_data_error.h"

@@ -8,8 +8,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/ui/scroll_rect.h"
-#include "foundation/global_ui.h"
-#include "foundation/scroll_rect_re_pos.h"
+#include "foundation/ui/global_ui.h"
+#include "foundation/ui/scroll_rect_re_pos.h"
 #include "tests/support/harness.h"
 #include "tests/support/scratch_content.h"
 

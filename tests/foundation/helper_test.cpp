@@ -10,9 +10,9 @@
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/core/transform.h"
-#include "foundation/core.h"
-#include "foundation/helper.h"
-#include "foundation/resource_manager.h"
+#include "foundation/boot/core.h"
+#include "foundation/boot/helper.h"
+#include "foundation/tables/resource_manager.h"
 #include "tests/foundation/boot_fixture.h"
 
 using boot_test::BootTest;

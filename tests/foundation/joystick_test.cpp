@@ -7,9 +7,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
-#include "foundation/input_manager.h"
-#include "foundation/joystick.h"
-#include "foundation/option_data.h"
+#include "foundation/input/input_manager.h"
+#include "foundation/input/joystick.h"
+#include "foundation/records/option_data.h"
 #include "tests/support/harness.h"
 #include "tests/support/input_script.h"
 #include "tests/support/scratch_content.h"

@@ -6,9 +6,9 @@
 #include "engine/core/debug.h"
 #include "engine/io/app_paths.h"
 #include "engine/io/settings.h"
-#include "foundation/dialogue_data.h"
-#include "foundation/resource_manager.h"
+#include "foundation/tables/resource_manager.h"
 #include "foundation/tables/table_data_error.h"
+#include "foundation/text/dialogue_data.h"
 #include "table_test_util.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "foundation/kx_object.h"
-#include "foundation/kx_object_category.h"
-#include "foundation/kx_object_pool_manager.h"
-#include "foundation/splash_image.h"
+#include "foundation/pools/kx_object.h"
+#include "foundation/pools/kx_object_category.h"
+#include "foundation/pools/kx_object_pool_manager.h"
+#include "foundation/pools/splash_image.h"
 #include "tests/support/harness.h"
 
 namespace {

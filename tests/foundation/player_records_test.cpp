@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/io/json.h"
-#include "foundation/option_data.h"
-#include "foundation/user_data.h"
+#include "foundation/records/option_data.h"
+#include "foundation/records/user_data.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/ui/rect_transform.h"
-#include "foundation/basic_particle.h"
-#include "foundation/kx_object_pool_manager.h"
-#include "foundation/kx_ui_object.h"
-#include "foundation/kx_ui_object_pool_manager.h"
+#include "foundation/pools/basic_particle.h"
+#include "foundation/pools/kx_object_pool_manager.h"
+#include "foundation/pools/kx_ui_object.h"
+#include "foundation/pools/kx_ui_object_pool_manager.h"
 #include "tests/support/harness.h"
 
 namespace {

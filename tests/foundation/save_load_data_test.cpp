@@ -1,4 +1,4 @@
-#include "foundation/save_load_data.h"
+#include "foundation/saves/save_load_data.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "engine/io/json.h"
 #include "engine/io/nrbf_reader.h"
 #include "engine/io/nrbf_writer.h"
-#include "foundation/room_rapping.h"
-#include "foundation/save_config.h"
+#include "foundation/saves/room_rapping.h"
+#include "foundation/saves/save_config.h"
 #include "save_test_folder.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "engine/core/debug.h"
 #include "engine/io/app_paths.h"
 #include "engine/io/clock.h"
-#include "foundation/save_config.h"
-#include "foundation/save_load_data.h"
+#include "foundation/saves/save_config.h"
+#include "foundation/saves/save_load_data.h"
 
 class SaveTestFolder : public ::testing::Test {
  public:

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/state_machine.h"
+#include "foundation/fsm/state_machine.h"
 
 namespace {
 

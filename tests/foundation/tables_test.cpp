@@ -1,8 +1,8 @@
 // The table shapes: keyed look-ups, their precedence, level lists and the data errors.
 #include <gtest/gtest.h>
 
-#include "foundation/key_not_found.h"
-#include "foundation/resource_manager.h"
+#include "foundation/tables/key_not_found.h"
+#include "foundation/tables/resource_manager.h"
 #include "foundation/tables/table_data_error.h"
 #include "table_test_util.h"
 

@@ -7,9 +7,9 @@
 #include <set>
 
 #include "engine/core/debug.h"
-#include "foundation/key_not_found.h"
-#include "foundation/resource_manager.h"
-#include "foundation/util_function.h"
+#include "foundation/rules/util_function.h"
+#include "foundation/tables/key_not_found.h"
+#include "foundation/tables/resource_manager.h"
 #include "table_test_util.h"
 
 namespace {

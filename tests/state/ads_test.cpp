@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "foundation/save_load_data.h"
+#include "foundation/saves/save_load_data.h"
 #include "services/ads/ad_overlay.h"
 #include "state/google_ads_manager.h"
 #include "tests/state/screen_recorder.h"

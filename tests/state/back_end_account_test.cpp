@@ -6,11 +6,11 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/scene_manager.h"
-#include "foundation/core.h"
+#include "foundation/boot/core.h"
 #include "services/fault_injector.h"
 #include "services/game_server/server_admin.h"
+#include "services/service_callbacks.h"
 #include "state/back_end_state_sync.h"
-#include "state/service_callbacks.h"
 #include "tests/state/back_end_fixture.h"
 
 namespace {

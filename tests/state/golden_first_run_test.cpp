@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/io/app_paths.h"
-#include "foundation/save_load_data.h"
+#include "foundation/saves/save_load_data.h"
 #include "services/game_server/table_schema.h"
 #include "tests/state/back_end_fixture.h"
 #include "tests/state/state_test_fixture.h"

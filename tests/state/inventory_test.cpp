@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/util_function.h"
+#include "foundation/rules/util_function.h"
 #include "tests/foundation/table_test_util.h"
 #include "tests/state/state_test_fixture.h"
 

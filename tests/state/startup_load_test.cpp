@@ -15,8 +15,8 @@
 #include "engine/core/scene_manager.h"
 #include "engine/io/app_paths.h"
 #include "engine/io/atomic_file.h"
-#include "foundation/core.h"
-#include "foundation/game_engine.h"
+#include "foundation/boot/core.h"
+#include "foundation/boot/game_engine.h"
 #include "state/player_file_backup.h"
 #include "tests/state/state_test_fixture.h"
 

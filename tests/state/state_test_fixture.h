@@ -13,9 +13,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/io/clock.h"
-#include "foundation/resource_manager.h"
-#include "foundation/save_config.h"
-#include "foundation/save_load_data.h"
+#include "foundation/saves/save_config.h"
+#include "foundation/saves/save_load_data.h"
+#include "foundation/tables/resource_manager.h"
 #include "state/state_manager.h"
 #include "tests/support/harness.h"
 

@@ -12,8 +12,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_graphics.h"
-#include "foundation/localized_text.h"
-#include "foundation/resource_manager.h"
+#include "foundation/tables/resource_manager.h"
+#include "foundation/text/localized_text.h"
 #include "tests/state/title_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "engine/core/time.h"
-#include "foundation/player_text.h"
+#include "foundation/text/player_text.h"
 #include "services/fault_injector.h"
 #include "tests/state/title_fixture.h"
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/io/resources.h"
-#include "foundation/resource_manager.h"
-#include "foundation/util_function.h"
+#include "foundation/rules/util_function.h"
+#include "foundation/tables/resource_manager.h"
 
 namespace {
 

@@ -1,5 +1,0 @@
-#include "foundation/base_entity.h"
-
-#include "engine/core/component_registry.h"
-
-KX_COMPONENT(BaseEntity, isAction, isLive, entityLevel, rewardExp);

@@ -1,5 +1,0 @@
-#include "foundation/dot_animator.h"
-
-#include "engine/core/component_registry.h"
-
-KX_COMPONENT(DotAnimator);

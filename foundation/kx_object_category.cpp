@@ -1,5 +1,0 @@
-#include "foundation/kx_object_category.h"
-
-#include "engine/core/component_registry.h"
-
-KX_COMPONENT(KxObjectCategory, PoolTable);

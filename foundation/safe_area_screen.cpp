@@ -1,5 +1,0 @@
-#include "foundation/safe_area_screen.h"
-
-#include "engine/core/component_registry.h"
-
-KX_COMPONENT(SafeAreaScreen, Panel);

@@ -1,5 +1,0 @@
-#include "foundation/scene_entity.h"
-
-#include "engine/core/component_registry.h"
-
-KX_COMPONENT(SceneEntity, isAction, isLive, entityLevel, rewardExp);

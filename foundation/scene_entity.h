@@ -1,6 +1,0 @@
-#pragma once
-// An entity that only carries the base's fields; its callbacks do nothing.
-
-#include "foundation/base_entity.h"
-
-class SceneEntity final : public BaseEntity {};

@@ -1,0 +1,5 @@
+#include "foundation/ui/dot_animator.h"
+
+#include "engine/core/component_registry.h"
+
+KX_COMPONENT(DotAnimator);

@@ -1,0 +1,5 @@
+#include "foundation/ui/pop_up.h"
+
+#include "engine/core/component_registry.h"
+
+KX_COMPONENT(PopUp, key);

@@ -1,5 +1,0 @@
-#include "foundation/ui_press_manual.h"
-
-#include "engine/core/component_registry.h"
-
-KX_COMPONENT(UIPressManual);
