@@ -51,11 +51,11 @@ TrailRenderer::~TrailRenderer() {
 
 void TrailRenderer::Sample(double now) {
   // A point lives exactly `time`: it goes on the frame its age reaches it.
-  std::erase_if(points_, [&](const Point& p) { return now - p.born >= time - Time::kDeadlineSlack; });
+  std::erase_if(points_,
+                [&](const Point& p) { return now - p.born >= time - Time::kDeadlineSlack; });
   if (!emitting) return;
   const Vector3 here = transform()->position();
-  if (points_.empty() ||
-      Vector2::Distance(points_.back().position, here) >= minVertexDistance)
+  if (points_.empty() || Vector2::Distance(points_.back().position, here) >= minVertexDistance)
     points_.push_back({here, now});
 }
 
