@@ -6,13 +6,13 @@
 #include "engine/core/time.h"
 #include "engine/io/app_paths.h"
 #include "engine/io/atomic_file.h"
+#include "foundation/boot_links.h"
 #include "foundation/boot_notice.h"
 #include "foundation/game_engine.h"
 #include "foundation/game_language.h"
 #include "foundation/helper.h"
 #include "foundation/player_text.h"
 #include "foundation/scene_loading_manager.h"
-#include "state/back_end_manager.h"
 
 kx::Ref<Core> Core::instance;
 
@@ -118,7 +118,7 @@ kx::Routine Core::WaitForService(kx::Ref<KxManager> service, kx::RoutineHandle i
 }
 
 kx::Routine Core::WaitForGameServer() {
-  if (BM() == nullptr) {
+  if (!BootLinks::Current().GameServer()) {
     // Nothing could ever answer: say so and go on in place of waiting for ever.
     kx::Debug::LogError("Core: no BackEndManager in managerList; not waiting for the game server");
     co_return;
@@ -127,18 +127,18 @@ kx::Routine Core::WaitForGameServer() {
   bool told = false;
   serverRetryRequested_ = false;
   while (true) {
-    BackEndManager* bm = BM();
-    if (bm == nullptr || bm->bmInit) break;
+    const std::optional<BootLinks::GameServerInit> server = BootLinks::Current().GameServer();
+    if (!server || server->ready) break;
     if (serverRetryRequested_) {
       serverRetryRequested_ = false;
       told = false;
       started = kx::Time::realtimeSinceStartup();
-      bm->RetryServerInit();
-    } else if (!told && (bm->serverInitFailed ||
+      BootLinks::Current().RetryGameServer();
+    } else if (!told && (server->failed ||
                          kx::Time::realtimeSinceStartup() - started >= initTimeoutSeconds)) {
       // A failed answer is told at once: waiting out the time-out would change nothing.
       told = true;
-      kx::Debug::LogWarning(bm->name() + (bm->serverInitFailed ? " Init failed" : " Init Timeout"));
+      kx::Debug::LogWarning(server->name + (server->failed ? " Init failed" : " Init Timeout"));
       ShowNotice(kServerDownKey, [core = kx::Ref<Core>(this)] {
         if (Core* c = core.Get()) c->serverRetryRequested_ = true;
       });

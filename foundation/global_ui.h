@@ -15,7 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "lobby/pop_up.h"
+#include "foundation/pop_up.h"
 
 class GlobalUI final : public kx::Component {
  public:

@@ -1,23 +1,19 @@
 #pragma once
 // What the stage gauge and the loading cover need of the stage controller (InGameCore), which
-// arrives with the battle world: it fills these links while a stage is open. An empty link reads
-// as "no stage": the stage is not ready, positions at the origin.
+// lives in the battle world: the stage installs links while a stage is open. The base answers
+// "no stage": the stage is not ready, positions unknown.
 
-#include <functional>
 #include <optional>
 
 #include "engine/core/vector3.h"
+#include "foundation/links.h"
 
-struct LoadingLinks {
+class LoadingLinks : public Links<LoadingLinks> {
+ public:
   /// InGameCore.instance.isInGameCoreReady.
-  std::function<bool()> isStageReady;
+  virtual bool IsStageReady() { return false; }
   /// The stage controller's object position, while a stage controller exists.
-  std::function<std::optional<kx::Vector3>()> stagePosition;
+  virtual std::optional<kx::Vector3> StagePosition() { return std::nullopt; }
   /// The stage's player camera position, while a stage controller exists.
-  std::function<std::optional<kx::Vector3>()> playerCameraPosition;
-
-  /// The one set of links of the run.
-  static LoadingLinks& Get();
-  /// Empties every link (tests).
-  static void Reset() { Get() = LoadingLinks{}; }
+  virtual std::optional<kx::Vector3> PlayerCameraPosition() { return std::nullopt; }
 };

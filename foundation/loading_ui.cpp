@@ -5,9 +5,9 @@
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "foundation/core.h"
+#include "foundation/holder_links.h"
 #include "foundation/loading_links.h"
 #include "foundation/resource_manager.h"
-#include "state/state_manager.h"
 
 kx::Ref<LoadingUI> LoadingUI::instance;
 
@@ -73,10 +73,8 @@ void LoadingUI::StartBlackSceen() {
   kx::GameObject* cover = blackScreen.Get();
   if (cover != nullptr) {
     kx::Vector3 at{};
-    const LoadingLinks& links = LoadingLinks::Get();
-    const StateManager* state = Core::STATE();
-    if (state != nullptr && state->stageRetry && links.playerCameraPosition) {
-      if (const std::optional<kx::Vector3> camera = links.playerCameraPosition())
+    if (HolderLinks::Current().StageRetry()) {
+      if (const std::optional<kx::Vector3> camera = LoadingLinks::Current().PlayerCameraPosition())
         at = {camera->x, camera->y, 0.0f};
     }
     cover->transform()->SetPosition(at);

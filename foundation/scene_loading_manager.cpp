@@ -8,9 +8,9 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
 #include "foundation/core.h"
+#include "foundation/holder_links.h"
 #include "foundation/loading_links.h"
 #include "foundation/loading_ui.h"
-#include "state/state_manager.h"
 
 KX_COMPONENT(SceneLoadingManager);
 
@@ -29,7 +29,7 @@ float MoveTowards(float current, float target, float maxDelta) {
 }
 
 void RecordCurrentScene(const std::string& scene) {
-  if (StateManager* state = Core::STATE()) state->SetCurrentPlayScene(scene);
+  HolderLinks::Current().RecordCurrentScene(scene);
 }
 
 void ShowGaugePanel(bool show) {
@@ -131,15 +131,11 @@ kx::Routine SceneLoadingManager::SyncLoadingBar() {
     co_await kx::WaitSeconds{kGaugeStepSeconds};
   }
   isLoadingComplete = true;
-  co_await kx::WaitUntil{[] {
-    const auto& ready = LoadingLinks::Get().isStageReady;
-    return ready && ready();
-  }};
+  co_await kx::WaitUntil{[] { return LoadingLinks::Current().IsStageReady(); }};
   LoadingUI* ui = LoadingUI::instance.Get();
   if (ui == nullptr) co_return;
   if (kx::GameObject* cover = ui->blackScreen.Get()) {
-    const auto& where = LoadingLinks::Get().stagePosition;
-    const std::optional<kx::Vector3> position = where ? where() : std::nullopt;
+    const std::optional<kx::Vector3> position = LoadingLinks::Current().StagePosition();
     cover->transform()->SetPosition(position.value_or(kx::Vector3{}));
   }
   ui->EndBlackSceen();

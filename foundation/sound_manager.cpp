@@ -5,7 +5,7 @@
 #include "engine/core/time.h"
 #include "foundation/core.h"
 #include "foundation/resource_manager.h"
-#include "lobby/lobby_ui.h"
+#include "foundation/sound_links.h"
 
 KX_COMPONENT(SoundManager, effFireSample, effHitSample, effMoveSmaple, effMoveMixer, exPackList);
 
@@ -133,10 +133,7 @@ kx::Routine SoundManager::FadeOutBGM(float interval) {
 // --- effects -----------------------------------------------------------------------------------
 
 const SoundExPack* SoundManager::LobbyPack(const std::string& name) {
-  const LobbyUI* lobby = LobbyUI::instance.Get();
-  if (lobby == nullptr) return nullptr;
-  const auto it = lobby->dicExPack.find(name);
-  return it == lobby->dicExPack.end() ? nullptr : &it->second;
+  return SoundLinks::Current().LobbyPack(name);
 }
 
 void SoundManager::PlayEffectSound(kx::AudioSource* source, const std::string& mixer,

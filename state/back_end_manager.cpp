@@ -9,6 +9,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
 #include "engine/io/clock.h"
+#include "foundation/boot_links.h"
 #include "foundation/core.h"
 #include "foundation/game_engine.h"
 #include "foundation/player_text.h"
@@ -99,7 +100,29 @@ void BackEndManager::ConnectState() {
 
 // --- start-up --------------------------------------------------------------------------------
 
+namespace {
+
+// Start-up waits for the service's init through these links (it may not include this layer).
+class GameServerBootLinks final : public BootLinks {
+ public:
+  explicit GameServerBootLinks(BackEndManager* bm) : bm_(bm) {}
+  std::optional<GameServerInit> GameServer() override {
+    const BackEndManager* bm = bm_.Get();
+    if (bm == nullptr) return std::nullopt;
+    return GameServerInit{bm->name(), bm->bmInit, bm->serverInitFailed};
+  }
+  void RetryGameServer() override {
+    if (BackEndManager* bm = bm_.Get()) bm->RetryServerInit();
+  }
+
+ private:
+  kx::Ref<BackEndManager> bm_;
+};
+
+}  // namespace
+
 kx::Routine BackEndManager::InitManager() {
+  BootLinks::Install(std::make_unique<GameServerBootLinks>(this));
   waitingForAsynInit = false;
   // The init does not wait for the service's answer: Core waits for bmInit, telling the player
   // and offering a retry (RetryServerInit) when the answer is slow.

@@ -5,23 +5,13 @@
 // exists and answers whether it did. This base answers false to everything: no such screen
 // exists. The screens' own code installs a subclass that goes through their static instances.
 
-#include <memory>
 #include <string>
 
 #include "engine/io/date_time.h"
+#include "foundation/links.h"
 
-class ScreenLinks {
+class ScreenLinks : public Links<ScreenLinks> {
  public:
-  ScreenLinks() = default;
-  ScreenLinks(const ScreenLinks&) = delete;
-  ScreenLinks& operator=(const ScreenLinks&) = delete;
-  virtual ~ScreenLinks() = default;
-
-  /// The installed links, or a base one (no screens).
-  static ScreenLinks& Current();
-  /// Replaces the links; null puts the base one back.
-  static void Install(std::unique_ptr<ScreenLinks> links);
-
   // --- the lobby (LobbyUI, CanFillTimer, WarningPop) ------------------------------------------
   virtual bool LobbyUpdateStar() { return false; }
   virtual bool LobbyUpdateNut() { return false; }

@@ -13,6 +13,7 @@
 #include "engine/io/clock.h"
 #include "foundation/core.h"
 #include "foundation/game_engine.h"
+#include "foundation/holder_links.h"
 #include "foundation/player_text.h"
 #include "foundation/resource_manager.h"
 #include "foundation/save_load_data.h"
@@ -176,7 +177,28 @@ StateManager::~StateManager() = default;
 
 // --- service start-up -------------------------------------------------------------------------
 
+namespace {
+
+// Scene loading reaches the holder through these links (it may not include this layer).
+class StateHolderLinks final : public HolderLinks {
+ public:
+  explicit StateHolderLinks(StateManager* state) : state_(state) {}
+  bool StageRetry() override {
+    const StateManager* state = state_.Get();
+    return state != nullptr && state->stageRetry;
+  }
+  void RecordCurrentScene(const std::string& scene) override {
+    if (StateManager* state = state_.Get()) state->SetCurrentPlayScene(scene);
+  }
+
+ private:
+  kx::Ref<StateManager> state_;
+};
+
+}  // namespace
+
 kx::Routine StateManager::InitManager() {
+  HolderLinks::Install(std::make_unique<StateHolderLinks>(this));
   co_await KxManager::InitManager();
 }
 

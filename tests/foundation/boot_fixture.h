@@ -33,7 +33,7 @@ class BootTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GameEngine::SetOverrides({});
-    LoadingLinks::Reset();
+    LoadingLinks::Install(nullptr);
     Helper::SetNetworkReachable(true);
     harness = std::make_unique<kx::test::Harness>();
   }
@@ -42,7 +42,7 @@ class BootTest : public ::testing::Test {
     BackEndManager::SetServicesFactory({});
     content.reset();
     GameEngine::SetOverrides({});
-    LoadingLinks::Reset();
+    LoadingLinks::Install(nullptr);
   }
 
   /// Loads "Start" and steps until start-up has loaded "Title" and set the language.

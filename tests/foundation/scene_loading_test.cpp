@@ -3,6 +3,7 @@
 // while one runs.
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <cmath>
 #include <string>
@@ -26,6 +27,14 @@ using boot_test::BootTest;
 namespace {
 
 bool g_stageReady = false;
+
+// A stage as the loading screen sees it: ready when the test says, at fixed places.
+class TestStageLinks final : public LoadingLinks {
+ public:
+  bool IsStageReady() override { return g_stageReady; }
+  std::optional<kx::Vector3> StagePosition() override { return kx::Vector3{3, 4, 0}; }
+  std::optional<kx::Vector3> PlayerCameraPosition() override { return kx::Vector3{5, 7, -10}; }
+};
 
 // A stand-in stage controller: raises the gauge target as it builds, then reports ready.
 class ProbeStage final : public kx::Component {
@@ -104,8 +113,7 @@ TEST_F(SceneLoading, StageGaugeHoldsAtEachTargetAndTheCoverOpensAfterReady) {
   edit.Write("scenes/TestStage.json", R"({ "scene": "TestStage", "objects": [
       { "name": "InGameCore", "position": [3, 4, 0], "components": [ { "type": "ProbeStage" } ] }
     ] })");
-  LoadingLinks::Get().isStageReady = [] { return g_stageReady; };
-  LoadingLinks::Get().stagePosition = [] { return std::optional<kx::Vector3>({3, 4, 0}); };
+  LoadingLinks::Install(std::make_unique<TestStageLinks>());
 
   ui->StartBlackSceen();
   harness->Step(18);  // 0.3 s
@@ -156,7 +164,7 @@ TEST_F(SceneLoading, StageGaugeHoldsAtEachTargetAndTheCoverOpensAfterReady) {
 
 TEST_F(SceneLoading, ARestartPlacesTheCoverAtThePlayerCamera) {
   state->stageRetry = true;
-  LoadingLinks::Get().playerCameraPosition = [] { return std::optional<kx::Vector3>({5, 7, -10}); };
+  LoadingLinks::Install(std::make_unique<TestStageLinks>());
   ui->StartBlackSceen();
   EXPECT_EQ(ui->blackScreen->transform()->position(), kx::Vector3(5, 7, 0));
   EXPECT_TRUE(ui->blackScreen->activeSelf());

@@ -193,7 +193,7 @@ TEST_F(BackEndTest, AnAdminPostIsTakenOnceAndUnknownRewardsAreNeverOffered) {
   kx::Debug::SetDebugLines(false);
   bool whole = false;
   for (const std::string& line : kx::Debug::RecentLines())
-    whole = whole || line.rfind("ReceiveAdminPostV2: statusCode : 500", 0) == 0;
+    whole = whole || line.rfind("ReceiveAdminPostV2: statusCode 500", 0) == 0;
   EXPECT_TRUE(whole);
   EXPECT_TRUE(kx::Debug::HasLine("ReceiveAdminPostV2: statusCode 500, 0 entries"));
   EXPECT_EQ(bm->receivePostInfos_Admin.size(), 2u);
@@ -216,7 +216,7 @@ TEST_F(BackEndTest, ServerDrawsFillTheListOrFailAtOnce) {
 
   // 11: one multiple draw of 10 and one of 1; the single-draw call is not used.
   for (const char* line :
-       {"GetProbablityGachaItem: statusCode : 403", "GetProbablityGachaItemMulti: statusCode : 500",
+       {"GetProbablityGachaItem: statusCode 403", "GetProbablityGachaItemMulti: statusCode 500",
         "GetProbablityGachaItem: the draw of ", "GetDicGachaTable: no probability table"})
     harness_->ExpectError(line);
   Server().Faults().Arm(FaultKind::Refusal, "Draw", 1);

@@ -165,7 +165,7 @@ TEST_F(BackEndTest, ServerErrorsAtTheFirstLoginTestNeverWipeThePlayer) {
     int failures;
     bool reported;
   };
-  harness_->ExpectError("UserState_table read: server error: statusCode : 500");
+  harness_->ExpectError("UserState_table read: server error: statusCode 500");
   for (const Case c : {Case{BackEndManager::kServerReadAttempts - 1, false},
                        Case{BackEndManager::kServerReadAttempts, true}}) {
     SCOPED_TRACE(c.failures);

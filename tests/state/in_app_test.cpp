@@ -516,6 +516,8 @@ TEST_F(InAppTest, AnUnreadableLedgerIsMovedAsideAndThePurchasesItCoveredAreHeldB
     LeavePendingAtStore("starcandy_290", "GPA.unsure", "qv_starter_pack", "GPA.pack");
     ASSERT_TRUE(kx::WriteFileAtomically(data() / PurchaseLedger::kFileName, c.ledger));
     kx::Debug::ClearRecent();
+    harness().ExpectError(std::string("PurchaseLedger: kxm_purchases.json is unreadable (") +
+                          c.why);
     StartIap();  // the service starts all the same
     ASSERT_TRUE(RunStartUpLoad());
     harness().Step(3);

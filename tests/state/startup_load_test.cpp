@@ -265,6 +265,7 @@ TEST_F(StartupLoadTest, MissingPlayerFileIsRestoredFromItsBackupWhichANewPlayerN
   fs::remove(file);
   Corrupt(backup);
   Restart();
+  harness().ExpectError("and no usable backup");
   ASSERT_TRUE(RunStartUpLoad());
   EXPECT_EQ(state->loadNotice, EPlayerLoadNotice::StartedNew);
   EXPECT_EQ(state->user.invenBodyItems.size(), 1u);

@@ -34,7 +34,7 @@ class TitleTest : public ::testing::Test {
     touch.reset();
     harness.reset();
     GameEngine::SetOverrides({});
-    LoadingLinks::Reset();
+    LoadingLinks::Install(nullptr);
     kx::Application::SetInternetReachable(true);
     if (!keptFolder_.empty()) std::filesystem::remove_all(keptFolder_);
   }
@@ -45,7 +45,7 @@ class TitleTest : public ::testing::Test {
     touch.reset();
     harness.reset();
     GameEngine::SetOverrides({.linkDataBase = server, .tutorialStart = tutorial});
-    LoadingLinks::Reset();
+    LoadingLinks::Install(nullptr);
     kx::test::HarnessOptions options;
     options.dataFolder = folder;
     harness = std::make_unique<kx::test::Harness>(options);

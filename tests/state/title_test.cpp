@@ -64,6 +64,10 @@ TEST_F(TitleTest, ADataFolderThatCannotBeWrittenIsToldOnce) {
   const std::filesystem::path blocker = KeptFolder() / "not-a-folder";
   std::ofstream(blocker) << "a file";
   Boot(false, true, blocker / "data");
+  for (const char* line :
+       {"write failed: cannot create a temporary file", "SaveLoadData: cannot load ",
+        "StateManager: cannot write the player file", "StateManager: cannot write the time file"})
+    harness->ExpectError(line);
   ASSERT_TRUE(WaitShown("Canvas/Touch", 120));
   const std::string told = PlayerText(TitleUI::kSaveUnwritableKey);
   EXPECT_EQ(told.rfind("저장 공간에 기록할 수 없어", 0), 0u);  // Korean, from the table
@@ -179,8 +183,8 @@ TEST_F(TitleTest, FailedSignInAccountReadOrNicknameAnswerLeaveTheTitleUsable) {
   ASSERT_TRUE(WaitShown("Canvas/LoginPop", 60));
   Title()->loginWaitSeconds = 1.0f;
   BackEndManager* bm = Core::BM();
-  for (const char* line : {"GPGS 로그인 실패", "GetUserInDate: server error: statusCode : 500",
-                           "CreateNickName: server error: statusCode : 500"})
+  for (const char* line : {"GPGS 로그인 실패", "GetUserInDate: server error: statusCode 500",
+                           "CreateNickName: server error: statusCode 500"})
     harness->ExpectError(line);
   bm->services()->SignIn().ScriptFailure(1);
   Tap("Canvas/LoginPop/GoogleBt");

@@ -1,4 +1,4 @@
-#include "lobby/pop_up.h"
+#include "foundation/pop_up.h"
 
 #include "engine/core/component_registry.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Base of the lobby's pop-ups: a name (`key`) by which the pop-up registry (GlobalUI) finds the
+// Base of the pop-ups: a name (`key`) by which the pop-up registry (GlobalUI) finds the
 // pop-up's object, and two hooks the pop-ups fill in.
 
 #include <string>
