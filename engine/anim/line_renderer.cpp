@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "engine/anim/polyline.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/debug.h"
 #include "engine/core/transform.h"
-#include "engine/render/sorting_layers.h"
 
 namespace kx {
 
@@ -46,14 +44,7 @@ std::vector<Vector3> LineRenderer::WorldPositions() const {
 void LineRenderer::SubmitDraws(DrawList& list, const DrawContext& /*context*/) {
   std::vector<Vector2> points;
   for (const Vector3& p : WorldPositions()) points.emplace_back(p.x, p.y);
-  PolylineStyle style;
-  style.startWidth = startWidth;
-  style.endWidth = endWidth;
-  style.startColor = startColor;
-  style.endColor = endColor;
-  style.sortingLayer = SortingLayers::Rank(sortingLayerName);
-  style.sortingOrder = sortingOrder;
-  SubmitPolyline(list, points, style);
+  SubmitPolyline(list, points);
 }
 
 }  // namespace kx

@@ -10,28 +10,20 @@
 // along the line. A segment whose ends coincide draws nothing, so a line with every point in one
 // place is invisible.
 
-#include <string>
 #include <vector>
 
-#include "engine/core/color.h"
+#include "engine/anim/polyline.h"
 #include "engine/core/component.h"
 #include "engine/core/vector3.h"
 #include "engine/render/drawable.h"
 
 namespace kx {
 
-class LineRenderer final : public Component, public Drawable {
+class LineRenderer final : public Component, public Drawable, public PolylineLook {
  public:
   /// The points in order; two to start with, as a new line has.
   std::vector<Vector3> positions{Vector3{0.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 1.0f}};
   bool useWorldSpace = true;
-  /// World units across, at the first and at the last point.
-  float startWidth = 0.1f;
-  float endWidth = 0.1f;
-  Color startColor = Color::white();
-  Color endColor = Color::white();
-  std::string sortingLayerName = "Default";
-  int sortingOrder = 0;
 
   int positionCount() const { return static_cast<int>(positions.size()); }
   /// Grows with points at the origin, or drops points from the end; a negative count is 0.
@@ -42,9 +34,6 @@ class LineRenderer final : public Component, public Drawable {
   Vector3 GetPosition(int index) const;
   /// Replaces every point (the count follows).
   void SetPositions(std::vector<Vector3> points);
-  /// Both widths at once.
-  void SetWidth(float width) { startWidth = endWidth = width; }
-
   /// The points in world space (after the transform when `useWorldSpace` is off).
   std::vector<Vector3> WorldPositions() const;
 

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/anim/polyline.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/render/sorting_layers.h"
 
 namespace kx {
 
@@ -70,14 +68,7 @@ void TrailRenderer::SubmitDraws(DrawList& list, const DrawContext& /*context*/) 
   }
   for (auto it = points_.rbegin(); it != points_.rend(); ++it)
     line.emplace_back(it->position.x, it->position.y);
-  PolylineStyle style;
-  style.startWidth = startWidth;
-  style.endWidth = endWidth;
-  style.startColor = startColor;
-  style.endColor = endColor;
-  style.sortingLayer = SortingLayers::Rank(sortingLayerName);
-  style.sortingOrder = sortingOrder;
-  SubmitPolyline(list, line, style);
+  SubmitPolyline(list, line);
 }
 
 }  // namespace kx

@@ -9,17 +9,16 @@
 // Points survive switching the object off and on (a pooled copy taken again still holds its old
 // trail until it is cleared): take a copy out, then Clear() before it flies.
 
-#include <string>
 #include <vector>
 
-#include "engine/core/color.h"
+#include "engine/anim/polyline.h"
 #include "engine/core/component.h"
 #include "engine/core/vector3.h"
 #include "engine/render/drawable.h"
 
 namespace kx {
 
-class TrailRenderer final : public Component, public Drawable {
+class TrailRenderer final : public Component, public Drawable, public PolylineLook {
  public:
   /// Seconds a point lives.
   float time = 5.0f;
@@ -27,12 +26,6 @@ class TrailRenderer final : public Component, public Drawable {
   float minVertexDistance = 0.1f;
   /// Lays new points while on; off, the points laid age out.
   bool emitting = true;
-  float startWidth = 0.1f;
-  float endWidth = 0.1f;
-  Color startColor = Color::white();
-  Color endColor = Color::white();
-  std::string sortingLayerName = "Default";
-  int sortingOrder = 0;
 
   ~TrailRenderer() override;
 

@@ -1,7 +1,5 @@
 // Line and trail renderers: their points as plain data in a headless engine, the quads they hand
 // the world pass, and a screenshot of both.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,6 +19,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sorting_layers.h"
 #include "tests/support/harness.h"
+#include "tests/support/png_pixels.h"
 #include "tests/support/scratch_content.h"
 
 namespace kx {
@@ -184,17 +183,10 @@ TEST_F(LineTrailTest, HeadlessScreenshotOfALineAndATrail) {
   h_.Step();
   ASSERT_EQ(render_->screenshotResult(), std::optional<bool>(true));
 
-  SDL_Surface* loaded = IMG_Load(png.string().c_str());
-  ASSERT_NE(loaded, nullptr);
-  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(shot, nullptr);
+  const test::PngPixels shot(png);
+  ASSERT_TRUE(shot.loaded());
   auto pixel = [&](float worldX, float worldY) {  // 27 pixels per unit about the centre
-    const int x = static_cast<int>(240 + worldX * 27);
-    const int yUp = static_cast<int>(135 + worldY * 27);
-    const auto* p =
-        reinterpret_cast<const Uint8*>(shot->pixels) + (shot->h - 1 - yUp) * shot->pitch + x * 4;
-    return std::array<int, 3>{p[0], p[1], p[2]};
+    return shot.At(static_cast<int>(240 + worldX * 27), static_cast<int>(135 + worldY * 27));
   };
   EXPECT_EQ(pixel(-5.0f, 2.0f), (std::array<int, 3>{255, 0, 0}));
   EXPECT_EQ(pixel(5.0f, 2.0f), (std::array<int, 3>{255, 0, 0}));
@@ -202,7 +194,6 @@ TEST_F(LineTrailTest, HeadlessScreenshotOfALineAndATrail) {
   EXPECT_EQ(pixel(-2.5f, -2.0f), (std::array<int, 3>{0, 0, 255}));
   EXPECT_EQ(pixel(2.5f, -2.0f), (std::array<int, 3>{0, 0, 255}));
   EXPECT_EQ(pixel(4.0f, -2.0f), (std::array<int, 3>{0, 0, 0}));  // ahead of the tracer
-  SDL_FreeSurface(shot);
 }
 
 }  // namespace
