@@ -305,6 +305,29 @@ TEST_F(Sensing, TheFarthestPickIsSetThroughTheRotator) {
   EXPECT_EQ(rotator_->GetTarget(), near);
 }
 
+TEST_F(Sensing, APooledTurretStillSensesAfterARoundTrip) {
+  // A return ends every handle into the copy, the sensor its radar holds included.
+  GameObject* prefab = kx::Object::Instantiate(turret_);
+  prefab->SetActive(false);
+  kx::Object::Destroy(turret_);
+  GameObject* pools = GameObject::Create("Pools");
+  auto* manager = pools->AddComponent<KxObjectPoolManager>();
+  manager->PoolTable = {{"Turret", prefab, nullptr, 1}};
+  manager->MakeObjectPool();
+  GameObject* target = MakeTarget("Target", {0, 3});
+
+  GameObject* copy = manager->SpawnObject("Turret", {}, 0.0f, nullptr, 1, 1.0f, false);
+  ASSERT_NE(copy, nullptr);
+  radar_ = copy->GetComponent<RadarWithFOV2D>();
+  NextPoll();
+  ASSERT_EQ(radar_->objTarget.Get(), target);
+  manager->SaveObject("Turret", copy, false);
+  ASSERT_EQ(manager->SpawnObject("Turret", {}, 0.0f, nullptr, 1, 1.0f, false), copy);
+  NextPoll();
+  EXPECT_EQ(radar_->objTarget.Get(), target);
+  EXPECT_TRUE(copy->GetComponent<RotateWithFOV2D>()->lookTarget);
+}
+
 TEST(TargetPointTest, TheMarkerLineRunsFromTheShellToTheLandingSpot) {
   kx::test::Harness h;
   GameObject* marker = GameObject::Create("TargetPoint");
