@@ -1,8 +1,6 @@
 // The render system in a headless engine: drawables gathered per camera and for the overlay,
 // cameras by depth with their culling masks and following, sorting layers from the data file,
 // and a screenshot of a demo scene document.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -20,6 +18,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sorting_layers.h"
 #include "tests/support/harness.h"
+#include "tests/support/png_pixels.h"
 #include "tests/support/scratch_content.h"
 
 namespace kx {
@@ -118,18 +117,11 @@ TEST_F(RenderSystemTest, HeadlessScreenshotOfADemoSceneDocument) {
   h_.Step();
   ASSERT_EQ(render_->screenshotResult(), std::optional<bool>(true));
 
-  SDL_Surface* loaded = IMG_Load(png.string().c_str());
-  ASSERT_NE(loaded, nullptr);
-  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(shot, nullptr);
-  EXPECT_EQ(shot->w, 480);
-  EXPECT_EQ(shot->h, 270);
-  auto pixel = [&](int x, int yUp) {  // screen point, origin bottom-left
-    const auto* p =
-        reinterpret_cast<const Uint8*>(shot->pixels) + (shot->h - 1 - yUp) * shot->pitch + x * 4;
-    return std::array<int, 3>{p[0], p[1], p[2]};
-  };
+  const test::PngPixels shot(png);
+  ASSERT_TRUE(shot.loaded());
+  EXPECT_EQ(shot.width(), 480);
+  EXPECT_EQ(shot.height(), 270);
+  auto pixel = [&](int x, int yUp) { return shot.At(x, yUp); };
   // 27 pixels per unit: the red machine at (-4, 0), the green one at (4, 1), the background.
   EXPECT_EQ(pixel(240 - 4 * 27, 135), (std::array<int, 3>{255, 0, 0}));
   EXPECT_EQ(pixel(240 + 4 * 27, 135 + 27), (std::array<int, 3>{51, 204, 77}));
@@ -143,7 +135,6 @@ TEST_F(RenderSystemTest, HeadlessScreenshotOfADemoSceneDocument) {
     for (int x = 20; x < 460; ++x)
       if (pixel(x, y)[0] > 150) ++bright;
   EXPECT_GT(bright, 150);
-  SDL_FreeSurface(shot);
 }
 
 TEST_F(RenderSystemTest, DrawablesAreGatheredPerCameraAndForTheOverlay) {
