@@ -21,7 +21,7 @@
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/physics_2d.h"
-#include "foundation/kx_object_pool_manager.h"
+#include "foundation/pools/kx_object_pool_manager.h"
 #include "tests/support/harness.h"
 #include "tests/support/scratch_content.h"
 
