@@ -140,7 +140,8 @@ constexpr std::tuple kAssembleColumns{
                     &ConnectKeyData::weaponData, &EquipData::id>{"weaponsId"},
 };
 
-// The user-state row's own flags after the record's: set at insert, read by the questions below.
+// The user-state row's own flags, after the record's: set to these defaults at insert, and read
+// back (missing ones at these defaults) by the setup questions below.
 struct UserStateSetup {
   bool hasNickName = false;
   bool firstSetDataFinish = false;
