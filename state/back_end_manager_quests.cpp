@@ -4,13 +4,14 @@
 // the server's side rebuilds nothing.
 #include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/debug.h"
 #include "foundation/tables/key_not_found.h"
 #include "foundation/tables/resource_manager.h"
-#include "services/server_value.h"
 #include "state/back_end_manager.h"
+#include "state/server_columns.h"
 #include "state/state_manager.h"
 
 namespace {
@@ -30,54 +31,53 @@ std::vector<MainQuestData>* MainQuestList(MainQuest& q, int type) {
   return type >= 0 && type < kMainQuestKinds ? lists[type] : nullptr;
 }
 
-struct Counter {
-  const char* column;
-  std::int32_t MainQuest::*field;
+// The quest-counter row: the daily and weekly counts as lists, then the main-quest totals.
+constexpr std::tuple kQuestCountColumns{
+    ServerColumn<&MainQuest::dailyCount>{"dailyCount"},
+    ServerColumn<&MainQuest::weeklyCount>{"weeklyCount"},
+    ServerColumn<&MainQuest::nowWpUpCount>{"nowWpUpCount"},
+    ServerColumn<&MainQuest::nowBdUpCount>{"nowBdUpCount"},
+    ServerColumn<&MainQuest::nowWhUpCount>{"nowWhUpCount"},
+    ServerColumn<&MainQuest::nowToUpCount>{"nowToUpCount"},
+    ServerColumn<&MainQuest::nowGeUpCount>{"nowGeUpCount"},
+    ServerColumn<&MainQuest::nowSpendNutCount>{"nowSpendNutCount"},
+    ServerColumn<&MainQuest::nowSpendStarCount>{"nowSpendStarCount"},
+    ServerColumn<&MainQuest::nowSummonsCount>{"nowSummonsCount"},
+    ServerColumn<&MainQuest::nowAdCount>{"nowAdCount"},
+    ServerColumn<&MainQuest::nowAdventureCount>{"nowAdventureCount"},
+    ServerColumn<&MainQuest::nowAttendunceCount>{"nowAttendunceCount"},
+    ServerColumn<&MainQuest::nowEKillCount>{"nowEKillCount"},
+    ServerColumn<&MainQuest::nowBKillCount>{"nowBKillCount"},
+    ServerColumn<&MainQuest::nowTreasureGetCount>{"nowTreasureGetCount"},
+    ServerColumn<&MainQuest::nowStoneGetCount>{"nowStoneGetCount"},
+    ServerColumn<&MainQuest::nowNutGetCount>{"nowNutGetCount"},
+    ServerColumn<&MainQuest::nowCombatPointCount>{"nowCombatPointCount"},
+    ServerColumn<&MainQuest::nowPlayerLevelCount>{"nowPlayerLevelCount"},
+    ServerColumn<&MainQuest::nowMapClearCount>{"nowMapClearCount"},
 };
 
-constexpr std::array<Counter, 19> kCounters = {{
-    {"nowWpUpCount", &MainQuest::nowWpUpCount},
-    {"nowBdUpCount", &MainQuest::nowBdUpCount},
-    {"nowWhUpCount", &MainQuest::nowWhUpCount},
-    {"nowToUpCount", &MainQuest::nowToUpCount},
-    {"nowGeUpCount", &MainQuest::nowGeUpCount},
-    {"nowSpendNutCount", &MainQuest::nowSpendNutCount},
-    {"nowSpendStarCount", &MainQuest::nowSpendStarCount},
-    {"nowSummonsCount", &MainQuest::nowSummonsCount},
-    {"nowAdCount", &MainQuest::nowAdCount},
-    {"nowAdventureCount", &MainQuest::nowAdventureCount},
-    {"nowAttendunceCount", &MainQuest::nowAttendunceCount},
-    {"nowEKillCount", &MainQuest::nowEKillCount},
-    {"nowBKillCount", &MainQuest::nowBKillCount},
-    {"nowTreasureGetCount", &MainQuest::nowTreasureGetCount},
-    {"nowStoneGetCount", &MainQuest::nowStoneGetCount},
-    {"nowNutGetCount", &MainQuest::nowNutGetCount},
-    {"nowCombatPointCount", &MainQuest::nowCombatPointCount},
-    {"nowPlayerLevelCount", &MainQuest::nowPlayerLevelCount},
-    {"nowMapClearCount", &MainQuest::nowMapClearCount},
-}};
+// A quest's columns: which quest it is, then whether its reward was taken (all an update sends).
+constexpr std::tuple kQuestClearColumns{ServerColumn<&MainQuestData::isClear>{"isClear"}};
+constexpr auto kQuestColumns =
+    std::tuple_cat(std::tuple{ServerColumn<&MainQuestData::key>{"key"},
+                              ServerColumn<&MainQuestData::eQuestType>{"questType"}},
+                   kQuestClearColumns);
 
-void AddCountValues(Param& p, const MainQuest& q) {
-  p.Add("dailyCount", std::vector<std::int32_t>(q.dailyCount.begin(), q.dailyCount.end()))
-      .Add("weeklyCount", std::vector<std::int32_t>(q.weeklyCount.begin(), q.weeklyCount.end()));
-  for (const Counter& c : kCounters) p.Add(c.column, q.*c.field);
-}
-
-template <std::size_t N>
-void FillCounts(const Json& row, const char* column, std::array<std::int32_t, N>& counts) {
-  const auto list = ServerValue::List(ServerValue::Column(row, column));
-  if (!list) return;
-  for (std::size_t i = 0; i < N && i < list->size(); ++i)
-    if (const auto v = ServerValue::Int32((*list)[i])) counts[i] = *v;
-}
-
-MainQuestData QuestFromRow(const Json& row) {
+// A quest-slot row: the quest between its interval (0 daily, 1 weekly, 2 main) and its slot.
+struct QuestSlot {
+  std::int32_t intervalType = 0;
   MainQuestData quest;
-  if (const auto key = ServerValue::Text(row, "key")) quest.key = *key;
-  if (const auto type = ServerValue::Int32(row, "questType"))
-    quest.eQuestType = static_cast<EQuestType>(*type);
-  if (const auto clear = ServerValue::Flag(row, "isClear")) quest.isClear = *clear;
-  return quest;
+  std::int32_t index = -1;  // -1: the row names no slot
+};
+constexpr auto kQuestSlotColumns =
+    std::tuple_cat(std::tuple{ServerColumn<&QuestSlot::intervalType>{"intervalType"}},
+                   ServerColumnsWithin<&QuestSlot::quest>(kQuestColumns),
+                   std::tuple{ServerColumn<&QuestSlot::index>{"index"}});
+
+QuestSlot SlotFromRow(const Json& row) {
+  QuestSlot slot;
+  ReadServerColumns(row, slot, kQuestSlotColumns);
+  return slot;
 }
 
 std::int32_t ExpectedCount(const StateManager& state, const std::string& name) {
@@ -103,32 +103,42 @@ const char* StageQuestTable(int kind) {
   return kind == 0 ? "Chapter_Normal_table" : kind == 1 ? "Chapter_Hard_table" : "Stage_table";
 }
 
-/// The 9 columns of a stage-quest row, in insert order.
+// A stage-quest row: its key and three quest kinds, set at insert, then the progress an update
+// rewrites (the three values and the clear flag).
+constexpr std::tuple kStageQuestKindColumns{
+    ServerColumn<&StageQuest::key>{"stageKey"},
+    ServerColumn<&StageQuest::eStageQuestTypes, 0>{"stageQuestType1"},
+    ServerColumn<&StageQuest::eStageQuestTypes, 1>{"stageQuestType2"},
+    ServerColumn<&StageQuest::eStageQuestTypes, 2>{"stageQuestType3"},
+};
+constexpr std::tuple kStageQuestProgressColumns{
+    ServerColumn<&StageQuest::nowValue, 0>{"stageQuestValue1"},
+    ServerColumn<&StageQuest::nowValue, 1>{"stageQuestValue2"},
+    ServerColumn<&StageQuest::nowValue, 2>{"stageQuestValue3"},
+    ServerColumn<&StageQuest::isClear>{"isClear"},
+};
+constexpr auto kStageQuestColumns =
+    std::tuple_cat(kStageQuestKindColumns, kStageQuestProgressColumns);
+
 Param StageQuestRow(const std::string& owner, const StageQuest& quest) {
   Param p;
-  p.Add("userIndate", owner).Add("stageKey", quest.key);
-  for (int i = 0; i < 3; ++i)
-    p.Add("stageQuestType" + std::to_string(i + 1),
-          static_cast<std::int32_t>(quest.eStageQuestTypes[i]));
-  for (int i = 0; i < 3; ++i) p.Add("stageQuestValue" + std::to_string(i + 1), quest.nowValue[i]);
-  p.Add("isClear", quest.isClear);
+  p.Add("userIndate", owner);
+  AddServerColumns(p, quest, kStageQuestColumns);
   return p;
 }
 
-/// What an update rewrites: the three values and the clear flag (never the types).
 Param StageQuestProgress(const StageQuest& quest) {
   Param p;
-  for (int i = 0; i < 3; ++i) p.Add("stageQuestValue" + std::to_string(i + 1), quest.nowValue[i]);
-  p.Add("isClear", quest.isClear);
+  AddServerColumns(p, quest, kStageQuestProgressColumns);
   return p;
 }
 
 // Each row names its own slot: an index outside the slots, or one slot twice, is as wrong as
 // a missing row (a slot would stay empty or hold the wrong quest).
-bool SlotIndexesValid(const std::vector<Json>& rows, std::size_t slots) {
+bool SlotIndexesValid(const std::vector<QuestSlot>& rows, std::size_t slots) {
   std::vector<bool> taken(slots, false);
-  for (const Json& row : rows) {
-    const std::int32_t index = ServerValue::Int32(row, "index").value_or(-1);
+  for (const QuestSlot& row : rows) {
+    const std::int32_t index = row.index;
     if (index < 0 || static_cast<std::size_t>(index) >= slots || taken[index]) {
       kx::Debug::LogWarning("BackEndManager: quest row with slot index " + std::to_string(index) +
                             " outside the slots or repeated; the rows are rebuilt");
@@ -185,14 +195,7 @@ void BackEndManager::LoadStageQuests(const std::string& table, int kind) {
   if (read.outcome == ReadOutcome::Rows) {
     for (const Json& row : read.rows) {
       StageQuest quest;
-      if (const auto key = ServerValue::Text(row, "stageKey")) quest.key = *key;
-      for (int i = 0; i < 3; ++i) {
-        const std::string n = std::to_string(i + 1);
-        if (const auto t = ServerValue::Int32(row, "stageQuestType" + n))
-          quest.eStageQuestTypes[i] = static_cast<EStageQuestType>(*t);
-        if (const auto v = ServerValue::Int32(row, "stageQuestValue" + n)) quest.nowValue[i] = *v;
-      }
-      if (const auto clear = ServerValue::Flag(row, "isClear")) quest.isClear = *clear;
+      ReadServerColumns(row, quest, kStageQuestColumns);
       if (kind == 0) state->AddChapterNormalQuest(quest);
       if (kind == 1) state->AddChapterHardQuest(quest);
       if (kind == 2) state->AddStageQuest(quest);
@@ -260,12 +263,8 @@ void BackEndManager::InsertQuestInfo(const MainQuestData& data, int intervalType
   kx::svc::GameServer* server = Server();
   if (IsDev() || server == nullptr) return;
   Param p;
-  p.Add("userIndate", user_indate)
-      .Add("intervalType", static_cast<std::int32_t>(intervalType))
-      .Add("key", data.key)
-      .Add("questType", static_cast<std::int32_t>(data.eQuestType))
-      .Add("isClear", data.isClear)
-      .Add("index", static_cast<std::int32_t>(listIndex));
+  p.Add("userIndate", user_indate);
+  AddServerColumns(p, QuestSlot{intervalType, data, listIndex}, kQuestSlotColumns);
   server->Tables().Insert("QuestInfo_table", p);
 }
 
@@ -287,15 +286,15 @@ void BackEndManager::LoadIntervalQuests(int intervalType) {
   const std::int32_t expected = ExpectedCount(*state, intervalType == 0 ? "Daily" : "Weekly");
   const MainQuest& q = state->user.mainQuest;
   const std::size_t slots = intervalType == 0 ? q.dailyQuest.size() : q.weeklyQuest.size();
-  if (read.outcome == ReadOutcome::Rows &&
-      static_cast<std::int32_t>(read.rows.size()) == expected &&
-      SlotIndexesValid(read.rows, slots)) {
-    for (const Json& row : read.rows) {
-      const std::int32_t index = ServerValue::Int32(row, "index").value_or(-1);
+  std::vector<QuestSlot> rows;
+  for (const Json& row : read.rows) rows.push_back(SlotFromRow(row));
+  if (read.outcome == ReadOutcome::Rows && static_cast<std::int32_t>(rows.size()) == expected &&
+      SlotIndexesValid(rows, slots)) {
+    for (const QuestSlot& row : rows) {
       if (intervalType == 0)
-        state->AddDailyQuest(QuestFromRow(row), index);
+        state->AddDailyQuest(row.quest, row.index);
       else
-        state->AddWeeklyQuest(QuestFromRow(row), index);
+        state->AddWeeklyQuest(row.quest, row.index);
     }
     return;
   }
@@ -339,7 +338,7 @@ void BackEndManager::LoadMainQuestInfo(int questType) {
   const std::int32_t expected = ExpectedCount(*state, MainQuestTypeReturn(questType));
   if (read.outcome == ReadOutcome::Rows &&
       static_cast<std::int32_t>(read.rows.size()) == expected) {
-    for (const Json& row : read.rows) state->AddMainQuest(QuestFromRow(row));
+    for (const Json& row : read.rows) state->AddMainQuest(SlotFromRow(row).quest);
     return;
   }
   if (read.outcome == ReadOutcome::Rows) DeleteRowsById("QuestInfo_table", read.rows);
@@ -381,7 +380,7 @@ void BackEndManager::UpdateQuestInfo(const MainQuestData& data, int intervalType
   where.Equal("intervalType", static_cast<std::int32_t>(intervalType));
   where.Equal("index", static_cast<std::int32_t>(listIndex));
   Param p;
-  p.Add("isClear", data.isClear);
+  AddServerColumns(p, data, kQuestClearColumns);
   server->Tables().Update("QuestInfo_table", where, p);
 }
 
@@ -392,7 +391,7 @@ void BackEndManager::UpdateQuestData(const MainQuestData& data) {
   where.Equal("key", data.key);
   where.Equal("questType", static_cast<std::int32_t>(data.eQuestType));
   Param p;
-  p.Add("isClear", data.isClear);
+  AddServerColumns(p, data, kQuestClearColumns);
   server->Tables().Update("QuestInfo_table", where, p);
 }
 
@@ -400,10 +399,8 @@ void BackEndManager::InsertQuestData(const MainQuestData& data) {
   kx::svc::GameServer* server = Server();
   if (IsDev() || server == nullptr) return;
   Param p;
-  p.Add("userIndate", user_indate)
-      .Add("key", data.key)
-      .Add("questType", static_cast<std::int32_t>(data.eQuestType))
-      .Add("isClear", data.isClear);
+  p.Add("userIndate", user_indate);
+  AddServerColumns(p, data, kQuestColumns);
   server->Tables().Insert("QuestData_table", p);
 }
 
@@ -414,7 +411,7 @@ void BackEndManager::InsertQuestCount(const MainQuest& quest) {
   if (IsDev() || server == nullptr) return;
   Param p;
   p.Add("userIndate", user_indate);
-  AddCountValues(p, quest);
+  AddServerColumns(p, quest, kQuestCountColumns);
   server->Tables().Insert("QuestCountV2_table", p);
 }
 
@@ -428,18 +425,13 @@ void BackEndManager::LoadQuestCount() {
     InsertQuestCount(state->user.mainQuest);
     return;
   }
-  const Json& row = read.rows.front();
-  MainQuest& q = state->user.mainQuest;
-  FillCounts(row, "dailyCount", q.dailyCount);
-  FillCounts(row, "weeklyCount", q.weeklyCount);
-  for (const Counter& c : kCounters)
-    if (const auto v = ServerValue::Int32(row, c.column)) q.*c.field = *v;
+  ReadServerColumns(read.rows.front(), state->user.mainQuest, kQuestCountColumns);
 }
 
 void BackEndManager::UpdateQuestCount(const MainQuest& quest) {
   kx::svc::GameServer* server = Server();
   if (IsDev() || server == nullptr) return;
   Param p;
-  AddCountValues(p, quest);
+  AddServerColumns(p, quest, kQuestCountColumns);
   server->Tables().Update("QuestCountV2_table", Owner(), p);
 }

@@ -130,25 +130,38 @@ constexpr std::tuple kStageDataColumns{
     ServerColumn<&StageData::dialogueKey>{"dialogueKey"},
 };
 
-// The assembly row's ids; its weapon slots ("weaponsId") are a map built from the slot list.
+// The assembly row: the equipped ids, then the weapon slots as a map of slot key to weapon id.
 constexpr std::tuple kAssembleColumns{
     ServerColumn<&MechaData::generalDataL, &EquipData::id>{"generalIdL"},
     ServerColumn<&MechaData::generalDataR, &EquipData::id>{"generalIdR"},
     ServerColumn<&MechaData::bodyData, &EquipData::id>{"bodyId"},
     ServerColumn<&MechaData::wheelData, &EquipData::id>{"wheelId"},
+    ServerMapColumn<&MechaData::weaponKeyList, &ConnectKeyData::slotKey,
+                    &ConnectKeyData::weaponData, &EquipData::id>{"weaponsId"},
 };
 
-std::vector<std::pair<std::string, std::string>> WeaponIds(const MechaData& data) {
-  std::vector<std::pair<std::string, std::string>> map;
-  for (const ConnectKeyData& slot : data.weaponKeyList)
-    map.emplace_back(slot.slotKey, Dec(slot.weaponData.id));
-  return map;
+// The user-state row's own flags, after the record's: set to these defaults at insert, and read
+// back (missing ones at these defaults) by the setup questions below.
+struct UserStateSetup {
+  bool hasNickName = false;
+  bool firstSetDataFinish = false;
+  bool isFIrstInAppPurchase = true;
+};
+constexpr std::tuple kUserStateSetupColumns{
+    ServerColumn<&UserStateSetup::hasNickName>{"hasNickName"},
+    ServerColumn<&UserStateSetup::firstSetDataFinish>{"firstSetDataFinish"},
+    ServerColumn<&UserStateSetup::isFIrstInAppPurchase>{"isFIrstInAppPurchase"},
+};
+
+UserStateSetup SetupOf(const Json& row) {
+  UserStateSetup setup;
+  ReadServerColumns(row, setup, kUserStateSetupColumns);
+  return setup;
 }
 
-void AddAssembleValues(Param& p, const MechaData& data) {
-  AddServerColumns(p, data, kAssembleColumns);
-  p.Add("weaponsId", WeaponIds(data));
-}
+// One-column rows of a bare text.
+constexpr std::tuple kCollectionColumns{ServerColumn<>{"collectionCode", true}};
+constexpr std::tuple kPostColumns{ServerColumn<>{"postId"}};
 
 }  // namespace
 
@@ -161,7 +174,7 @@ void BackEndManager::InsertUserState_Init() {
   Param p;
   p.Add("userIndate", user_indate);
   AddServerColumns(p, state->user.firstExample, kUserStateColumns);
-  p.Add("hasNickName", false).Add("firstSetDataFinish", false).Add("isFIrstInAppPurchase", true);
+  AddServerColumns(p, UserStateSetup{}, kUserStateSetupColumns);
   server->Tables().Insert("UserState_table", p);
 }
 
@@ -169,8 +182,7 @@ BackEndManager::ReadResult BackEndManager::ReadUserStateRow() {
   ReadResult result = ReadSchema("UserState_table", Owner(), 1);
   if (result.outcome == ReadOutcome::Rows) {
     // A row whose setup never finished is set up again at the next load.
-    const auto finished = ServerValue::Flag(result.rows.front(), "firstSetDataFinish");
-    setupUnfinished_ = !finished.value_or(false);
+    setupUnfinished_ = !SetupOf(result.rows.front()).firstSetDataFinish;
   }
   return result;
 }
@@ -203,13 +215,13 @@ void BackEndManager::UpdatetUserState(const std::string& key, const std::vector<
 bool BackEndManager::hasNickName() {
   const ReadResult read = ReadUserStateRow();
   if (read.outcome != ReadOutcome::Rows) return false;
-  return ServerValue::Flag(read.rows.front(), "hasNickName").value_or(false);
+  return SetupOf(read.rows.front()).hasNickName;
 }
 
 bool BackEndManager::isDataSetFinish() {
   const ReadResult read = ReadUserStateRow();
   if (read.outcome != ReadOutcome::Rows) return false;
-  return ServerValue::Flag(read.rows.front(), "firstSetDataFinish").value_or(false);
+  return SetupOf(read.rows.front()).firstSetDataFinish;
 }
 
 bool BackEndManager::isFirstLogin() {
@@ -226,7 +238,7 @@ bool BackEndManager::isFirstInAppPurchase() {
   const Json& row = read.rows.front();
   if (ServerValue::Column(row, "isFirstInAppPurchase") != nullptr)
     return ServerValue::Flag(row, "isFirstInAppPurchase").value_or(true);
-  return ServerValue::Flag(row, "isFIrstInAppPurchase").value_or(true);
+  return SetupOf(row).isFIrstInAppPurchase;
 }
 
 // --- assets -----------------------------------------------------------------------------------
@@ -374,7 +386,7 @@ void BackEndManager::InsertAssembleData(const MechaData& data) {
   if (IsDev() || server == nullptr) return;
   Param p;
   p.Add("userIndate", user_indate);
-  AddAssembleValues(p, data);
+  AddServerColumns(p, data, kAssembleColumns);
   const Reply reply = server->Tables().InsertPrivate("Assemble_table", p);
   const Json* id = ServerValue::Column(reply.Body(), "inDate");
   if (reply.IsSuccess() && id != nullptr && id->is_string())
@@ -400,14 +412,6 @@ void BackEndManager::LoadAssembleData() {
       a.generalDataR.level = general.level;
     }
   }
-  if (const auto weapons = ServerValue::TextMap(ServerValue::Column(row, "weaponsId"))) {
-    for (const auto& [slot, id] : *weapons) {
-      ConnectKeyData entry;
-      entry.slotKey = slot;
-      entry.weaponData.id = ServerValue::ParseInt64(id).value_or(0);
-      a.weaponKeyList.push_back(entry);
-    }
-  }
   state->MakeAssembleFromDB();
 }
 
@@ -415,7 +419,7 @@ void BackEndManager::UpdataeAssembleData(const MechaData& data) {
   kx::svc::GameServer* server = Server();
   if (IsDev() || server == nullptr || assembleIndate.empty()) return;
   Param p;
-  AddAssembleValues(p, data);
+  AddServerColumns(p, data, kAssembleColumns);
   server->Tables().UpdatePrivate("Assemble_table", assembleIndate, p);
 }
 
@@ -425,7 +429,8 @@ void BackEndManager::InsertCollections(const std::string& code) {
   kx::svc::GameServer* server = Server();
   if (IsDev() || server == nullptr) return;
   Param p;
-  p.Add("userIndate", user_indate).Add("collectionCode", code);
+  p.Add("userIndate", user_indate);
+  AddServerColumns(p, code, kCollectionColumns);
   server->Tables().InsertPrivate("Collection_table", p);
 }
 
@@ -451,8 +456,10 @@ void BackEndManager::LoadCollectionsPaging(const std::string& key) {
     if (rows != nullptr && rows->is_array()) {
       std::vector<std::string>& list = state->user.collectionDatas;
       for (const Json& row : *rows) {
-        const auto code = ServerValue::Text(row, "collectionCode");
-        if (code && std::find(list.begin(), list.end(), *code) == list.end()) list.push_back(*code);
+        std::string code;
+        if (ReadServerColumns(row, code, kCollectionColumns) &&
+            std::find(list.begin(), list.end(), code) == list.end())
+          list.push_back(code);
       }
     }
     const auto next = reply.FirstKey();
@@ -465,7 +472,8 @@ void BackEndManager::InsertUserPostState(const std::string& id) {
   kx::svc::GameServer* server = Server();
   if (IsDev() || server == nullptr) return;
   Param p;
-  p.Add("userIndate", user_indate).Add("postId", id);
+  p.Add("userIndate", user_indate);
+  AddServerColumns(p, id, kPostColumns);
   server->Tables().InsertPrivate("UserPostTemp_table", p);
 }
 

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/debug.h"
 #include "engine/io/json.h"
 #include "foundation/records/record_json.h"
 #include "foundation/tables/item_rows.h"
@@ -230,6 +231,109 @@ TEST(FieldListServerRow, MissingOrUnfitColumnsLeaveTheFieldAndOnlyRequiredOnesFa
   EXPECT_FALSE(ReadServerColumns(nlohmann::ordered_json::parse(R"({"isOwned": {"BOOL": true}})"),
                                  none, kScratchColumns));
   EXPECT_TRUE(none.owned);  // the other columns are read all the same
+}
+
+// --- lists, maps and records inside a server row ----------------------------------------------
+
+struct ScratchLink {
+  std::string slot;
+  ScratchRecord held;
+};
+
+struct ScratchTally {
+  std::array<std::int32_t, 3> counts{};
+  std::array<bool, 2> seen{};
+  std::vector<ScratchLink> links;
+  ScratchSlot main;
+};
+
+constexpr auto kScratchTallyColumns =
+    std::tuple_cat(std::tuple{ServerColumn<&ScratchTally::counts>{"counts"},
+                              ServerColumn<&ScratchTally::seen>{"seen"},
+                              ServerMapColumn<&ScratchTally::links, &ScratchLink::slot,
+                                              &ScratchLink::held, &ScratchRecord::id>{"links"}},
+                   ServerColumnsWithin<&ScratchTally::main>(
+                       std::tuple{ServerColumn<&ScratchSlot::code>{"mainCode", true},
+                                  ServerColumn<&ScratchSlot::level>{"mainLevel"}}));
+
+// The warning lines of the server-row reading since the last ClearRecent.
+std::vector<std::string> UnfitReports() {
+  std::vector<std::string> lines;
+  for (const std::string& line : kx::Debug::RecentLines())
+    if (line.find("server row:") != std::string::npos) lines.push_back(line);
+  return lines;
+}
+
+std::string UnfitReport(const char* column) {
+  return std::string("server row: column \"") + column +
+         "\" holds a value of the wrong type; what does not fit is left as it was";
+}
+
+TEST(FieldListServerRow, ListsMapsAndInnerRecordsTravelTypedAndComeBack) {
+  ScratchTally t;
+  t.counts = {4, -2, 2147483647};
+  t.seen = {false, true};
+  t.links = {{"L", {}}, {"R", {}}};
+  t.links[0].held.id = 4611686018427387905;
+  t.main = {"C", 3};
+  kx::svc::Param p;
+  AddServerColumns(p, t, kScratchTallyColumns);
+  EXPECT_EQ(p.Values().dump(), R"({"counts":{"L":[{"N":"4"},{"N":"-2"},{"N":"2147483647"}]},)"
+                               R"("seen":{"L":[{"BOOL":false},{"BOOL":true}]},)"
+                               R"("links":{"M":{"L":{"S":"4611686018427387905"},"R":{"S":"0"}}},)"
+                               R"("mainCode":{"S":"C"},"mainLevel":{"N":"3"}})");
+
+  kx::Debug::ClearRecent();
+  ScratchTally back;
+  EXPECT_TRUE(ReadServerColumns(p.Values(), back, kScratchTallyColumns));
+  EXPECT_EQ(back.counts, t.counts);
+  EXPECT_EQ(back.seen, t.seen);
+  ASSERT_EQ(back.links.size(), 2u);
+  EXPECT_EQ(back.links[0].slot, "L");
+  EXPECT_EQ(back.links[0].held.id, 4611686018427387905);
+  EXPECT_EQ(back.links[1].slot, "R");
+  EXPECT_EQ(back.links[1].held.id, 0);
+  EXPECT_EQ(back.main, t.main);
+  EXPECT_TRUE(UnfitReports().empty());
+
+  // A one-column row of a bare text: the column's path is empty.
+  constexpr std::tuple kCodeColumns{ServerColumn<>{"code", true}};
+  kx::svc::Param one;
+  AddServerColumns(one, std::string("COL_7"), kCodeColumns);
+  EXPECT_EQ(one.Values().dump(), R"({"code":{"S":"COL_7"}})");
+  std::string code;
+  EXPECT_TRUE(ReadServerColumns(one.Values(), code, kCodeColumns));
+  EXPECT_EQ(code, "COL_7");
+}
+
+TEST(FieldListServerRow, AWrongTypedValueIsReportedAndOnlyWhatDoesNotFitIsLeft) {
+  // Unfit: one element of a list, a number where a list belongs, one id of a map. Missing
+  // columns ("mainLevel") and a list shorter than its array are not faults.
+  const auto row = nlohmann::ordered_json::parse(
+      R"({"counts": {"L": [{"N": "1"}, {"S": "x"}]}, "seen": {"N": "1"},
+          "links": {"M": {"A": {"S": "12"}, "B": {"S": "twelve"}}}, "mainCode": {"S": "M"}})");
+  ScratchTally t;
+  t.counts = {7, 8, 9};
+  t.seen = {true, true};
+  t.main.level = 5;
+  kx::Debug::ClearRecent();
+  EXPECT_TRUE(ReadServerColumns(row, t, kScratchTallyColumns));
+  EXPECT_EQ(t.counts, (std::array<std::int32_t, 3>{1, 8, 9}));
+  EXPECT_EQ(t.seen, (std::array<bool, 2>{true, true}));
+  ASSERT_EQ(t.links.size(), 2u);
+  EXPECT_EQ(t.links[0].held.id, 12);
+  EXPECT_EQ(t.links[1].slot, "B");
+  EXPECT_EQ(t.links[1].held.id, 0);  // kept, at its default
+  EXPECT_EQ(t.main, (ScratchSlot{"M", 5}));
+  EXPECT_EQ(UnfitReports(), (std::vector<std::string>{UnfitReport("counts"), UnfitReport("seen"),
+                                                      UnfitReport("links")}));
+
+  // An unfit required column inside an inner record fails the row, and is reported too.
+  kx::Debug::ClearRecent();
+  ScratchTally bad;
+  EXPECT_FALSE(ReadServerColumns(nlohmann::ordered_json::parse(R"({"mainCode": {"L": []}})"), bad,
+                                 kScratchTallyColumns));
+  EXPECT_EQ(UnfitReports(), std::vector<std::string>{UnfitReport("mainCode")});
 }
 
 }  // namespace
