@@ -14,6 +14,10 @@ kx::GameObject* HUDManager::MakeFrom(kx::GameObject* prefab) {
   return pack;
 }
 
-kx::GameObject* HUDManager::MakeHudPack() { return MakeFrom(objHudPack.Get()); }
+kx::GameObject* HUDManager::MakeHudPack() {
+  return MakeFrom(objHudPack.Get());
+}
 
-kx::GameObject* HUDManager::MakeHudPackDrone() { return MakeFrom(objHudPackDrone.Get()); }
+kx::GameObject* HUDManager::MakeHudPackDrone() {
+  return MakeFrom(objHudPackDrone.Get());
+}

@@ -31,7 +31,9 @@ void HUDPack::SetSteeringTarget(kx::GameObject* target) {
   SetHPBar(true);
 }
 
-void HUDPack::Following() { Following(objSteering.Get()); }
+void HUDPack::Following() {
+  Following(objSteering.Get());
+}
 
 void HUDPack::Following(kx::GameObject* target) {
   kx::Vector2 local;

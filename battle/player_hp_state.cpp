@@ -10,7 +10,9 @@ KX_COMPONENT(PlayerHPState, uiWeapons, uiWheel, uiBody, objWeapon);
 
 namespace {
 
-Mecha* MechaOf(kx::GameObject* obj) { return obj != nullptr ? obj->GetComponent<Mecha>() : nullptr; }
+Mecha* MechaOf(kx::GameObject* obj) {
+  return obj != nullptr ? obj->GetComponent<Mecha>() : nullptr;
+}
 
 void Fill(kx::Image* image, Mecha* part) {
   if (image != nullptr && part != nullptr) image->SetFillAmount(part->GetMechaHPRate());
@@ -73,9 +75,13 @@ void PlayerHPState::CalcHPState() {
   CalcWeaponHPState();
 }
 
-void PlayerHPState::CalcBodyHPState() { Fill(uiBody.Get(), MechaOf(objBody.Get())); }
+void PlayerHPState::CalcBodyHPState() {
+  Fill(uiBody.Get(), MechaOf(objBody.Get()));
+}
 
-void PlayerHPState::CalcWheelHPState() { Fill(uiWheel.Get(), MechaOf(objWheels.Get())); }
+void PlayerHPState::CalcWheelHPState() {
+  Fill(uiWheel.Get(), MechaOf(objWheels.Get()));
+}
 
 void PlayerHPState::CalcWeaponHPState() {
   for (const auto& [slot, weapon] : dicWeapons) {

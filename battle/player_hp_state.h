@@ -10,13 +10,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "battle/weapon_hp_linker.h"
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/routine/routine.h"
 #include "engine/ui/image.h"
-#include "battle/weapon_hp_linker.h"
 
 class Mecha;
 

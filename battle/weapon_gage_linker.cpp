@@ -9,7 +9,9 @@
 
 KX_COMPONENT(WeaponGageLinker, key);
 
-void WeaponGageLinker::Start() { parent = gameObject()->GetComponentInParent<PlayerHPState>(); }
+void WeaponGageLinker::Start() {
+  parent = gameObject()->GetComponentInParent<PlayerHPState>();
+}
 
 void WeaponGageLinker::UpGage() {
   StopRoutine(refill_);

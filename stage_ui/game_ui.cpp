@@ -19,12 +19,11 @@
 
 kx::Ref<GameUI> GameUI::instance;
 
-KX_COMPONENT(GameUI, HUD, playerHPState, gamePause, frameChange, objFrameBlack, objFrameRed,
-             source, reloadEffect, stealthEffect, functionsEffect, healEffect, objBossHP, uiGage,
-             bossName, objWarningBox, questCount, tilesReady, adsHealCheck, adsHealViewCheck,
-             objTreasureOpen, nowTreasureCount, totalTreasureCount, objClear, getBossItemPop,
-             uiTimer, uiNut, uiExp, uiClearNotice, uiResult, objProtecting, objSniping, policy,
-             nowZoneKey);
+KX_COMPONENT(GameUI, HUD, playerHPState, gamePause, frameChange, objFrameBlack, objFrameRed, source,
+             reloadEffect, stealthEffect, functionsEffect, healEffect, objBossHP, uiGage, bossName,
+             objWarningBox, questCount, tilesReady, adsHealCheck, adsHealViewCheck, objTreasureOpen,
+             nowTreasureCount, totalTreasureCount, objClear, getBossItemPop, uiTimer, uiNut, uiExp,
+             uiClearNotice, uiResult, objProtecting, objSniping, policy, nowZoneKey);
 
 namespace {
 
@@ -40,7 +39,9 @@ Mecha* MechaOf(const kx::Ref<kx::GameObject>& obj) {
   return obj ? obj->GetComponent<Mecha>() : nullptr;
 }
 
-std::int32_t Narrow(std::int64_t value) { return static_cast<std::int32_t>(value); }
+std::int32_t Narrow(std::int64_t value) {
+  return static_cast<std::int32_t>(value);
+}
 
 }  // namespace
 
@@ -53,7 +54,9 @@ void GameUI::OnDestroy() {
   if (gamePause) kx::Time::SetTimeScale(1.0f);
 }
 
-std::string GameUI::ZoneKey() const { return nowZoneKey; }
+std::string GameUI::ZoneKey() const {
+  return nowZoneKey;
+}
 
 void GameUI::PauseStage() {
   gamePause = true;
@@ -69,7 +72,9 @@ void GameUI::ResumeStage() {
   kx::Time::SetTimeScale(1.0f);
 }
 
-void GameUI::ShowResult(const std::string& text) { SetText(uiResult.Get(), text); }
+void GameUI::ShowResult(const std::string& text) {
+  SetText(uiResult.Get(), text);
+}
 
 void GameUI::SetTimer(std::string time) {
   SetText(uiTimer.Get(), std::move(time));
