@@ -25,7 +25,7 @@ class InGameCore final : public kx::Component {
   kx::Ref<kx::Camera> playerCamera;
   bool isInGameCoreReady = false;  // the stage-ready flag the parts wait for
   bool gamePause = false;
-  bool gameEnd = false;   // ended by death or time-over; set once
+  bool gameEnd = false;  // ended by death or time-over; set once
   bool gameClear = false;
   /// Damage dealt per slot key of the player's weapons (reset when the weapons are mounted).
   std::map<std::string, float> weaponDamageSum;
@@ -43,6 +43,12 @@ class InGameCore final : public kx::Component {
   kx::Ref<kx::GameObject> objStealth;
   kx::Ref<kx::GameObject> objDroneHPBar;
   bool shakeCam = false;  // a camera shake is running
+  // What the stage interface reads and writes of the stage run.
+  bool enemyKillType = false;    // the stage is cleared by a kill count
+  int stageKillCount = 30;       // the kill target
+  int gainExp = 0;               // experience gained in this stage
+  std::string clearDialogueKey;  // raised as a dialogue event at the clear; "" for none
+  bool gamePopupState = false;   // a pop-up holds the stage timer and the tiles
 
   bool IsGameEnd() const { return gameEnd; }
   void GameEnd() { gameEnd = true; }

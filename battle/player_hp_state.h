@@ -10,12 +10,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "battle/weapon_hp_linker.h"
+#include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/routine/routine.h"
 #include "engine/ui/image.h"
-#include "battle/weapon_hp_linker.h"
 
 class Mecha;
 
@@ -23,6 +24,8 @@ class PlayerHPState final : public kx::Component {
  public:
   /// Refill time of a wheel or weapon gauge, seconds: the part itself comes back after it.
   static constexpr float kRefillSeconds = 7.0f;
+  /// Colour of a gauge while it refills.
+  static constexpr kx::Color kRefillGray{0.5f, 0.5f, 0.5f, 1.0f};
 
   /// The weapon-slot gauges, each carrying a WeaponGageLinker.
   std::vector<kx::Ref<kx::Image>> uiWeapons;

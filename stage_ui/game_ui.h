@@ -15,6 +15,7 @@
 #include "battle/player_hp_state.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/ui/image.h"
@@ -53,6 +54,8 @@ class GameUI final : public kx::Component {
   SoundPackLink reloadEffect;
   SoundPackLink stealthEffect;
   SoundPackLink functionsEffect;
+  /// The repair sound (HealPlayer).
+  SoundPackLink healEffect;
   kx::Ref<kx::GameObject> objBossHP;
   kx::Ref<kx::Image> uiGage;
   kx::Ref<kx::Text> bossName;
@@ -86,6 +89,10 @@ class GameUI final : public kx::Component {
   std::vector<std::string> callLog;
   /// The portal the world map was opened from.
   int nowPortalNum = -1;
+  /// The zone key of the stage's records until the map sectors bring ZoneData (scene setting).
+  std::string nowZoneKey;
+  /// The reward advert was used (OneMoreReward).
+  bool adsViewCheck = false;
 
   void SetTimer(std::string time);
   /// The player's nuts plus the stage's, "{0:#,###}".
@@ -122,6 +129,10 @@ class GameUI final : public kx::Component {
   /// Fires the skill of general `key` on the player (value1, value2, level as its table row).
   void ActiveSkill(std::string key, float value1, float value2, int level);
 
+  /// The zone key that begins the stage's record keys.
+  std::string ZoneKey() const;
+  /// Shows the controls tutorial (the stage timer held meanwhile); the stand-in closes it at once.
+  void OpenControllerTutorial();
   /// Stage pause and resume as the pop-ups use them.
   void PauseStage();
   void ResumeStage();
