@@ -266,7 +266,7 @@ void MechaBody::RunWeaponReturn(float step) {
     Weapon* weapon = connectWeaponList[i].Get();
     if (weapon == nullptr || weapon->gameObject()->activeSelf()) continue;
     connectWeaponTimer[i] -= step;
-    if (connectWeaponTimer[i] <= 0.0f) {
+    if (connectWeaponTimer[i] <= kCountdownSlack) {
       connectWeaponTimer[i] = kWeaponReturnSeconds;
       weapon->RespawnWeapon();
       weapon->gameObject()->SetActive(true);

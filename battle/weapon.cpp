@@ -70,12 +70,7 @@ void Weapon::Awake() {
     for (std::size_t i = 0; i < transform()->childCount(); ++i)
       transform()->GetChild(i)->gameObject()->SetLayer(layer);
   }
-  spriteRenderers.clear();
-  originMat.clear();
-  for (kx::SpriteRenderer* r : GetComponentsInChildren<kx::SpriteRenderer>()) {
-    spriteRenderers.emplace_back(r);
-    originMat.push_back(r->material);
-  }
+  HitFlash::CollectRenderers(*this, spriteRenderers, originMat);
 }
 
 void Weapon::SetWeaponData(const WeaponData& data, std::int64_t tool, int level) {

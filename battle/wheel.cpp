@@ -106,12 +106,7 @@ void Wheel::Awake() {
   kx::AudioSource* audio = sound->AddComponent<kx::AudioSource>();
   audio->playOnAwake = false;
   moveAudio = audio;
-  spriteRenderers.clear();
-  originMat.clear();
-  for (kx::SpriteRenderer* r : GetComponentsInChildren<kx::SpriteRenderer>()) {
-    spriteRenderers.emplace_back(r);
-    originMat.push_back(r->material);
-  }
+  HitFlash::CollectRenderers(*this, spriteRenderers, originMat);
   originLayer = gameObject()->layer();
 }
 
@@ -311,7 +306,7 @@ void Wheel::FixedUpdate() {
   if (!trailEffectKey.empty() && force > 0) LeaveTrails();
   if (isRespawn) {
     addRespawnTime += kx::Time::fixedDeltaTime();
-    if (addRespawnTime >= kReturnSeconds) {
+    if (addRespawnTime >= kReturnSeconds - kCountdownSlack) {
       addRespawnTime = 0;
       moveSpeedRatio = 1;
       if (PlayerHPState* panel = HealthPanel()) panel->StopGage();
