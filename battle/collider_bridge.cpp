@@ -5,7 +5,9 @@
 
 KX_COMPONENT(ColliderBridge, parentMecha, activeSkill, eOwner, damageData, nowLevel);
 
-void ColliderBridge::Awake() { parentMecha = GetComponentInParent<Mecha>(); }
+void ColliderBridge::Awake() {
+  parentMecha = GetComponentInParent<Mecha>();
+}
 
 void ColliderBridge::SetDashDamage(const DamageData& data, int level) {
   nowLevel = level;

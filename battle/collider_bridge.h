@@ -16,8 +16,8 @@ class ColliderBridge final : public MechaLink {
   kx::Ref<Mecha> parentMecha;  // the part hits are forwarded to
   bool activeSkill = false;    // dash contact damage on
   EOwner eOwner = EOwner::Player;
-  DamageData damageData;       // the dash packet
-  std::int32_t nowLevel = 1;   // the level of forwarded and dash hits
+  DamageData damageData;      // the dash packet
+  std::int32_t nowLevel = 1;  // the level of forwarded and dash hits
 
   void SetWheel(Mecha* mecha) { parentMecha = mecha; }
   void SetOwner(EOwner owner) { eOwner = owner; }

@@ -10,7 +10,7 @@
 
 class ConnectPoint final : public kx::Component {
  public:
-  kx::Vector3 scale;      // the scale a matched wheel point hands on
+  kx::Vector3 scale;       // the scale a matched wheel point hands on
   std::string connectKey;  // slot key ("C", "B1L1") or wheel point key ("WL", "WR", ...)
   /// A mounted weapon's sprites draw renderingOffset x 5 sorting steps above their template.
   std::int32_t renderingOffset = 0;

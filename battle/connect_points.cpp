@@ -3,8 +3,8 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 
-void ConnectPoints::Collect(const kx::Component& owner,
-                            std::vector<kx::Ref<ConnectPoint>>& points, Index& index) {
+void ConnectPoints::Collect(const kx::Component& owner, std::vector<kx::Ref<ConnectPoint>>& points,
+                            Index& index) {
   points.clear();
   index.clear();
   for (ConnectPoint* point : owner.GetComponentsInChildren<ConnectPoint>(true)) {

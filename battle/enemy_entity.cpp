@@ -17,6 +17,7 @@ void EnemyEntity::MechaHitProgress(int hitDamage) {
   HUDPack* bar = objHUD ? objHUD->GetComponent<HUDPack>() : nullptr;
   if (bar == nullptr) return;
   if (prevHP != before) bar->MakeDamageText(hitDamage);
-  bar->SetGage(UtilFunction::GetDivideValue(static_cast<float>(totalHP), static_cast<float>(originHP)));
+  bar->SetGage(
+      UtilFunction::GetDivideValue(static_cast<float>(totalHP), static_cast<float>(originHP)));
   bar->HitEffect();
 }

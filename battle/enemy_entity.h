@@ -10,8 +10,8 @@
 
 class EnemyEntity : public BaseEntity {
  public:
-  kx::Ref<kx::GameObject> objHUD;   // the enemy's floating bar (HUDPack)
-  kx::Ref<kx::GameObject> objBody;  // the machine's body
+  kx::Ref<kx::GameObject> objHUD;       // the enemy's floating bar (HUDPack)
+  kx::Ref<kx::GameObject> objBody;      // the machine's body
   kx::Ref<kx::GameObject> objSteering;  // the wheel unit the agent drives
   std::int32_t originHP = 0;
   std::int32_t totalHP = 0;

@@ -5,8 +5,8 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 
-kx::Routine HitFlash::Run(bool* isFlashing, float flashSpeed,
-                          kx::Ref<kx::SpriteRenderer> renderer, kx::Material recorded) {
+kx::Routine HitFlash::Run(bool* isFlashing, float flashSpeed, kx::Ref<kx::SpriteRenderer> renderer,
+                          kx::Material recorded) {
   if (kx::SpriteRenderer* r = renderer.Get()) r->material = FlashMaterial();
   *isFlashing = false;  // an older flash of this part ends at its next step
   co_await kx::NextFrame{};
@@ -29,7 +29,8 @@ void HitFlash::CollectRenderers(const kx::Component& part,
   const kx::GameObject* top = part.gameObject();
   for (kx::SpriteRenderer* r : part.GetComponentsInChildren<kx::SpriteRenderer>(true)) {
     bool on = true;
-    for (const kx::GameObject* o = r->gameObject(); on && o != nullptr; o = o->transform()->parent() ? o->transform()->parent()->gameObject() : nullptr) {
+    for (const kx::GameObject* o = r->gameObject(); on && o != nullptr;
+         o = o->transform()->parent() ? o->transform()->parent()->gameObject() : nullptr) {
       on = o->activeSelf();
       if (o == top) break;
     }

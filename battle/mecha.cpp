@@ -26,7 +26,9 @@ void Mecha::ResetMechaHP() {
   playStatus.UseHP = static_cast<float>(entityStatus.HP);
 }
 
-float Mecha::GetMechaHP() { return playStatus.UseHP; }
+float Mecha::GetMechaHP() {
+  return playStatus.UseHP;
+}
 
 void Mecha::Hit(float /*damage*/) {}
 void Mecha::Hit(const DamageData& /*data*/, int /*level*/) {}
@@ -41,7 +43,9 @@ float Mecha::GetMechaHPRate() {
   return static_cast<float>(playStatus.HP) / static_cast<float>(entityStatus.HP);
 }
 
-void Mecha::SetLayer(int layer, bool set) { gameObject()->SetLayer(set ? layer : originLayer); }
+void Mecha::SetLayer(int layer, bool set) {
+  gameObject()->SetLayer(set ? layer : originLayer);
+}
 
 std::string Mecha::BrandOf(const std::string& itemCode) {
   return UtilFunction::GetBodyBrandString(itemCode);

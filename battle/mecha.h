@@ -27,15 +27,15 @@ class Mecha : public kx::Component {
   /// of 0.02 s drift by about 1e-5 s): a return due within it is due now.
   static constexpr float kCountdownSlack = 1e-3f;
 
-  bool isDamageSharing = true;  // kept in the record; no rule reads it
-  EntityStatus entityStatus;    // maximum stats
-  EntityStatus playStatus;      // current stats
-  kx::UiEvent<> hitEvent;       // editor hook; nothing raises it
-  kx::Vector3 originPos;        // local pose at creation
-  float originRot = 0;          // local rotation at creation, degrees
+  bool isDamageSharing = true;              // kept in the record; no rule reads it
+  EntityStatus entityStatus;                // maximum stats
+  EntityStatus playStatus;                  // current stats
+  kx::UiEvent<> hitEvent;                   // editor hook; nothing raises it
+  kx::Vector3 originPos;                    // local pose at creation
+  float originRot = 0;                      // local rotation at creation, degrees
   kx::Ref<kx::GameObject> objAudioFollwer;  // the machine's " HitSound" child
   std::int32_t mechaLevel = 1;
-  std::string brand;  // upper-cased second "_" part of the row's item code ("KMD")
+  std::string brand;          // upper-cased second "_" part of the row's item code ("KMD")
   float skillAddDefence = 0;  // the shield skill's extra defence, added in every hit rule
   float skillAddDamage = 0;
   bool mechanicPause = false;

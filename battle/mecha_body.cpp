@@ -95,8 +95,7 @@ void MechaBody::SetWeaponData(const std::vector<ConnectKeyData>& list) {
   const ResourceManager* rss = Core::RSS();
   for (const ConnectKeyData& entry : weaponList) {
     const std::string& key = entry.weaponData.key;
-    ConnectPoint* point =
-        weaponSystem ? weaponSystem->GetPoint(entry.slotKey) : nullptr;
+    ConnectPoint* point = weaponSystem ? weaponSystem->GetPoint(entry.slotKey) : nullptr;
     kx::Ref<kx::GameObject> prefab = rss != nullptr ? rss->GetWeaponObject(key) : nullptr;
     if (point == nullptr || !prefab) {
       kx::Debug::LogWarning(name() + ": weapon " + key + " on slot \"" + entry.slotKey +
@@ -104,8 +103,7 @@ void MechaBody::SetWeaponData(const std::vector<ConnectKeyData>& list) {
       continue;
     }
     kx::Transform* at = point->transform();
-    kx::GameObject* made =
-        kx::Object::Instantiate(prefab, at->position(), at->rotation(), at);
+    kx::GameObject* made = kx::Object::Instantiate(prefab, at->position(), at->rotation(), at);
     Weapon* weapon = made != nullptr ? made->GetComponent<Weapon>() : nullptr;
     if (weapon == nullptr) {
       kx::Debug::LogWarning(name() + ": template of " + key + " has no Weapon");
@@ -120,7 +118,8 @@ void MechaBody::SetWeaponData(const std::vector<ConnectKeyData>& list) {
     connectWeaponTimer.push_back(kWeaponReturnSeconds);
     for (kx::SpriteRenderer* r : made->GetComponentsInChildren<kx::SpriteRenderer>())
       r->sortingOrder += point->renderingOffset * 5;
-    if (PlayerHPState* panel = StageInterface::HealthPanel()) panel->LinkWeapon(entry.slotKey, weapon);
+    if (PlayerHPState* panel = StageInterface::HealthPanel())
+      panel->LinkWeapon(entry.slotKey, weapon);
   }
   kx::GameObject* sample = core != nullptr ? core->objDroneSample.Get() : nullptr;
   for (DronePoint& point : dronePoint) {
@@ -169,7 +168,9 @@ void MechaBody::InitMecha() {
   Mecha::InitMecha();
 }
 
-float MechaBody::GetMechaHP() { return Mecha::GetMechaHP(); }
+float MechaBody::GetMechaHP() {
+  return Mecha::GetMechaHP();
+}
 
 int MechaBody::DefenderLevel() const {
   if (eOwner == EOwner::AI) {
@@ -217,8 +218,9 @@ void MechaBody::Hit(const DamageData& data, int attackerLevel) {
   if (kx::GameObject* follower = objAudioFollwer.Get())
     if (AudioFollower* audio = follower->GetComponent<AudioFollower>()) audio->HitAudio("Sample");
   const float passed = data.damage + data.damage * data.bodyDamage * 0.01f;
-  const int a = UtilFunction::CalcDamage(passed, skillAddDefence + static_cast<float>(entityStatus.DEF),
-                                         data.penetration, attackerLevel, DefenderLevel());
+  const int a =
+      UtilFunction::CalcDamage(passed, skillAddDefence + static_cast<float>(entityStatus.DEF),
+                               data.penetration, attackerLevel, DefenderLevel());
   AfterBodyLoss(data, a, static_cast<float>(a), true,
                 [&](Mecha& part) { part.Hit(data, attackerLevel); });
 }
@@ -242,7 +244,8 @@ void MechaBody::DeleteIngameWeapon(const std::string& slot) {
   if (!weapon->isPtcCreate) {
     weapon->isPtcCreate = true;
     if (const ResourceManager* rss = Core::RSS())
-      if (kx::Ref<kx::GameObject> fx = rss->GetRSSObject("Prefabs\\Effect\\Not_Used\\FX_Destroyed_Weapon"))
+      if (kx::Ref<kx::GameObject> fx =
+              rss->GetRSSObject("Prefabs\\Effect\\Not_Used\\FX_Destroyed_Weapon"))
         kx::Object::Instantiate(fx, weapon->transform()->position(), 0.0f, transform());
     if (PlayerHPState* panel = StageInterface::HealthPanel()) panel->RespawnGageState();
   }
@@ -363,8 +366,7 @@ float MechaBody::GetWeaponTopDamage() const {
 float MechaBody::GetWeaponTopPenetration() const {
   float top = 0;
   for (const kx::Ref<Weapon>& w : connectWeaponList)
-    if (const Weapon* weapon = w.Get())
-      top = std::max(top, weapon->levelUpData.defensePenetration);
+    if (const Weapon* weapon = w.Get()) top = std::max(top, weapon->levelUpData.defensePenetration);
   return top;
 }
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "battle/drone_point.h"
-#include "battle/enemy_entity.h"
 #include "battle/e_owner.h"
+#include "battle/enemy_entity.h"
 #include "battle/mecha.h"
 #include "battle/player_entity.h"
 #include "battle/weapon.h"

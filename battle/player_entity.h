@@ -18,17 +18,17 @@ class PlayerEntity : public BaseEntity {
   /// Health rate at or below which the red frame replaces the black one, once per stage.
   static constexpr float kLowHealthRate = 0.15f;
 
-  kx::Ref<kx::GameObject> objHUD;  // the player's floating bar (HUDPack)
-  std::int32_t originHP = 0;       // the body's health at assembly, truncated
-  std::int32_t totalHP = 0;        // now
-  std::int32_t prevHP = 0;         // at the previous hit
+  kx::Ref<kx::GameObject> objHUD;      // the player's floating bar (HUDPack)
+  std::int32_t originHP = 0;           // the body's health at assembly, truncated
+  std::int32_t totalHP = 0;            // now
+  std::int32_t prevHP = 0;             // at the previous hit
   std::vector<kx::Ref<Mecha>> mechas;  // every part under the player at assembly
   std::int32_t totalDef = 0;
   MechaData mechaData;  // the record the machine was built from
   kx::Ref<kx::GameObject> objWheel;
   kx::Ref<kx::GameObject> objBody;
-  kx::Ref<kx::GameObject> objMovingMecha;  // the wheel: cameras, portals and skills follow it
-  std::string destroyEffectKey;            // "FX_Explosion" when empty at assembly
+  kx::Ref<kx::GameObject> objMovingMecha;   // the wheel: cameras, portals and skills follow it
+  std::string destroyEffectKey;             // "FX_Explosion" when empty at assembly
   kx::Ref<kx::GameObject> objDestroyEffct;  // the loaded destruction-effect template
 
   /// After every hit the body takes: damage number, body gauge, low-health frame, death at 0.

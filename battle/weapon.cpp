@@ -48,7 +48,8 @@ MechaBody* Weapon::PlayerBody() {
 void Weapon::Awake() {
   Mecha::Awake();
   ps.clear();
-  for (kx::ParticleSystem* p : GetComponentsInChildren<kx::ParticleSystem>(true)) ps.emplace_back(p);
+  for (kx::ParticleSystem* p : GetComponentsInChildren<kx::ParticleSystem>(true))
+    ps.emplace_back(p);
   if (kx::GameObject* flame = objCollider.Get()) flame->SetActive(false);
   isFireReady = true;
   if (eOwner == EOwner::AI) {
@@ -101,7 +102,9 @@ void Weapon::DroneInitMecha() {
   entityStatus.DEF = UtilFunction::TruncToInt(levelUpData.defensivePower);
 }
 
-float Weapon::GetMechaHP() { return Mecha::GetMechaHP(); }
+float Weapon::GetMechaHP() {
+  return Mecha::GetMechaHP();
+}
 
 void Weapon::ResetMechaHP() {
   entityStatus.HP = UtilFunction::TruncToInt(levelUpData.healthPoint);
@@ -113,7 +116,8 @@ void Weapon::ResetMechaHP() {
       if (kx::SpriteRenderer* renderer = r.Get()) renderer->material = hidden;
   } else {
     for (std::size_t i = 0; i < spriteRenderers.size() && i < originMat.size(); ++i)
-      if (kx::SpriteRenderer* renderer = spriteRenderers[i].Get()) renderer->material = originMat[i];
+      if (kx::SpriteRenderer* renderer = spriteRenderers[i].Get())
+        renderer->material = originMat[i];
   }
   RedrawWeaponGauges();
 }
@@ -125,9 +129,9 @@ void Weapon::RespawnWeapon() {
 }
 
 void Weapon::Hit(const DamageData& data, int attackerLevel) {
-  const int a = UtilFunction::CalcDamage(
-      data.damage * data.weaponDamage * 0.01f, skillAddDefence + static_cast<float>(entityStatus.DEF),
-      data.penetration, attackerLevel, nowLevel);
+  const int a = UtilFunction::CalcDamage(data.damage * data.weaponDamage * 0.01f,
+                                         skillAddDefence + static_cast<float>(entityStatus.DEF),
+                                         data.penetration, attackerLevel, nowLevel);
   TakeLoss(data, a, static_cast<float>(a), true);
 }
 
@@ -138,7 +142,8 @@ void Weapon::TrueHit(const DamageData& data) {
 
 void Weapon::TakeLoss(const DamageData& data, int loss, float slotAdd, bool firstTime) {
   if (eOwner == EOwner::AI && !data.slotId.empty())
-    if (InGameCore* core = InGameCore::instance.Get()) core->weaponDamageSum[data.slotId] += slotAdd;
+    if (InGameCore* core = InGameCore::instance.Get())
+      core->weaponDamageSum[data.slotId] += slotAdd;
   playStatus.UseHP -= static_cast<float>(loss);
   RedrawWeaponGauges();
   if (playStatus.UseHP > 0) return;

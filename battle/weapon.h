@@ -25,7 +25,7 @@ class Weapon final : public Mecha {
   EOwner eOwner = EOwner::Player;
   WeaponData weaponData;  // the base row (an enemy template names only its itemCode)
   kx::Ref<kx::GameObject> objMuzzlePoint;  // where shots leave; its up axis fires
-  WeaponData levelUpData;  // scaled to the level and the linked tool
+  WeaponData levelUpData;                  // scaled to the level and the linked tool
   float fireInterval = 0;
   bool isFireReady = true;
   float addFireInterval = 0;

@@ -5,7 +5,9 @@
 
 KX_COMPONENT(WeaponSystem, weaponConnectPoints);
 
-void WeaponSystem::Awake() { ConnectPoints::Collect(*this, weaponConnectPoints, pointDic); }
+void WeaponSystem::Awake() {
+  ConnectPoints::Collect(*this, weaponConnectPoints, pointDic);
+}
 
 ConnectPoint* WeaponSystem::GetPoint(const std::string& key) const {
   return ConnectPoints::Find(pointDic, key, "WeaponSystem.GetPoint");

@@ -61,7 +61,8 @@ void Wheel::Awake() {
       kx::Debug::LogWarning(name() + ": no data tables; the enemy wheel keeps its template row");
   } else {
     connectPoints.clear();
-    for (ConnectPoint* p : GetComponentsInChildren<ConnectPoint>(true)) connectPoints.emplace_back(p);
+    for (ConnectPoint* p : GetComponentsInChildren<ConnectPoint>(true))
+      connectPoints.emplace_back(p);
   }
   wheelColliders.clear();
   for (ColliderBridge* bridge : GetComponentsInChildren<ColliderBridge>(true)) {
@@ -78,10 +79,11 @@ void Wheel::Awake() {
   if (kx::GameObject* smoke = objSmokeTrail.Get()) {
     for (const kx::Ref<kx::GameObject>& point : objTrailPoint) {
       if (!point) continue;
-      kx::GameObject* trail = kx::Object::Instantiate(smoke, point->transform()->position(),
-                                                      point->transform()->rotation(),
-                                                      transform()->parent());
-      if (TrailParticle* follower = trail != nullptr ? trail->GetComponent<TrailParticle>() : nullptr)
+      kx::GameObject* trail =
+          kx::Object::Instantiate(smoke, point->transform()->position(),
+                                  point->transform()->rotation(), transform()->parent());
+      if (TrailParticle* follower =
+              trail != nullptr ? trail->GetComponent<TrailParticle>() : nullptr)
         follower->SetTarget(point.Get());
     }
   }
@@ -104,7 +106,9 @@ void Wheel::Awake() {
   originLayer = gameObject()->layer();
 }
 
-std::string Wheel::GetRailTypeString() const { return UtilFunction::GetRailTypeString(wheelData); }
+std::string Wheel::GetRailTypeString() const {
+  return UtilFunction::GetRailTypeString(wheelData);
+}
 
 void Wheel::SetWheelData(const WheelData& data, int level) {
   nowLevel = level;
@@ -117,7 +121,8 @@ void Wheel::SetWheelData(const WheelData& data, int level) {
       if (const StateManager* state = Core::STATE();
           state != nullptr && state->user.assembleData.wheelData.hasTool)
         levelUpData = UtilFunction::GetWheelDataWithTool(
-            *rss, levelUpData, state->user.assembleData.wheelData.linkTool[0], OwnedTools::Lookup());
+            *rss, levelUpData, state->user.assembleData.wheelData.linkTool[0],
+            OwnedTools::Lookup());
   } else {
     kx::Debug::LogWarning(name() + ": no data tables; wheel data not levelled");
     levelUpData = wheelData;
@@ -164,7 +169,9 @@ void Wheel::InitMecha() {
   Mecha::InitMecha();
 }
 
-float Wheel::GetMechaHP() { return Mecha::GetMechaHP(); }
+float Wheel::GetMechaHP() {
+  return Mecha::GetMechaHP();
+}
 
 void Wheel::ResetMechaHP() {
   entityStatus.HP = UtilFunction::TruncToInt(levelUpData.healthPoint);
@@ -180,9 +187,9 @@ void Wheel::SetEntityStatus(const EntityStatus& status) {
 }
 
 void Wheel::Hit(const DamageData& data, int attackerLevel) {
-  const int a = UtilFunction::CalcDamage(
-      data.damage * data.wheelDamage * 0.01f, skillAddDefence + static_cast<float>(entityStatus.DEF),
-      data.penetration, attackerLevel, nowLevel);
+  const int a = UtilFunction::CalcDamage(data.damage * data.wheelDamage * 0.01f,
+                                         skillAddDefence + static_cast<float>(entityStatus.DEF),
+                                         data.penetration, attackerLevel, nowLevel);
   TakeLoss(data, static_cast<float>(a), static_cast<float>(a), true);
 }
 
@@ -193,16 +200,19 @@ void Wheel::TrueHit(const DamageData& data) {
 
 void Wheel::TakeLoss(const DamageData& data, float loss, float slotAdd, bool firstTime) {
   if (eOwner == EOwner::AI && !data.slotId.empty())
-    if (InGameCore* core = InGameCore::instance.Get()) core->weaponDamageSum[data.slotId] += slotAdd;
+    if (InGameCore* core = InGameCore::instance.Get())
+      core->weaponDamageSum[data.slotId] += slotAdd;
   playStatus.UseHP -= loss;
   PlayerHPState* panel = StageInterface::HealthPanel();
   if (playStatus.UseHP <= 0 && eOwner == EOwner::Player && !isRespawn) {
     isRespawn = true;
     moveSpeedRatio = kDestroyedSpeedRatio;
     if (const ResourceManager* rss = Core::RSS())
-      if (kx::Ref<kx::GameObject> fx = rss->GetRSSObject("Prefabs\\Effect\\Not_Used\\FX_Destroyed_Wheel"))
+      if (kx::Ref<kx::GameObject> fx =
+              rss->GetRSSObject("Prefabs\\Effect\\Not_Used\\FX_Destroyed_Wheel"))
         for (const kx::Ref<kx::GameObject>& point : objTrailPoint)
-          if (point) kx::Object::Instantiate(fx, point->transform()->position(), 0.0f, point->transform());
+          if (point)
+            kx::Object::Instantiate(fx, point->transform()->position(), 0.0f, point->transform());
     StateManager* state = Core::STATE();
     if (firstTime && state != nullptr && !state->user.firstExample.wheelDestroy) {
       state->user.firstExample.wheelDestroy = true;
@@ -222,7 +232,8 @@ void Wheel::SteeringWheel(kx::Vector3 dir, float power) {
   const float reach = rotateSpeed * step;
   const float turned = std::fabs(delta) <= reach ? target : now + (delta > 0 ? reach : -reach);
   moveDir = kx::Vector3::Lerp(moveDir, dir, step);
-  const kx::Vector3 next = transform()->position() + dir * (moveSpeed * moveSpeedRatio) * power * step;
+  const kx::Vector3 next =
+      transform()->position() + dir * (moveSpeed * moveSpeedRatio) * power * step;
   if (kx::Rigidbody2D* rb = steeringRd2D.Get()) {
     rb->MoveRotation(turned);
     rb->MovePosition({next.x, next.y});
@@ -233,7 +244,8 @@ void Wheel::SteeringWheel(kx::Vector3 dir, float power) {
 }
 
 float Wheel::SteeringSkill(kx::Vector3 dir) {
-  const float distance = kx::Time::fixedDeltaTime() * (moveSpeed * moveSpeedRatio * kDashSpeedFactor);
+  const float distance =
+      kx::Time::fixedDeltaTime() * (moveSpeed * moveSpeedRatio * kDashSpeedFactor);
   const kx::Vector3 next = transform()->position() + dir * distance;
   if (kx::Rigidbody2D* rb = steeringRd2D.Get()) {
     rb->MovePosition({next.x, next.y});
@@ -317,7 +329,8 @@ void Wheel::LeaveTrails() {
     const kx::Vector3 at = point->transform()->position();
     if (kx::Vector2::Distance(prevTrailPoint[i], at) < trailInterval) continue;
     if (pools != nullptr)
-      pools->SpawnObject(trailEffectKey, at, point->transform()->rotation(), nullptr, 1, 1.0f, false);
+      pools->SpawnObject(trailEffectKey, at, point->transform()->rotation(), nullptr, 1, 1.0f,
+                         false);
     prevTrailPoint[i] = at;
   }
 }
@@ -335,7 +348,8 @@ void Wheel::Hiding(float moveRatio) {
   moveSpeedRatio *= moveRatio;
   const kx::Material hidden = HitFlash::InvisibleMaterial();
   for (const kx::Ref<kx::SpriteRenderer>& r : spriteRenderers)
-    if (kx::SpriteRenderer* renderer = r.Get(); renderer != nullptr && renderer->gameObject()->activeInHierarchy())
+    if (kx::SpriteRenderer* renderer = r.Get();
+        renderer != nullptr && renderer->gameObject()->activeInHierarchy())
       renderer->material = hidden;
 }
 

@@ -37,7 +37,7 @@ class Wheel final : public Mecha {
   EOwner eOwner = EOwner::Player;
   WheelData wheelData;  // the base row (an enemy template names only its itemCode)
   WheelData levelUpData;
-  float moveSpeed = 1;  // world units per second after the rules
+  float moveSpeed = 1;     // world units per second after the rules
   float rotateSpeed = 90;  // degrees per second
   float realMoveSpeed = 0;
   float realRotateSpeed = 0;
@@ -47,8 +47,8 @@ class Wheel final : public Mecha {
   kx::Vector3 moveDir;
   std::vector<kx::Ref<kx::GameObject>> objTrailPoint;
   std::vector<kx::Vector3> prevTrailPoint;
-  std::string trailEffectKey;  // pool key of a trail mark; "" for none
-  float trailInterval = 1;     // distance a trail point travels between two marks
+  std::string trailEffectKey;             // pool key of a trail mark; "" for none
+  float trailInterval = 1;                // distance a trail point travels between two marks
   kx::Ref<kx::GameObject> objSmokeTrail;  // optional trail follower template
   kx::Ref<kx::GameObject> objBody;
   kx::Ref<kx::NavAgent> aiPath;  // enemy units

@@ -5,7 +5,9 @@
 
 KX_COMPONENT(WheelSystem, wheelConnectPoints);
 
-void WheelSystem::Awake() { ConnectPoints::Collect(*this, wheelConnectPoints, pointDic); }
+void WheelSystem::Awake() {
+  ConnectPoints::Collect(*this, wheelConnectPoints, pointDic);
+}
 
 ConnectPoint* WheelSystem::GetPoint(const std::string& key) const {
   return ConnectPoints::Find(pointDic, key, "WheelSystem.GetPoint");

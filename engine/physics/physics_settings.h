@@ -44,8 +44,7 @@ class PhysicsSettings final {
   }
   /// True when contacts between layers `a` and `b` are reported without pushing the shapes.
   static bool LayersContactOnly(int a, int b) {
-    return (Get().contactOnly[static_cast<unsigned>(a) & 31u] >>
-                (static_cast<unsigned>(b) & 31u) &
+    return (Get().contactOnly[static_cast<unsigned>(a) & 31u] >> (static_cast<unsigned>(b) & 31u) &
             1u) != 0;
   }
   /// Changes one entry of the table (both orders); takes effect at the next physics step.

@@ -42,9 +42,11 @@ TEST_F(DamageModel, EachPartTakesItsShareWithItsOwnDefenceAndLevel) {
   // The enemy body's defender level is its entity's level.
   const float enemyBody = enemy.body->GetMechaHP();
   enemy.body->Hit(d, 7);
-  EXPECT_FLOAT_EQ(enemy.body->GetMechaHP(), enemyBody - static_cast<float>(Rule(150, *enemy.body, 7, 4)));
+  EXPECT_FLOAT_EQ(enemy.body->GetMechaHP(),
+                  enemyBody - static_cast<float>(Rule(150, *enemy.body, 7, 4)));
   // An enemy's weapons take only the hits that strike them.
-  EXPECT_FLOAT_EQ(enemy.weapons[0]->GetMechaHP(), static_cast<float>(enemy.weapons[0]->entityStatus.HP));
+  EXPECT_FLOAT_EQ(enemy.weapons[0]->GetMechaHP(),
+                  static_cast<float>(enemy.weapons[0]->entityStatus.HP));
 }
 
 TEST_F(DamageModel, OverkillHoldsTheBodyAtZeroStillPassesTheHitAndEndsTheStageOnce) {
@@ -149,9 +151,9 @@ TEST_F(DamageModel, ThePlayersOwnWeaponLossIsToldOnceAnEnemysNever) {
   player.weapons[0]->Hit(Packet(100000, 0, 0, 100), 1);
   EXPECT_TRUE(state->user.firstExample.weaponDestroy);
   player.weapons[1]->Hit(Packet(100000, 0, 0, 100), 1);
-  EXPECT_EQ(std::count(events->playedDialogues.begin(), events->playedDialogues.end(),
-                       "Weapon_Break"),
-            1);
+  EXPECT_EQ(
+      std::count(events->playedDialogues.begin(), events->playedDialogues.end(), "Weapon_Break"),
+      1);
 }
 
 TEST_F(DamageModel, AnEnemyWeaponShotToZeroStaysSilentAfterReuse) {

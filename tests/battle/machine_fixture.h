@@ -105,8 +105,10 @@ class MachineTest : public ::testing::Test {
     player->mechaData.wheelData.key = wheelCode;
     player->mechaData.wheelData.level = level;
     player->mechaData.weaponKeyList = weapons;
-    kx::GameObject* bodyObject = kx::Object::Instantiate(rss->GetBodyObject(bodyCode), m.root->transform());
-    kx::GameObject* wheelObject = kx::Object::Instantiate(rss->GetWheelObject(wheelCode), m.root->transform());
+    kx::GameObject* bodyObject =
+        kx::Object::Instantiate(rss->GetBodyObject(bodyCode), m.root->transform());
+    kx::GameObject* wheelObject =
+        kx::Object::Instantiate(rss->GetWheelObject(wheelCode), m.root->transform());
     m.body = bodyObject->GetComponent<MechaBody>();
     m.wheel = wheelObject->GetComponent<Wheel>();
     m.body->SetBodyData(rss->GetBodyData(bodyCode), level);
@@ -122,8 +124,7 @@ class MachineTest : public ::testing::Test {
     wheelObject->SetLayer(kx::LayerMask::NameToLayer("Player"));
     FinishParts(m.root, wheelObject);
     for (const kx::Ref<Weapon>& w : m.body->connectWeaponList) m.weapons.push_back(w.Get());
-    player->originHP = player->totalHP = player->prevHP =
-        static_cast<int>(m.body->GetMechaHP());
+    player->originHP = player->totalHP = player->prevHP = static_cast<int>(m.body->GetMechaHP());
     ui->playerHPState->LinkWheels(m.wheel);
     ui->playerHPState->LinkBody(m.body);
     factory->objPlayer = m.root;
@@ -137,13 +138,15 @@ class MachineTest : public ::testing::Test {
     m.root = kx::GameObject::Create("Enemy");
     EnemyEntity* enemy = m.root->AddComponent<EnemyEntity>();
     enemy->entityLevel = level;
-    kx::GameObject* bodyObject = kx::Object::Instantiate(rss->GetEnemyBodyObject(bodyCode), m.root->transform());
+    kx::GameObject* bodyObject =
+        kx::Object::Instantiate(rss->GetEnemyBodyObject(bodyCode), m.root->transform());
     kx::GameObject* wheelObject =
         kx::Object::Instantiate(rss->GetEnemyWheelObject(wheelCode), m.root->transform());
     m.body = bodyObject->GetComponent<MechaBody>();
     m.wheel = wheelObject->GetComponent<Wheel>();
     for (const std::string& code : weaponCodes) {
-      kx::GameObject* w = kx::Object::Instantiate(rss->GetEnemyWeaponObject(code), bodyObject->transform());
+      kx::GameObject* w =
+          kx::Object::Instantiate(rss->GetEnemyWeaponObject(code), bodyObject->transform());
       m.weapons.push_back(w->GetComponent<Weapon>());
       m.body->weapons.emplace_back(m.weapons.back());
     }

@@ -7,10 +7,10 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/time.h"
-#include "engine/ui/rect_transform.h"
-#include "foundation/joystick.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/ui/rect_transform.h"
+#include "foundation/joystick.h"
 #include "foundation/kx_object_pool_manager.h"
 #include "foundation/template_loader.h"
 #include "tests/battle/machine_fixture.h"
@@ -65,7 +65,8 @@ TEST_F(PartReturn, AWeaponComesBackSevenSecondsAfterItWentOffEachOnItsOwnClock) 
   EXPECT_FALSE(second->gameObject()->activeSelf());
   Seconds(2);
   EXPECT_TRUE(second->gameObject()->activeSelf());
-  // The missile's loss asks for a camera shake; with no shake rig in the scene none is left running.
+  // The missile's loss asks for a camera shake; with no shake rig in the scene none is left
+  // running.
   EXPECT_FALSE(stage->shakeCam);
 }
 

@@ -95,11 +95,11 @@ TEST(Layers, NamesComeFromTheProjectData) {
   kx::LayerMask::ReloadNames();
   EXPECT_EQ(kx::LayerMask::NameToLayer("Default"), 0);
   EXPECT_EQ(kx::LayerMask::NameToLayer("UI"), 5);
-  for (const char* name : {"Player", "PlayerBody", "PlayerWeapon", "PlayerWheel", "PlayerShield",
-                           "EnemyBody", "EnemyWheel", "EnemyWeapon", "EnemyShield", "Invisible",
-                           "Passing", "Obstacle", "ProjectileP", "ProjectileE",
-                           "ProjectileE_HighAngle", "ProjectileP_HighAngle", "Tile", "PickUp",
-                           "Drone"}) {
+  for (const char* name :
+       {"Player", "PlayerBody", "PlayerWeapon", "PlayerWheel", "PlayerShield", "EnemyBody",
+        "EnemyWheel", "EnemyWeapon", "EnemyShield", "Invisible", "Passing", "Obstacle",
+        "ProjectileP", "ProjectileE", "ProjectileE_HighAngle", "ProjectileP_HighAngle", "Tile",
+        "PickUp", "Drone"}) {
     const int layer = kx::LayerMask::NameToLayer(name);
     EXPECT_GE(layer, 0) << name;
     EXPECT_EQ(kx::LayerMask::LayerToName(layer), name);

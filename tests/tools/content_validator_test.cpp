@@ -26,10 +26,10 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/fixed_joint_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "foundation/template_loader.h"
-#include "tests/support/harness.h"
 #include "foundation/resource_manager.h"
+#include "foundation/template_loader.h"
 #include "foundation/util_function.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -576,9 +576,9 @@ TEST_F(PartTemplates, EveryRowsTemplateBuildsAndCarriesItsCode) {
     const WeaponDataInfo& weapons;
     EOwner owner;
   };
-  const Side sides[] = {{rss.bodyDataInfo, rss.wheelDataInfo, rss.weaponDataInfo, EOwner::Player},
-                        {rss.enemyBodyDatgaInfo, rss.enemyWheelDataInfo, rss.enemyWeaponDataInfo,
-                         EOwner::AI}};
+  const Side sides[] = {
+      {rss.bodyDataInfo, rss.wheelDataInfo, rss.weaponDataInfo, EOwner::Player},
+      {rss.enemyBodyDatgaInfo, rss.enemyWheelDataInfo, rss.enemyWeaponDataInfo, EOwner::AI}};
   for (const Side& side : sides) {
     EXPECT_EQ(side.bodies.bodyDataList.size(), 24u);
     for (const BodyData& row : side.bodies.bodyDataList) {
@@ -614,8 +614,8 @@ TEST_F(PartTemplates, EveryRowsTemplateBuildsAndCarriesItsCode) {
       EXPECT_TRUE(TemplateLoader::Load("Prefabs/Effect/Trail/" + wheel->trailEffectKey))
           << wheel->trailEffectKey;
       for (const kx::Animator* a : t->GetComponentsInChildren<kx::Animator>(true)) {
-        const std::string doc = kx::Resources::ReadText("animators/" + a->controller + ".json")
-                                    .value_or("");
+        const std::string doc =
+            kx::Resources::ReadText("animators/" + a->controller + ".json").value_or("");
         EXPECT_NE(doc.find("\"Move\""), std::string::npos) << a->controller;
       }
     }
