@@ -21,6 +21,11 @@ void Mecha::InitMecha() {
   transform()->SetLocalRotation(originRot);
 }
 
+void Mecha::TakeRowStats(float healthPoint, float defensivePower) {
+  entityStatus.HP = UtilFunction::TruncToInt(healthPoint);
+  entityStatus.DEF = UtilFunction::TruncToInt(defensivePower);
+}
+
 void Mecha::ResetMechaHP() {
   playStatus.HP = entityStatus.HP;
   playStatus.UseHP = static_cast<float>(entityStatus.HP);

@@ -73,6 +73,8 @@ class Mecha : public kx::Component {
   static std::string BrandOf(const std::string& itemCode);
 
  protected:
+  /// entityStatus HP and DEF from a level row's healthPoint and defensivePower, truncated.
+  void TakeRowStats(float healthPoint, float defensivePower);
   /// Slot 1: records the local pose, then InitMecha.
   void Awake() override;
 };

@@ -163,8 +163,7 @@ int MechaBody::GetRootLevel() const {
 }
 
 void MechaBody::InitMecha() {
-  entityStatus.HP = UtilFunction::TruncToInt(levelUpData.healthPoint);
-  entityStatus.DEF = UtilFunction::TruncToInt(levelUpData.defensivePower);
+  TakeRowStats(levelUpData.healthPoint, levelUpData.defensivePower);
   Mecha::InitMecha();
 }
 

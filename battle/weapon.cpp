@@ -98,8 +98,7 @@ void Weapon::InitMecha() {
 }
 
 void Weapon::DroneInitMecha() {
-  entityStatus.HP = UtilFunction::TruncToInt(levelUpData.healthPoint);
-  entityStatus.DEF = UtilFunction::TruncToInt(levelUpData.defensivePower);
+  TakeRowStats(levelUpData.healthPoint, levelUpData.defensivePower);
 }
 
 float Weapon::GetMechaHP() {

@@ -164,8 +164,7 @@ void Wheel::CalcFinalMoveSpeed() {
 }
 
 void Wheel::InitMecha() {
-  entityStatus.HP = UtilFunction::TruncToInt(levelUpData.healthPoint);
-  entityStatus.DEF = UtilFunction::TruncToInt(levelUpData.defensivePower);
+  TakeRowStats(levelUpData.healthPoint, levelUpData.defensivePower);
   Mecha::InitMecha();
 }
 

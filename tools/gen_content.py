@@ -842,15 +842,21 @@ def build():
     return files
 
 
-def main():
+def run_generator(build_files, doc):
+    """The command line every content generator shares: build the files, write them under
+    --out (data/ by default) in a fixed order."""
     here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(here, "..", "data"))
     args = parser.parse_args()
-    files = build()
+    files = build_files()
     for rel in sorted(files):
         write_json(args.out, rel, files[rel])
     print(f"wrote {len(files)} files under {os.path.normpath(args.out)}")
+
+
+def main():
+    run_generator(build, __doc__)
 
 
 if __name__ == "__main__":

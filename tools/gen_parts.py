@@ -34,10 +34,8 @@ Running it again writes the same bytes.
     python3 tools/gen_parts.py --out DIR  # writes into DIR instead
 """
 
-import argparse
-import os
-
-from gen_content import BODY_MODELS, BRANDS, WEAPON_MODELS, WHEEL_MODELS, prefab_dir, write_json
+from gen_content import (BODY_MODELS, BRANDS, WEAPON_MODELS, WHEEL_MODELS, prefab_dir,
+                         run_generator)
 from gen_hud import SLOT_KEYS
 from game_layers import LAYERS, physics_settings
 
@@ -182,14 +180,7 @@ def build():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "data"))
-    args = parser.parse_args()
-    files = build()
-    for rel in sorted(files):
-        write_json(args.out, rel, files[rel])
-    print(f"wrote {len(files)} files under {os.path.normpath(args.out)}")
+    run_generator(build, __doc__)
 
 
 if __name__ == "__main__":
