@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "battle/drone_point.h"
+#include "battle/enemy_entity.h"
 #include "battle/e_owner.h"
 #include "battle/mecha.h"
+#include "battle/player_entity.h"
+#include "battle/weapon.h"
 #include "battle/weapon_system.h"
 #include "battle/wheel_system.h"
 #include "engine/anim/material.h"
@@ -24,9 +27,6 @@
 #include "foundation/connect_key_data.h"
 #include "foundation/tables/item_rows.h"
 
-class EnemyEntity;
-class PlayerEntity;
-class Weapon;
 class Wheel;
 
 class MechaBody final : public Mecha {

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/mecha.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "foundation/base_entity.h"
 #include "foundation/mecha_data.h"
-
-class Mecha;
 
 class PlayerEntity : public BaseEntity {
  public:
