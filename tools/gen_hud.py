@@ -12,8 +12,9 @@ in this order, and the panel lists them in the same order.
 """
 
 import argparse
-import json
 import os
+
+from gen_content import write_json
 
 SLOT_KEYS = ["C", "B1L1", "F1L1", "B1R1", "F1R1"]
 
@@ -133,22 +134,15 @@ def build():
     }
 
 
-def write_json(root, rel, data):
-    path = os.path.join(root, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as out:
-        out.write(json.dumps(data, ensure_ascii=False, indent=1) + "\n")
-
-
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
+    data_dir = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "data"))
-    args = parser.parse_args()
-    files = build()
-    for rel in sorted(files):
-        write_json(args.out, rel, files[rel])
-    print(f"wrote {len(files)} files under {os.path.normpath(args.out)}")
+    parser.add_argument("--out", default=data_dir)
+    out = parser.parse_args().out
+    templates = build()
+    for rel, data in sorted(templates.items()):
+        write_json(out, rel, data)
+    print(f"wrote {len(templates)} templates under {os.path.normpath(out)}")
 
 
 if __name__ == "__main__":
