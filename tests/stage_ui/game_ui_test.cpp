@@ -18,6 +18,7 @@
 #include "foundation/core.h"
 #include "stage_ui/game_event_listner.h"
 #include "stage_ui/game_ui.h"
+#include "stage_ui/treasure_open_pop.h"
 #include "state/state_manager.h"
 #include "tests/foundation/boot_fixture.h"
 
@@ -197,4 +198,34 @@ TEST_F(StageInterface, AGameEventIsRecordedUnderTheZoneAndPlaysOnce) {
   EXPECT_EQ(std::count(ui->callLog.begin(), ui->callLog.end(), "OpenControllerTutorial"), 1);
   EXPECT_TRUE(state->dicStageDatas.contains("Chapter_1_1_3_ControllerTutorial"));
   EXPECT_FALSE(core->gamePopupState);
+}
+
+TEST(StageInterfaceTemplate, BuildsWithItsHudPanelsAndPopUps) {
+  kx::test::Harness harness;
+  kx::GameObject* obj = kx::Object::Instantiate("Prefabs/UI/Stage/GameUI");
+  ASSERT_NE(obj, nullptr);
+  auto* ui = obj->GetComponent<GameUI>();
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(GameUI::instance.Get(), ui);
+  EXPECT_NE(GameEventListner::instance.Get(), nullptr);
+  ASSERT_NE(ui->HUD.Get(), nullptr);
+  EXPECT_NE(ui->HUD->GetPlayerHUDPack(), nullptr);
+  ASSERT_NE(ui->playerHPState.Get(), nullptr);
+  EXPECT_EQ(ui->playerHPState->dicWeaponsUI.size(), 5u);
+  for (kx::Object* field :
+       std::vector<kx::Object*>{ui->source, ui->objFrameBlack, ui->objFrameRed, ui->objBossHP,
+                                ui->uiGage, ui->bossName, ui->objWarningBox, ui->objTreasureOpen,
+                                ui->objClear, ui->getBossItemPop, ui->uiTimer, ui->uiNut, ui->uiExp,
+                                ui->uiClearNotice, ui->uiResult, ui->objProtecting, ui->objSniping})
+    EXPECT_NE(field, nullptr);
+  EXPECT_TRUE(ui->policy.healRepairs);
+
+  auto* treasure = ui->objTreasureOpen->GetComponent<TreasureOpenPop>();
+  ASSERT_NE(treasure, nullptr);
+  treasure->AddBoxItem(0, "Nut", "x500", 4, "ItemImage/Currency/Nut", 1);
+  treasure->AddBoxItem(99, "Beyond", "x1", 4, "", 1);  // logged, ignored
+  EXPECT_TRUE(treasure->objBoxItem[0]->activeSelf());
+  EXPECT_FALSE(treasure->objBoxItem[1]->activeSelf());
+  EXPECT_EQ(treasure->boxItems[0].count, "x500");
+  EXPECT_TRUE(harness.HasLine("TreasureOpenPop: no row 99"));
 }
