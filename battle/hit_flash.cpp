@@ -21,10 +21,10 @@ kx::Routine HitFlash::Run(bool* isFlashing, float flashSpeed,
 
 kx::Material HitFlash::FlashMaterial() {
   if (InGameCore* core = InGameCore::instance.Get()) return core->material;
-  return kx::Material("Flash");
+  return kx::Material::Load("Flash");
 }
 
 kx::Material HitFlash::InvisibleMaterial() {
   if (InGameCore* core = InGameCore::instance.Get()) return core->invisibleMat;
-  return kx::Material("Invisible");
+  return kx::Material::Load("Invisible");
 }

@@ -31,9 +31,9 @@ class InGameCore final : public kx::Component {
   std::map<std::string, float> weaponDamageSum;
   bool isTutorialScene = false;
   /// The hit-flash material (exposes "_FlashAmount": 1 full, 0 none).
-  kx::Material material{"Flash"};
+  kx::Material material = kx::Material::Load("Flash");
   /// What hidden parts show while the hiding skill runs (drawn see-through).
-  kx::Material invisibleMat{"Invisible"};
+  kx::Material invisibleMat = kx::Material::Load("Invisible");
   kx::Ref<kx::GameObject> objAreaBombSkill;
   kx::Ref<kx::GameObject> objFlameRingSkill;
   kx::Ref<kx::GameObject> objTurretSkill;
