@@ -1,7 +1,9 @@
 #include "battle/hit_flash.h"
 
 #include "battle/in_game_core.h"
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 
 kx::Routine HitFlash::Run(bool* isFlashing, float flashSpeed,
                           kx::Ref<kx::SpriteRenderer> renderer, kx::Material recorded) {
@@ -17,6 +19,24 @@ kx::Routine HitFlash::Run(bool* isFlashing, float flashSpeed,
   }
   *isFlashing = false;
   if (kx::SpriteRenderer* r = renderer.Get()) r->material = recorded;
+}
+
+void HitFlash::CollectRenderers(const kx::Component& part,
+                                std::vector<kx::Ref<kx::SpriteRenderer>>& renderers,
+                                std::vector<kx::Material>& materials) {
+  renderers.clear();
+  materials.clear();
+  const kx::GameObject* top = part.gameObject();
+  for (kx::SpriteRenderer* r : part.GetComponentsInChildren<kx::SpriteRenderer>(true)) {
+    bool on = true;
+    for (const kx::GameObject* o = r->gameObject(); on && o != nullptr; o = o->transform()->parent() ? o->transform()->parent()->gameObject() : nullptr) {
+      on = o->activeSelf();
+      if (o == top) break;
+    }
+    if (!on) continue;
+    renderers.emplace_back(r);
+    materials.push_back(r->material);
+  }
 }
 
 kx::Material HitFlash::FlashMaterial() {

@@ -23,6 +23,10 @@
 
 class Mecha : public kx::Component {
  public:
+  /// Seconds by which a countdown summed from float physics steps may miss its mark (350 steps
+  /// of 0.02 s drift by about 1e-5 s): a return due within it is due now.
+  static constexpr float kCountdownSlack = 1e-3f;
+
   bool isDamageSharing = true;  // kept in the record; no rule reads it
   EntityStatus entityStatus;    // maximum stats
   EntityStatus playStatus;      // current stats

@@ -9,6 +9,7 @@
 #include "battle/owned_tools.h"
 #include "battle/player_entity.h"
 #include "battle/player_hp_state.h"
+#include "battle/stage_interface.h"
 #include "battle/weapon.h"
 #include "battle/wheel.h"
 #include "engine/core/component_registry.h"
@@ -21,7 +22,6 @@
 #include "foundation/resource_manager.h"
 #include "foundation/sound_manager.h"
 #include "foundation/util_function.h"
-#include "stage_ui/game_ui.h"
 #include "state/state_manager.h"
 
 KX_COMPONENT(MechaBody, isDamageSharing, entityStatus, playStatus, originPos, originRot,
@@ -36,11 +36,6 @@ namespace {
 bool StageOver() {
   const InGameCore* core = InGameCore::instance.Get();
   return core != nullptr && (core->gameEnd || core->gameClear);
-}
-
-PlayerHPState* HealthPanel() {
-  GameUI* ui = GameUI::instance.Get();
-  return ui != nullptr ? ui->playerHPState.Get() : nullptr;
 }
 
 void AddToSlotSum(const std::string& slot, float amount) {
@@ -125,7 +120,7 @@ void MechaBody::SetWeaponData(const std::vector<ConnectKeyData>& list) {
     connectWeaponTimer.push_back(kWeaponReturnSeconds);
     for (kx::SpriteRenderer* r : made->GetComponentsInChildren<kx::SpriteRenderer>())
       r->sortingOrder += point->renderingOffset * 5;
-    if (PlayerHPState* panel = HealthPanel()) panel->LinkWeapon(entry.slotKey, weapon);
+    if (PlayerHPState* panel = StageInterface::HealthPanel()) panel->LinkWeapon(entry.slotKey, weapon);
   }
   kx::GameObject* sample = core != nullptr ? core->objDroneSample.Get() : nullptr;
   for (DronePoint& point : dronePoint) {
@@ -249,7 +244,7 @@ void MechaBody::DeleteIngameWeapon(const std::string& slot) {
     if (const ResourceManager* rss = Core::RSS())
       if (kx::Ref<kx::GameObject> fx = rss->GetRSSObject("Prefabs\\Effect\\Not_Used\\FX_Destroyed_Weapon"))
         kx::Object::Instantiate(fx, weapon->transform()->position(), 0.0f, transform());
-    if (PlayerHPState* panel = HealthPanel()) panel->RespawnGageState();
+    if (PlayerHPState* panel = StageInterface::HealthPanel()) panel->RespawnGageState();
   }
   weapon->gameObject()->SetActive(false);
 }
@@ -266,7 +261,7 @@ void MechaBody::RunWeaponReturn(float step) {
     Weapon* weapon = connectWeaponList[i].Get();
     if (weapon == nullptr || weapon->gameObject()->activeSelf()) continue;
     connectWeaponTimer[i] -= step;
-    if (connectWeaponTimer[i] <= 0.0f) {
+    if (connectWeaponTimer[i] <= kCountdownSlack) {
       connectWeaponTimer[i] = kWeaponReturnSeconds;
       weapon->RespawnWeapon();
       weapon->gameObject()->SetActive(true);
@@ -326,8 +321,7 @@ kx::Routine MechaBody::HidingRoutine(float time) {
     wheel->ResetHidingValue();
   }
   hidingCheck = false;
-  if (SoundManager* sound = Core::SOUND())
-    if (GameUI* ui = GameUI::instance.Get()) sound->StopEffectSound(ui->source.Get());
+  if (SoundManager* sound = Core::SOUND()) sound->StopEffectSound(StageInterface::EffectSource());
 }
 
 void MechaBody::SetBodyInvisible(bool set) {

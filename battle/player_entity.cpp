@@ -4,10 +4,9 @@
 #include "battle/in_game_core.h"
 #include "battle/mecha_body.h"
 #include "battle/player_hp_state.h"
+#include "battle/stage_interface.h"
 #include "engine/core/transform.h"
-#include "engine/tween/tween_animation.h"
 #include "foundation/util_function.h"
-#include "stage_ui/game_ui.h"
 
 Mecha* PlayerEntity::BodyPart() const {
   const kx::GameObject* body = objBody.Get();
@@ -22,21 +21,9 @@ void PlayerEntity::MechaHitProgress() {
   totalHP = prevHP = hp;
   if (kx::GameObject* bar = objHUD.Get())
     if (HUDPack* pack = bar->GetComponent<HUDPack>()) pack->MakeDamageText(shown);
-  GameUI* ui = GameUI::instance.Get();
-  if (ui != nullptr) {
-    if (PlayerHPState* panel = ui->playerHPState.Get()) panel->CalcBodyHPState();
-    if (!ui->frameChange && body->GetMechaHPRate() <= kLowHealthRate) {
-      if (kx::GameObject* red = ui->objFrameRed.Get()) {
-        red->SetActive(true);
-        if (kx::TweenAnimation* tween = red->GetComponent<kx::TweenAnimation>()) {
-          tween->DOKill();
-          tween->DORestart();  // built anew after the kill
-        }
-      }
-      if (kx::GameObject* black = ui->objFrameBlack.Get()) black->SetActive(false);
-      ui->frameChange = true;
-    }
-  }
+  if (PlayerHPState* panel = StageInterface::HealthPanel()) panel->CalcBodyHPState();
+  if (!StageInterface::FrameChanged() && body->GetMechaHPRate() <= kLowHealthRate)
+    StageInterface::SwitchToRedFrame();
   if (totalHP <= 0) {
     if (kx::GameObject* effect = objDestroyEffct.Get())
       kx::Object::Instantiate(effect, body->transform()->position(), body->transform()->rotation());
@@ -50,7 +37,7 @@ void PlayerEntity::DestroyPlayer() {
     if (core->gameEnd) return;
     core->GameEnd();
   }
-  if (GameUI* ui = GameUI::instance.Get()) ui->GameFail();
+  StageInterface::GameFail();
   if (kx::GameObject* body = objBody.Get()) body->SetActive(false);
   if (kx::GameObject* wheel = objWheel.Get()) wheel->SetActive(false);
 }

@@ -7,6 +7,7 @@
 #include "battle/owned_tools.h"
 #include "battle/player.h"
 #include "battle/player_hp_state.h"
+#include "battle/stage_interface.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/debug.h"
 #include "engine/core/layer_mask.h"
@@ -14,8 +15,6 @@
 #include "foundation/core.h"
 #include "foundation/resource_manager.h"
 #include "foundation/util_function.h"
-#include "stage_ui/game_event_listner.h"
-#include "stage_ui/game_ui.h"
 #include "state/state_manager.h"
 
 KX_COMPONENT(Weapon, isDamageSharing, entityStatus, playStatus, originPos, originRot,
@@ -28,8 +27,7 @@ KX_COMPONENT(Weapon, isDamageSharing, entityStatus, playStatus, originPos, origi
 namespace {
 
 void RedrawWeaponGauges() {
-  if (GameUI* ui = GameUI::instance.Get())
-    if (PlayerHPState* panel = ui->playerHPState.Get()) panel->CalcWeaponHPState();
+  if (PlayerHPState* panel = StageInterface::HealthPanel()) panel->CalcWeaponHPState();
 }
 
 bool ShakesOnLoss(EWeaponType type) {
@@ -70,12 +68,7 @@ void Weapon::Awake() {
     for (std::size_t i = 0; i < transform()->childCount(); ++i)
       transform()->GetChild(i)->gameObject()->SetLayer(layer);
   }
-  spriteRenderers.clear();
-  originMat.clear();
-  for (kx::SpriteRenderer* r : GetComponentsInChildren<kx::SpriteRenderer>()) {
-    spriteRenderers.emplace_back(r);
-    originMat.push_back(r->material);
-  }
+  HitFlash::CollectRenderers(*this, spriteRenderers, originMat);
 }
 
 void Weapon::SetWeaponData(const WeaponData& data, std::int64_t tool, int level) {
@@ -158,8 +151,7 @@ void Weapon::TakeLoss(const DamageData& data, int loss, float slotAdd, bool firs
         !(core != nullptr && core->isTutorialScene) && !state->user.firstExample.weaponDestroy) {
       state->user.firstExample.weaponDestroy = true;
       state->PushUserState("weaponDestroy", true);
-      if (GameEventListner* events = GameEventListner::instance.Get())
-        events->AddEvent(EGameEventType::Dialogue, "Weapon_Break", 0);
+      StageInterface::RaiseDialogue("Weapon_Break");
     }
     if (firstTime && core != nullptr && ShakesOnLoss(levelUpData.eWeaponType))
       core->ShakingPlayerCamera();

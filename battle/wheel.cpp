@@ -7,6 +7,7 @@
 #include "battle/mecha_body.h"
 #include "battle/owned_tools.h"
 #include "battle/player_hp_state.h"
+#include "battle/stage_interface.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/debug.h"
 #include "engine/core/layer_mask.h"
@@ -21,8 +22,6 @@
 #include "foundation/sound_manager.h"
 #include "foundation/trail_particle.h"
 #include "foundation/util_function.h"
-#include "stage_ui/game_event_listner.h"
-#include "stage_ui/game_ui.h"
 #include "state/state_manager.h"
 
 KX_COMPONENT(Wheel, isDamageSharing, entityStatus, playStatus, originPos, originRot,
@@ -33,11 +32,6 @@ KX_COMPONENT(Wheel, isDamageSharing, entityStatus, playStatus, originPos, origin
              isFlashing, flashSpeed, moveSpeedRatio, isRespawn, addRespawnTime, nowLevel);
 
 namespace {
-
-PlayerHPState* HealthPanel() {
-  GameUI* ui = GameUI::instance.Get();
-  return ui != nullptr ? ui->playerHPState.Get() : nullptr;
-}
 
 float StickForce() {
   const Joystick* stick = Joystick::instance.Get();
@@ -106,12 +100,7 @@ void Wheel::Awake() {
   kx::AudioSource* audio = sound->AddComponent<kx::AudioSource>();
   audio->playOnAwake = false;
   moveAudio = audio;
-  spriteRenderers.clear();
-  originMat.clear();
-  for (kx::SpriteRenderer* r : GetComponentsInChildren<kx::SpriteRenderer>()) {
-    spriteRenderers.emplace_back(r);
-    originMat.push_back(r->material);
-  }
+  HitFlash::CollectRenderers(*this, spriteRenderers, originMat);
   originLayer = gameObject()->layer();
 }
 
@@ -180,7 +169,7 @@ float Wheel::GetMechaHP() { return Mecha::GetMechaHP(); }
 void Wheel::ResetMechaHP() {
   entityStatus.HP = UtilFunction::TruncToInt(levelUpData.healthPoint);
   Mecha::ResetMechaHP();
-  if (PlayerHPState* panel = HealthPanel()) panel->CalcWheelHPState();
+  if (PlayerHPState* panel = StageInterface::HealthPanel()) panel->CalcWheelHPState();
 }
 
 void Wheel::SetEntityStatus(const EntityStatus& status) {
@@ -206,7 +195,7 @@ void Wheel::TakeLoss(const DamageData& data, float loss, float slotAdd, bool fir
   if (eOwner == EOwner::AI && !data.slotId.empty())
     if (InGameCore* core = InGameCore::instance.Get()) core->weaponDamageSum[data.slotId] += slotAdd;
   playStatus.UseHP -= loss;
-  PlayerHPState* panel = HealthPanel();
+  PlayerHPState* panel = StageInterface::HealthPanel();
   if (playStatus.UseHP <= 0 && eOwner == EOwner::Player && !isRespawn) {
     isRespawn = true;
     moveSpeedRatio = kDestroyedSpeedRatio;
@@ -218,8 +207,7 @@ void Wheel::TakeLoss(const DamageData& data, float loss, float slotAdd, bool fir
     if (firstTime && state != nullptr && !state->user.firstExample.wheelDestroy) {
       state->user.firstExample.wheelDestroy = true;
       state->PushUserState("wheelDestroy", true);
-      if (GameEventListner* events = GameEventListner::instance.Get())
-        events->AddEvent(EGameEventType::Dialogue, "Wheel_Break", 0);
+      StageInterface::RaiseDialogue("Wheel_Break");
     }
     if (panel != nullptr) panel->WheelUpGage();
   }
@@ -311,10 +299,10 @@ void Wheel::FixedUpdate() {
   if (!trailEffectKey.empty() && force > 0) LeaveTrails();
   if (isRespawn) {
     addRespawnTime += kx::Time::fixedDeltaTime();
-    if (addRespawnTime >= kReturnSeconds) {
+    if (addRespawnTime >= kReturnSeconds - kCountdownSlack) {
       addRespawnTime = 0;
       moveSpeedRatio = 1;
-      if (PlayerHPState* panel = HealthPanel()) panel->StopGage();
+      if (PlayerHPState* panel = StageInterface::HealthPanel()) panel->StopGage();
       ResetMechaHP();
       isRespawn = false;
     }

@@ -12,7 +12,22 @@
 #include <string>
 #include <vector>
 
+#include "battle/collider_bridge.h"
+#include "battle/connect_point.h"
+#include "battle/mecha_body.h"
+#include "battle/weapon.h"
+#include "battle/weapon_hp_linker.h"
+#include "battle/weapon_system.h"
+#include "battle/wheel.h"
+#include "battle/wheel_system.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/material.h"
 #include "engine/io/resources.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/physics/fixed_joint_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "foundation/template_loader.h"
+#include "tests/support/harness.h"
 #include "foundation/resource_manager.h"
 #include "foundation/util_function.h"
 
@@ -587,6 +602,129 @@ TEST(ContentErrors, BadTablesAreReportedAndLoadingGoesOn) {
   // The rows before the bad one are in; the tables after a bad one load normally.
   EXPECT_NE(rss.GetQuestData("DQ_Same_1"), nullptr);
   EXPECT_NE(rss.GetShopItem("Challenge"), nullptr);
+}
+
+// The part templates every stat row names: they build, carry their row's code, and agree on
+// their keys (weapon slots with the health panel, wheel points with every wheel unit).
+class PartTemplates : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kx::Resources::SetRoot({});
+    ASSERT_TRUE(rss.LoadAll());
+  }
+  /// The connect keys below the first `System` component's object of a template.
+  template <class System>
+  static std::set<std::string> KeysUnder(const kx::GameObject& root) {
+    std::set<std::string> keys;
+    const System* system = root.GetComponentInChildren<System>(true);
+    if (system == nullptr) return keys;
+    for (const ConnectPoint* p : system->template GetComponentsInChildren<ConnectPoint>(true))
+      keys.insert(p->connectKey);
+    return keys;
+  }
+
+  kx::test::Harness h;
+  ResourceManager rss;
+};
+
+TEST_F(PartTemplates, EveryRowsTemplateBuildsAndCarriesItsCode) {
+  struct Side {
+    const BodyDataInfo& bodies;
+    const WheelDataInfo& wheels;
+    const WeaponDataInfo& weapons;
+    EOwner owner;
+  };
+  const Side sides[] = {{rss.bodyDataInfo, rss.wheelDataInfo, rss.weaponDataInfo, EOwner::Player},
+                        {rss.enemyBodyDatgaInfo, rss.enemyWheelDataInfo, rss.enemyWeaponDataInfo,
+                         EOwner::AI}};
+  for (const Side& side : sides) {
+    EXPECT_EQ(side.bodies.bodyDataList.size(), 24u);
+    for (const BodyData& row : side.bodies.bodyDataList) {
+      kx::Ref<kx::GameObject> t = TemplateLoader::Load(row.objPrefab);
+      ASSERT_TRUE(t) << row.objPrefab;
+      const MechaBody* body = t->GetComponent<MechaBody>();
+      ASSERT_NE(body, nullptr) << row.objPrefab;
+      EXPECT_EQ(body->bodyData.itemCode, row.itemCode);
+      EXPECT_EQ(body->eOwner, side.owner) << row.objPrefab;
+      EXPECT_NE(t->GetComponent<kx::SpriteRenderer>(), nullptr) << row.objPrefab;
+      EXPECT_EQ(side.owner == EOwner::Player, !body->dronePoint.empty()) << row.objPrefab;
+      for (const DronePoint& point : body->dronePoint)
+        EXPECT_TRUE(point.objDronePoint) << row.objPrefab;
+    }
+    EXPECT_EQ(side.wheels.wheelDataList.size(), 24u);
+    for (const WheelData& row : side.wheels.wheelDataList) {
+      kx::Ref<kx::GameObject> t = TemplateLoader::Load(row.objPrefab);
+      ASSERT_TRUE(t) << row.objPrefab;
+      const Wheel* wheel = t->GetComponent<Wheel>();
+      ASSERT_NE(wheel, nullptr) << row.objPrefab;
+      EXPECT_EQ(wheel->wheelData.itemCode, row.itemCode);
+      EXPECT_EQ(wheel->eOwner, side.owner) << row.objPrefab;
+      EXPECT_NE(t->GetComponent<kx::Rigidbody2D>(), nullptr) << row.objPrefab;
+      EXPECT_EQ(side.owner == EOwner::AI, t->GetComponent<kx::NavAgent>() != nullptr)
+          << row.objPrefab;
+      const auto bridges = t->GetComponentsInChildren<ColliderBridge>(true);
+      EXPECT_FALSE(bridges.empty()) << row.objPrefab;
+      for (const ColliderBridge* b : bridges) {
+        EXPECT_NE(b->GetComponent<kx::FixedJoint2D>(), nullptr) << row.objPrefab;
+        EXPECT_NE(b->GetComponent<kx::Rigidbody2D>(), nullptr) << row.objPrefab;
+      }
+      EXPECT_EQ(wheel->objTrailPoint.size(), bridges.size()) << row.objPrefab;
+      EXPECT_TRUE(TemplateLoader::Load("Prefabs/Effect/Trail/" + wheel->trailEffectKey))
+          << wheel->trailEffectKey;
+      for (const kx::Animator* a : t->GetComponentsInChildren<kx::Animator>(true)) {
+        const std::string doc = kx::Resources::ReadText("animators/" + a->controller + ".json")
+                                    .value_or("");
+        EXPECT_NE(doc.find("\"Move\""), std::string::npos) << a->controller;
+      }
+    }
+    EXPECT_EQ(side.weapons.weaponDataList.size(), 48u);
+    for (const WeaponData& row : side.weapons.weaponDataList) {
+      kx::Ref<kx::GameObject> t = TemplateLoader::Load(row.objPrefab);
+      ASSERT_TRUE(t) << row.objPrefab;
+      const Weapon* weapon = t->GetComponent<Weapon>();
+      ASSERT_NE(weapon, nullptr) << row.objPrefab;
+      EXPECT_EQ(weapon->weaponData.itemCode, row.itemCode);
+      EXPECT_EQ(weapon->eOwner, side.owner) << row.objPrefab;
+      EXPECT_TRUE(weapon->objMuzzlePoint) << row.objPrefab;
+    }
+  }
+}
+
+TEST_F(PartTemplates, BodiesCarryEveryWheelKeyAndOnlySlotsThePanelShows) {
+  kx::Ref<kx::GameObject> panel = TemplateLoader::Load("Prefabs/UI/HUD/PlayerHPState");
+  ASSERT_TRUE(panel);
+  std::set<std::string> panelKeys;
+  for (const WeaponHPLinker* l : panel->GetComponentsInChildren<WeaponHPLinker>(true))
+    panelKeys.insert(l->key);
+  std::set<std::string> wheelKeys;
+  for (const WheelData& row : rss.wheelDataInfo.wheelDataList) {
+    kx::Ref<kx::GameObject> t = TemplateLoader::Load(row.objPrefab);
+    ASSERT_TRUE(t) << row.objPrefab;
+    for (const ConnectPoint* p : t->GetComponentsInChildren<ConnectPoint>(true))
+      wheelKeys.insert(p->connectKey);
+  }
+  EXPECT_FALSE(wheelKeys.empty());
+  for (const BodyDataInfo* bodies : {&rss.bodyDataInfo, &rss.enemyBodyDatgaInfo}) {
+    for (const BodyData& row : bodies->bodyDataList) {
+      kx::Ref<kx::GameObject> t = TemplateLoader::Load(row.objPrefab);
+      ASSERT_TRUE(t) << row.objPrefab;
+      const std::set<std::string> slots = KeysUnder<WeaponSystem>(*t);
+      EXPECT_TRUE(slots.contains("C")) << row.objPrefab << ": the starter kit mounts on \"C\"";
+      for (const std::string& key : slots)
+        EXPECT_TRUE(panelKeys.contains(key)) << row.objPrefab << " slot " << key;
+      const std::set<std::string> points = KeysUnder<WheelSystem>(*t);
+      for (const std::string& key : wheelKeys)
+        EXPECT_TRUE(points.contains(key)) << row.objPrefab << " lacks wheel point " << key;
+    }
+  }
+}
+
+TEST_F(PartTemplates, ThePartMaterialsExposeWhatTheRendererReads) {
+  EXPECT_TRUE(kx::Material::Load("Flash").HasProperty("_FlashAmount"));
+  const kx::Material hidden = kx::Material::Load("Invisible");
+  ASSERT_TRUE(hidden.HasProperty("_Alpha"));
+  EXPECT_GT(hidden.GetFloat("_Alpha"), 0.0f);
+  EXPECT_LT(hidden.GetFloat("_Alpha"), 1.0f);
 }
 
 }  // namespace
