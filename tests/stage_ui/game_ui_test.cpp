@@ -42,7 +42,7 @@ bool Logged(const GameUI& ui, const std::string& call) {
   return std::find(ui.callLog.begin(), ui.callLog.end(), call) != ui.callLog.end();
 }
 
-class StageInterface : public boot_test::BootTest {
+class StageUiStandIn : public boot_test::BootTest {
  protected:
   void SetUp() override {
     BootTest::SetUp();
@@ -60,12 +60,12 @@ class StageInterface : public boot_test::BootTest {
 
 }  // namespace
 
-TEST_F(StageInterface, TheFirstInterfaceCreatedKeepsTheInstance) {
+TEST_F(StageUiStandIn, TheFirstInterfaceCreatedKeepsTheInstance) {
   kx::GameObject::Create("Second")->AddComponent<GameUI>();
   EXPECT_EQ(GameUI::instance.Get(), ui);
 }
 
-TEST_F(StageInterface, TreasureAndBossItemPopUpsPauseAndCloseAtOnce) {
+TEST_F(StageUiStandIn, TreasureAndBossItemPopUpsPauseAndCloseAtOnce) {
   kx::GameObject* box = kx::GameObject::Create("TreasureBox");
   ui->objTreasureOpen = kx::GameObject::Create("TreasureOpen");
   ui->TreasureOpen(box);
@@ -86,7 +86,7 @@ TEST_F(StageInterface, TreasureAndBossItemPopUpsPauseAndCloseAtOnce) {
   EXPECT_EQ(kx::Time::timeScale(), 1.0f);
 }
 
-TEST_F(StageInterface, TheRepairPopUpRepairsOrReportsNoAdvertByPolicy) {
+TEST_F(StageUiStandIn, TheRepairPopUpRepairsOrReportsNoAdvertByPolicy) {
   kx::GameObject* panelObj = kx::Object::Instantiate("Prefabs/UI/HUD/PlayerHPState");
   ASSERT_NE(panelObj, nullptr);
   ui->playerHPState = panelObj->GetComponent<PlayerHPState>();
@@ -118,7 +118,7 @@ TEST_F(StageInterface, TheRepairPopUpRepairsOrReportsNoAdvertByPolicy) {
   EXPECT_EQ(kx::Time::timeScale(), 1.0f);
 }
 
-TEST_F(StageInterface, TheWorldMapTravelsToThePolicysPortalOrStaysOpenOnTheOwnOne) {
+TEST_F(StageUiStandIn, TheWorldMapTravelsToThePolicysPortalOrStaysOpenOnTheOwnOne) {
   struct Case {
     int standingOn;
     int chosen;
@@ -136,7 +136,7 @@ TEST_F(StageInterface, TheWorldMapTravelsToThePolicysPortalOrStaysOpenOnTheOwnOn
   }
 }
 
-TEST_F(StageInterface, TheBossWarningHidesThreeSecondsLaterAndTilesReportReady) {
+TEST_F(StageUiStandIn, TheBossWarningHidesThreeSecondsLaterAndTilesReportReady) {
   ui->objWarningBox = kx::GameObject::Create("WarningBox");
   ui->objWarningBox->SetActive(false);
   ui->ViewBossWarning();
@@ -152,7 +152,7 @@ TEST_F(StageInterface, TheBossWarningHidesThreeSecondsLaterAndTilesReportReady) 
   EXPECT_TRUE(harness->HasLine("Func_Tile & Portal & Zone Init Complete"));
 }
 
-TEST_F(StageInterface, TheHudShowsTimerNutsExperienceAndKills) {
+TEST_F(StageUiStandIn, TheHudShowsTimerNutsExperienceAndKills) {
   ui->uiTimer = MakeText("Timer");
   ui->uiNut = MakeText("Nut");
   ui->uiExp = MakeText("Exp");
@@ -180,7 +180,7 @@ TEST_F(StageInterface, TheHudShowsTimerNutsExperienceAndKills) {
   EXPECT_TRUE(Core::STATE()->isStageClear);
 }
 
-TEST_F(StageInterface, AGameEventIsRecordedUnderTheZoneAndPlaysOnce) {
+TEST_F(StageUiStandIn, AGameEventIsRecordedUnderTheZoneAndPlaysOnce) {
   ui->nowZoneKey = "Chapter_1_1";
   StateManager* state = Core::STATE();
   events->AddEvent(EGameEventType::Dialogue, "BossAppear", 0.0f);
@@ -200,7 +200,7 @@ TEST_F(StageInterface, AGameEventIsRecordedUnderTheZoneAndPlaysOnce) {
   EXPECT_FALSE(core->gamePopupState);
 }
 
-TEST(StageInterfaceTemplate, BuildsWithItsHudPanelsAndPopUps) {
+TEST(StageUiTemplate, BuildsWithItsHudPanelsAndPopUps) {
   kx::test::Harness harness;
   kx::GameObject* obj = kx::Object::Instantiate("Prefabs/UI/Stage/GameUI");
   ASSERT_NE(obj, nullptr);
