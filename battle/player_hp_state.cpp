@@ -118,8 +118,7 @@ void PlayerHPState::WheelUpGage() {
   wheelRefill_ = StartRoutine(WheelUpGageRoutine());
 }
 
-kx::Routine PlayerHPState::WheelUpGageRoutine() {
-  kx::Ref<kx::Image> image = uiWheel;
+kx::Routine PlayerHPState::RefillGauge(kx::Ref<kx::Image> image) {
   if (!image) co_return;
   image->color = kRefillGray;
   float t = 0.0f;
@@ -129,6 +128,10 @@ kx::Routine PlayerHPState::WheelUpGageRoutine() {
     co_await kx::NextFrame{};
   }
   if (image) image->color = kx::Color::white();
+}
+
+kx::Routine PlayerHPState::WheelUpGageRoutine() {
+  co_await RefillGauge(uiWheel);
 }
 
 void PlayerHPState::StopGage() {

@@ -72,6 +72,9 @@ class PlayerHPState final : public kx::Component {
   /// Ends a running wheel refill and colours the wheel gauge white.
   void StopGage();
 
+  /// One gauge's refill: gray, fill t / 7 each frame while t <= 7 s, then white.
+  static kx::Routine RefillGauge(kx::Ref<kx::Image> image);
+
  protected:
   void Awake() override;
 

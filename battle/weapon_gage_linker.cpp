@@ -19,16 +19,7 @@ void WeaponGageLinker::UpGage() {
 }
 
 kx::Routine WeaponGageLinker::UpGageRoutine() {
-  kx::Ref<kx::Image> image = gameObject()->GetComponent<kx::Image>();
-  if (!image) co_return;
-  image->color = PlayerHPState::kRefillGray;
-  float t = 0.0f;
-  while (t <= PlayerHPState::kRefillSeconds) {
-    if (image) image->SetFillAmount(t / PlayerHPState::kRefillSeconds);
-    t += kx::Time::deltaTime();
-    co_await kx::NextFrame{};
-  }
-  if (image) image->color = kx::Color::white();
+  co_await PlayerHPState::RefillGauge(gameObject()->GetComponent<kx::Image>());
   if (!parent) parent = gameObject()->GetComponentInParent<PlayerHPState>();
   if (parent) parent->gageCheck[key] = false;
 }

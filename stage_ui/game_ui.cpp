@@ -9,6 +9,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/text/format.h"
+#include "engine/ui/persistent_call.h"
 #include "foundation/core.h"
 #include "foundation/game_engine.h"
 #include "foundation/joystick.h"

@@ -19,7 +19,4 @@ struct PlayingGetItem {
   std::unordered_map<std::string, std::int64_t> dicGetItemsCode;
   /// The codes in the order first gained.
   std::vector<std::string> getItemCode;
-
-  /// Adds `parts` of `code`, listing the code on its first gain.
-  void AddItem(const std::string& code, std::int64_t parts);
 };

@@ -192,6 +192,7 @@ TEST_F(FloatingBars, ABarSitsOnItsTargetOnScreen) {
 TEST_F(FloatingBars, DamageNumbersComeFromThePoolAndGoBackWhenTheirAnimationEnds) {
   HUDPack* bar = hud->GetPlayerHUDPack()->GetComponent<HUDPack>();
   kx::GameObject* target = kx::GameObject::Create("Player");
+  target->transform()->SetPosition({2.0f, 1.5f, 0.0f});  // off the screen's centre
   bar->SetSteeringTarget(target);
   auto& pool = KxUIObjectPoolManager::instance->Pools.at(bar->damageEffect)->ObjectPool;
   const std::size_t idle = pool.size();
@@ -207,6 +208,9 @@ TEST_F(FloatingBars, DamageNumbersComeFromThePoolAndGoBackWhenTheirAnimationEnds
     kx::GameObject* number = out.back().Get();
     EXPECT_EQ(number->GetComponent<DamageText>()->uiDamage->text, c.shown) << c.damage;
     EXPECT_EQ(number->transform()->parent(), bar->transform());
+    // It pops up where the bar sits on its target, not offset by the bar's own place.
+    EXPECT_NEAR(number->transform()->position().x, bar->transform()->position().x, 0.5f);
+    EXPECT_NEAR(number->transform()->position().y, bar->transform()->position().y, 0.5f);
   }
   EXPECT_EQ(pool.size(), idle - 3);
   harness->Step(90);  // 1.5 s: every pop-up animation has ended

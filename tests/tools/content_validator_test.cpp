@@ -519,6 +519,64 @@ TEST_F(Content, DialogueKeysAndSpeakersExist) {
     }
 }
 
+// Every component of `type` in a template document (an object tree), with its JSON.
+void CollectComponents(const nlohmann::json& object, const std::string& type,
+                       std::vector<nlohmann::json>* out) {
+  if (object.contains("components"))
+    for (const auto& component : object["components"])
+      if (component.value("type", "") == type) out->push_back(component);
+  if (object.contains("children"))
+    for (const auto& child : object["children"]) CollectComponents(child, type, out);
+}
+
+// The keys a template's components of `type` carry in `field`, or nothing when the template
+// is missing (the template tests report that).
+std::set<std::string> TemplateKeys(const std::string& templatePath, const std::string& type,
+                                   const std::string& field, const std::string& under = "") {
+  std::ifstream in(kx::Resources::Root() / "prefabs" / (templatePath + ".json"));
+  std::set<std::string> keys;
+  if (!in) return keys;
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (!doc.contains("object")) return keys;
+  std::vector<nlohmann::json> roots{doc["object"]};
+  if (!under.empty()) {
+    // Only the points below an object that carries `under` (the body's weapon index).
+    roots.clear();
+    std::vector<const nlohmann::json*> stack{&doc["object"]};
+    while (!stack.empty()) {
+      const nlohmann::json* node = stack.back();
+      stack.pop_back();
+      std::vector<nlohmann::json> own;
+      CollectComponents({{"components", node->value("components", nlohmann::json::array())}}, under,
+                        &own);
+      if (!own.empty()) roots.push_back(*node);
+      if (node->contains("children"))
+        for (const auto& child : (*node)["children"]) stack.push_back(&child);
+    }
+  }
+  for (const auto& root : roots) {
+    std::vector<nlohmann::json> found;
+    CollectComponents(root, type, &found);
+    for (const auto& component : found) keys.insert(component.value(field, ""));
+  }
+  return keys;
+}
+
+// The player's health panel has a slot panel and a gauge for every weapon point of every
+// player body, so no mounted weapon goes without its gauge.
+TEST_F(Content, TheHealthPanelCoversEverySlotKeyOfThePlayersBodies) {
+  const std::string panel = "Prefabs/UI/HUD/PlayerHPState";
+  const std::set<std::string> panels = TemplateKeys(panel, "WeaponHPLinker", "key");
+  const std::set<std::string> gauges = TemplateKeys(panel, "WeaponGageLinker", "key");
+  const std::set<std::string> scheme = {"C", "B1L1", "F1L1", "B1R1", "F1R1"};
+  EXPECT_EQ(panels, scheme);
+  EXPECT_EQ(gauges, scheme);
+  for (const BodyData& row : rss_->bodyDataInfo.bodyDataList)
+    for (const std::string& key :
+         TemplateKeys(row.objPrefab, "ConnectPoint", "connectKey", "WeaponSystem"))
+      EXPECT_TRUE(panels.contains(key)) << row.objPrefab << " slot " << key;
+}
+
 // A content folder with broken tables: loading reports each with its file and path, and goes on.
 TEST(ContentErrors, BadTablesAreReportedAndLoadingGoesOn) {
   kx::Resources::SetRoot(KXM_TEST_DATA_DIR "/bad_tables");
