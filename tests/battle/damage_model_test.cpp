@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/collider_bridge.h"
+#include "engine/render/camera.h"
+#include "engine/tween/tween_animation.h"
 #include "foundation/util_function.h"
 #include "tests/battle/machine_fixture.h"
 
@@ -164,6 +166,42 @@ TEST_F(DamageModel, AnEnemyWeaponShotToZeroStaysSilentAfterReuse) {
   EXPECT_TRUE(w->isRespawn);
   EXPECT_FLOAT_EQ(w->GetMechaHP(), static_cast<float>(w->entityStatus.HP));
   EXPECT_TRUE(w->gameObject()->activeSelf());
+}
+
+// Slot and wheel-point keys are checked by the validator; a mismatch at run time skips that
+// part with a line and the machine is still built.
+TEST_F(DamageModel, AKeyTheBodyLacksSkipsThatPartWithALogLine) {
+  Machine odd = AssemblePlayer("BD_KMD_02_001", "WH_KMD_001",
+                               {Slot("C", "WP_KMD_001"), Slot("F1R1", "WP_KMD_002")});
+  ASSERT_EQ(odd.weapons.size(), 1u);
+  EXPECT_EQ(odd.weapons[0]->weaponSlot, "C");
+  EXPECT_TRUE(h->HasLine("WeaponSystem.GetPoint: no point \"F1R1\""));
+  ConnectPoint* own = odd.wheel->connectPoints[0].Get();
+  own->connectKey = "Nowhere";
+  const kx::Vector3 before = own->transform()->position();
+  odd.wheel->SetBody(odd.body->gameObject());
+  EXPECT_TRUE(h->HasLine("WheelSystem.GetPoint: no point \"Nowhere\""));
+  EXPECT_EQ(own->transform()->position(), before);
+}
+
+// A missile weapon's loss shakes the player camera on either side, once per running shake.
+TEST_F(DamageModel, AMissileWeaponsLossShakesThePlayerCamera) {
+  kx::GameObject* rig = kx::GameObject::Create("CameraRig");
+  kx::TweenAnimation* shake = rig->AddComponent<kx::TweenAnimation>();
+  shake->animationType = kx::TweenAnimationType::ShakePosition;
+  shake->duration = 0.2f;
+  shake->autoPlay = false;
+  kx::GameObject* cam = kx::GameObject::Create("PlayerCamera");
+  cam->transform()->SetParent(rig->transform());
+  stage->playerCamera = cam->AddComponent<kx::Camera>();
+  h->Step();
+  Machine missiles = AssembleEnemy("BD_IMT_02_001", "WH_IMT_001", {"WP_IMT_004"});
+  missiles.weapons[0]->Hit(Packet(100000, 0, 0, 100), 1);
+  EXPECT_TRUE(stage->shakeCam);
+  Seconds(0.5f);
+  EXPECT_FALSE(stage->shakeCam);
+  enemy.weapons[0]->Hit(Packet(100000, 0, 0, 100), 1);  // a pistol: no shake
+  EXPECT_FALSE(stage->shakeCam);
 }
 
 TEST(MechaRate, AMaximumOfZeroReadsAsEmpty) {
