@@ -27,14 +27,16 @@ void HitFlash::CollectRenderers(const kx::Component& part,
   renderers.clear();
   materials.clear();
   const kx::GameObject* top = part.gameObject();
-  for (kx::SpriteRenderer* r : part.GetComponentsInChildren<kx::SpriteRenderer>(true)) {
-    bool on = true;
-    for (const kx::GameObject* o = r->gameObject(); on && o != nullptr;
-         o = o->transform()->parent() ? o->transform()->parent()->gameObject() : nullptr) {
-      on = o->activeSelf();
-      if (o == top) break;
+  // Switched on from the renderer's object up to the part's own.
+  const auto switchedOn = [top](const kx::Transform* t) {
+    for (; t != nullptr; t = t->parent()) {
+      if (!t->gameObject()->activeSelf()) return false;
+      if (t->gameObject() == top) return true;
     }
-    if (!on) continue;
+    return true;
+  };
+  for (kx::SpriteRenderer* r : part.GetComponentsInChildren<kx::SpriteRenderer>(true)) {
+    if (!switchedOn(r->transform())) continue;
     renderers.emplace_back(r);
     materials.push_back(r->material);
   }
