@@ -13,6 +13,7 @@ import json
 import os
 from fractions import Fraction
 
+from game_layers import ENEMY_TARGET_MASK, PLAYER_TARGET_MASK
 from content_text import (BOSS_NAMES, BRAND_TEXT, CHAPTER_THEMES, DIALOGUES, GENERAL_TEXT,
                           LOCAL_TEXT, SHOP_TEXT, SPEAKERS, STAGE_QUEST_TEXT, QUEST_TEXT, TIPS,
                           TYPE_NAMES, WHEEL_NAMES, BODY_NAMES, TOOL_KIND_NAMES, ITEM_TEXT,
@@ -260,8 +261,8 @@ def weapon_data(brand, serial, enemy):
         "tracerKey": "Tracer_Bullet" if wtype in (0, 1, 2) else "",
         "projectileSpeed": ps, "explosionRange": f4(ex * (1 + 0.05 * (g - 1))),
         "bodyDamage": bd, "weaponDamage": wd, "wheelDamage": whd, "eToolType": tool,
-        # Player weapons hit enemy parts (layers 10-12), enemy weapons the player's (7-9).
-        "targetMask": (7 << 10) if not enemy else (7 << 7),
+        # Rays see the other side's parts (bodies included) and the walls, never "Invisible".
+        "targetMask": ENEMY_TARGET_MASK if enemy else PLAYER_TARGET_MASK,
     }
 
 
@@ -841,15 +842,21 @@ def build():
     return files
 
 
-def main():
+def run_generator(build_files, doc):
+    """The command line every content generator shares: build the files, write them under
+    --out (data/ by default) in a fixed order."""
     here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(here, "..", "data"))
     args = parser.parse_args()
-    files = build()
+    files = build_files()
     for rel in sorted(files):
         write_json(args.out, rel, files[rel])
     print(f"wrote {len(files)} files under {os.path.normpath(args.out)}")
+
+
+def main():
+    run_generator(build, __doc__)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 // "Flash", "Invisible", ...) and float properties such as "_FlashAmount". A value: assigning a
 // material to a renderer copies it, so changing one renderer's float never changes another's.
 // Documents give a material as its name ("Flash") or as { "name": "Flash", "floats": {...} }.
+// A material with the float "_Alpha" draws its sprites that see-through (0 clear, 1 solid).
 
 #include <map>
 #include <string>
@@ -28,6 +29,10 @@ struct Material {
   bool HasProperty(std::string_view property) const { return floats.contains(property); }
 
   bool operator==(const Material&) const = default;
+
+  /// The material document data/materials/<name>.json; Material(name), logged, when it is
+  /// missing or broken.
+  static Material Load(std::string_view name);
 };
 
 inline void to_json(nlohmann::json& j, const Material& m) {

@@ -35,6 +35,7 @@ void SpriteRenderer::SubmitDraws(DrawList& list, const DrawContext& /*context*/)
   s.flipX = flipX;
   s.flipY = flipY;
   s.flashAmount = material.GetFloat("_FlashAmount");
+  if (material.HasProperty("_Alpha")) s.color.a *= material.GetFloat("_Alpha");
   if (const SortingGroup* group = sortingGroup()) {
     s.sortingLayer = SortingLayers::Rank(group->sortingLayerName);
     s.sortingOrder = group->sortingOrder;

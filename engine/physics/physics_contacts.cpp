@@ -46,6 +46,14 @@ bool PhysicsWorld::Callbacks::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
   return true;
 }
 
+void PhysicsWorld::Callbacks::PreSolve(b2Contact* contact, const b2Manifold* /*oldManifold*/) {
+  // Contact-only pairs are reported (Begin/End still fire) but never resolved.
+  const Collider2D* ca = ColliderOf(contact->GetFixtureA());
+  const Collider2D* cb = ColliderOf(contact->GetFixtureB());
+  if (PhysicsSettings::LayersContactOnly(ca->gameObject()->layer(), cb->gameObject()->layer()))
+    contact->SetEnabled(false);
+}
+
 void PhysicsWorld::Callbacks::SayGoodbye(b2Joint* joint) {
   auto* j = reinterpret_cast<FixedJoint2D*>(joint->GetUserData().pointer);
   if (j != nullptr) world.ForgetJoint(*j);

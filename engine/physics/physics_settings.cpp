@@ -39,14 +39,32 @@ int LayerOf(const nlohmann::json& j) {
   return n;
 }
 
-void SetPair(PhysicsSettings::Values& v, int a, int b, bool collide) {
+void SetBit(std::array<std::uint32_t, 32>& table, int a, int b, bool on) {
   const auto ua = static_cast<unsigned>(a), ub = static_cast<unsigned>(b);
-  if (collide) {
-    v.collides[ua] |= 1u << ub;
-    v.collides[ub] |= 1u << ua;
+  if (on) {
+    table[ua] |= 1u << ub;
+    table[ub] |= 1u << ua;
   } else {
-    v.collides[ua] &= ~(1u << ub);
-    v.collides[ub] &= ~(1u << ua);
+    table[ua] &= ~(1u << ub);
+    table[ub] &= ~(1u << ua);
+  }
+}
+
+void SetPair(PhysicsSettings::Values& v, int a, int b, bool collide) {
+  SetBit(v.collides, a, b, collide);
+}
+
+/// Reads a list of [layer, layer] pairs at `key` and hands each to `apply`.
+template <class Apply>
+void ReadPairs(const nlohmann::json& doc, const char* key, Apply apply) {
+  if (!doc.contains(key)) return;
+  const nlohmann::json& list = doc[key];
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const nlohmann::json& pair = list[i];
+    if (!pair.is_array() || pair.size() != 2)
+      throw std::runtime_error(std::string("/") + key + "/" + std::to_string(i) +
+                               ": expected [layer, layer]");
+    apply(LayerOf(pair[0]), LayerOf(pair[1]));
   }
 }
 
@@ -67,15 +85,8 @@ void Load(Store& s) {
     v.queriesHitTriggers = doc.value("queriesHitTriggers", v.queriesHitTriggers);
     v.queriesStartInColliders = doc.value("queriesStartInColliders", v.queriesStartInColliders);
     v.autoSyncTransforms = doc.value("autoSyncTransforms", v.autoSyncTransforms);
-    if (doc.contains("ignore")) {
-      const nlohmann::json& list = doc["ignore"];
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        const nlohmann::json& pair = list[i];
-        if (!pair.is_array() || pair.size() != 2)
-          throw std::runtime_error("/ignore/" + std::to_string(i) + ": expected [layer, layer]");
-        SetPair(v, LayerOf(pair[0]), LayerOf(pair[1]), false);
-      }
-    }
+    ReadPairs(doc, "ignore", [&v](int a, int b) { SetPair(v, a, b, false); });
+    ReadPairs(doc, "contactOnly", [&v](int a, int b) { SetBit(v.contactOnly, a, b, true); });
     s.values = v;
   } catch (const std::exception& e) {
     Debug::LogError(std::string(kSettingsFile) + ": " + e.what());

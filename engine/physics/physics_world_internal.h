@@ -89,6 +89,7 @@ struct PhysicsWorld::Callbacks final : public b2ContactListener,
 
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override;
   void BeginContact(b2Contact* contact) override { Record(contact, RawEvent::Begin); }
+  void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
   void EndContact(b2Contact* contact) override {
     if (!world.suppressEnds_) Record(contact, RawEvent::End);
   }

@@ -21,6 +21,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "tests/support/harness.h"
+#include "tests/support/scratch_content.h"
 
 namespace {
 
@@ -224,17 +225,17 @@ TEST(PhysicsLayers, LayerTableDecidesWhichPairsTouch) {
     bool ignore;
     bool touch;
   };
-  const Case cases[] = {{8, 8, false, true},
-                        {8, 9, false, true},
-                        {8, 9, true, false},
-                        {9, 8, true, false},
-                        {8, 8, true, false}};
+  const Case cases[] = {{25, 25, false, true},
+                        {25, 26, false, true},
+                        {25, 26, true, false},
+                        {26, 25, true, false},
+                        {25, 25, true, false}};
   for (const Case& k : cases) {
     kx::test::Harness local;
     local.SetFrameSeconds(0.02);
     kx::PhysicsSettings::Reload();
     Journal().clear();
-    if (k.ignore) Physics2D::IgnoreLayerCollision(8, k.layerA == k.layerB ? 8 : 9);
+    if (k.ignore) Physics2D::IgnoreLayerCollision(25, k.layerA == k.layerB ? 25 : 26);
     GameObject* a = Make("A", {-1, 0}, k.layerA);
     AddBody(a, RigidbodyType2D::Dynamic, {5, 0});
     AddCircle(a, 0.5f);
@@ -253,17 +254,48 @@ TEST(PhysicsLayers, LayerTableDecidesWhichPairsTouch) {
   kx::PhysicsSettings::Reload();
 }
 
+// A contact-only pair is reported like any contact, but nothing is pushed: a dashing machine
+// strikes what it drives through.
+TEST(PhysicsLayers, ContactOnlyPairsReportWithoutPushing) {
+  kx::test::ScratchContent content;
+  content.Write("project/physics.json", R"({ "gravity": [0, 0], "contactOnly": [[25, 26]] })");
+  kx::PhysicsSettings::Reload();
+  {
+    kx::test::Harness local;
+    local.SetFrameSeconds(0.02);
+    Journal().clear();
+    EXPECT_TRUE(kx::PhysicsSettings::LayersContactOnly(26, 25));
+    EXPECT_FALSE(kx::PhysicsSettings::LayersContactOnly(25, 25));
+    GameObject* a = Make("A", {-1, 0}, 25);
+    AddBody(a, RigidbodyType2D::Dynamic, {5, 0});
+    AddCircle(a, 0.5f);
+    a->AddComponent<ContactLog>();
+    GameObject* b = Make("B", {1, 0}, 26);
+    AddCircle(b, 0.5f);
+    GameObject* wall = Make("Wall", {4, 0}, 25);
+    AddBox(wall, {0.5f, 4});
+    local.Step(50);
+    EXPECT_EQ(Count("A:CollisionEnter:B"), 1);
+    EXPECT_EQ(Count("A:CollisionEnter:Wall"), 1);
+    // Through B, stopped by the wall of an ordinary pair.
+    EXPECT_GT(a->transform()->position().x, 1.5f);
+    EXPECT_LT(a->transform()->position().x, 3.6f);
+  }
+  Journal().clear();
+  kx::PhysicsSettings::Reload();
+}
+
 TEST_F(Physics, MovingToAnIgnoredLayerMidContactEndsTheContact) {
-  Physics2D::IgnoreLayerCollision(8, 9);
-  GameObject* a = Make("A", {-0.9f, 0}, 8);
+  Physics2D::IgnoreLayerCollision(25, 26);
+  GameObject* a = Make("A", {-0.9f, 0}, 25);
   AddBody(a, RigidbodyType2D::Dynamic);
   AddCircle(a, 0.5f);
   a->AddComponent<ContactLog>();
-  GameObject* b = Make("B", {0, 0}, 8);
+  GameObject* b = Make("B", {0, 0}, 25);
   AddBox(b, {1, 1});
   h.Step(2);
   ASSERT_EQ(Count("A:CollisionEnter:B"), 1);
-  b->SetLayer(9);
+  b->SetLayer(26);
   h.Step(2);
   EXPECT_EQ(Count("A:CollisionExit:B"), 1);
 }

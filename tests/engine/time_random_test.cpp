@@ -95,14 +95,20 @@ TEST(Layers, NamesComeFromTheProjectData) {
   kx::LayerMask::ReloadNames();
   EXPECT_EQ(kx::LayerMask::NameToLayer("Default"), 0);
   EXPECT_EQ(kx::LayerMask::NameToLayer("UI"), 5);
-  for (const char* name : {"Player", "PlayerBody", "PlayerWheel", "PlayerShield", "EnemyWheel",
-                           "EnemyWeapon", "EnemyShield", "Invisible", "Passing", "Obstacle",
-                           "ProjectileE_HighAngle", "ProjectileP_HighAngle"}) {
+  for (const char* name :
+       {"Player", "PlayerBody", "PlayerWeapon", "PlayerWheel", "PlayerShield", "EnemyBody",
+        "EnemyWheel", "EnemyWeapon", "EnemyShield", "Invisible", "Passing", "Obstacle",
+        "ProjectileP", "ProjectileE", "ProjectileE_HighAngle", "ProjectileP_HighAngle", "Tile",
+        "PickUp", "Drone"}) {
     const int layer = kx::LayerMask::NameToLayer(name);
     EXPECT_GE(layer, 0) << name;
-    EXPECT_NE(layer, 15) << name;  // kept free: melee contacts ignore it
     EXPECT_EQ(kx::LayerMask::LayerToName(layer), name);
   }
+  // The numbers the game code names: the player's wheel unit, the hidden machine, the walls
+  // that melee contacts ignore.
+  EXPECT_EQ(kx::LayerMask::NameToLayer("Player"), 8);
+  EXPECT_EQ(kx::LayerMask::NameToLayer("Invisible"), 14);
+  EXPECT_EQ(kx::LayerMask::NameToLayer("Obstacle"), 15);
   EXPECT_EQ(kx::LayerMask::NameToLayer("Nowhere"), -1);
   EXPECT_EQ(kx::LayerMask::GetMask({"Default", "UI", "Nowhere"}), (1u << 0) | (1u << 5));
 }

@@ -12,9 +12,24 @@
 #include <string>
 #include <vector>
 
+#include "battle/collider_bridge.h"
+#include "battle/connect_point.h"
+#include "battle/mecha_body.h"
+#include "battle/weapon.h"
+#include "battle/weapon_hp_linker.h"
+#include "battle/weapon_system.h"
+#include "battle/wheel.h"
+#include "battle/wheel_system.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/material.h"
 #include "engine/io/resources.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/physics/fixed_joint_2d.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "foundation/rules/util_function.h"
 #include "foundation/tables/resource_manager.h"
+#include "foundation/tables/template_loader.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -504,6 +519,64 @@ TEST_F(Content, DialogueKeysAndSpeakersExist) {
     }
 }
 
+// Every component of `type` in a template document (an object tree), with its JSON.
+void CollectComponents(const nlohmann::json& object, const std::string& type,
+                       std::vector<nlohmann::json>* out) {
+  if (object.contains("components"))
+    for (const auto& component : object["components"])
+      if (component.value("type", "") == type) out->push_back(component);
+  if (object.contains("children"))
+    for (const auto& child : object["children"]) CollectComponents(child, type, out);
+}
+
+// The keys a template's components of `type` carry in `field`, or nothing when the template
+// is missing (the template tests report that).
+std::set<std::string> TemplateKeys(const std::string& templatePath, const std::string& type,
+                                   const std::string& field, const std::string& under = "") {
+  std::ifstream in(kx::Resources::Root() / "prefabs" / (templatePath + ".json"));
+  std::set<std::string> keys;
+  if (!in) return keys;
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (!doc.contains("object")) return keys;
+  std::vector<nlohmann::json> roots{doc["object"]};
+  if (!under.empty()) {
+    // Only the points below an object that carries `under` (the body's weapon index).
+    roots.clear();
+    std::vector<const nlohmann::json*> stack{&doc["object"]};
+    while (!stack.empty()) {
+      const nlohmann::json* node = stack.back();
+      stack.pop_back();
+      std::vector<nlohmann::json> own;
+      CollectComponents({{"components", node->value("components", nlohmann::json::array())}}, under,
+                        &own);
+      if (!own.empty()) roots.push_back(*node);
+      if (node->contains("children"))
+        for (const auto& child : (*node)["children"]) stack.push_back(&child);
+    }
+  }
+  for (const auto& root : roots) {
+    std::vector<nlohmann::json> found;
+    CollectComponents(root, type, &found);
+    for (const auto& component : found) keys.insert(component.value(field, ""));
+  }
+  return keys;
+}
+
+// The player's health panel has a slot panel and a gauge for every weapon point of every
+// player body, so no mounted weapon goes without its gauge.
+TEST_F(Content, TheHealthPanelCoversEverySlotKeyOfThePlayersBodies) {
+  const std::string panel = "Prefabs/UI/HUD/PlayerHPState";
+  const std::set<std::string> panels = TemplateKeys(panel, "WeaponHPLinker", "key");
+  const std::set<std::string> gauges = TemplateKeys(panel, "WeaponGageLinker", "key");
+  const std::set<std::string> scheme = {"C", "B1L1", "F1L1", "B1R1", "F1R1"};
+  EXPECT_EQ(panels, scheme);
+  EXPECT_EQ(gauges, scheme);
+  for (const BodyData& row : rss_->bodyDataInfo.bodyDataList)
+    for (const std::string& key :
+         TemplateKeys(row.objPrefab, "ConnectPoint", "connectKey", "WeaponSystem"))
+      EXPECT_TRUE(panels.contains(key)) << row.objPrefab << " slot " << key;
+}
+
 // A content folder with broken tables: loading reports each with its file and path, and goes on.
 TEST(ContentErrors, BadTablesAreReportedAndLoadingGoesOn) {
   kx::Resources::SetRoot(KXM_TEST_DATA_DIR "/bad_tables");
@@ -529,6 +602,129 @@ TEST(ContentErrors, BadTablesAreReportedAndLoadingGoesOn) {
   // The rows before the bad one are in; the tables after a bad one load normally.
   EXPECT_NE(rss.GetQuestData("DQ_Same_1"), nullptr);
   EXPECT_NE(rss.GetShopItem("Challenge"), nullptr);
+}
+
+// The part templates every stat row names: they build, carry their row's code, and agree on
+// their keys (weapon slots with the health panel, wheel points with every wheel unit).
+class PartTemplates : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kx::Resources::SetRoot({});
+    ASSERT_TRUE(rss.LoadAll());
+  }
+  /// The connect keys below the first `System` component's object of a template.
+  template <class System>
+  static std::set<std::string> KeysUnder(const kx::GameObject& root) {
+    std::set<std::string> keys;
+    const System* system = root.GetComponentInChildren<System>(true);
+    if (system == nullptr) return keys;
+    for (const ConnectPoint* p : system->template GetComponentsInChildren<ConnectPoint>(true))
+      keys.insert(p->connectKey);
+    return keys;
+  }
+
+  kx::test::Harness h;
+  ResourceManager rss;
+};
+
+TEST_F(PartTemplates, EveryRowsTemplateBuildsAndCarriesItsCode) {
+  struct Side {
+    const BodyDataInfo& bodies;
+    const WheelDataInfo& wheels;
+    const WeaponDataInfo& weapons;
+    EOwner owner;
+  };
+  const Side sides[] = {
+      {rss.bodyDataInfo, rss.wheelDataInfo, rss.weaponDataInfo, EOwner::Player},
+      {rss.enemyBodyDatgaInfo, rss.enemyWheelDataInfo, rss.enemyWeaponDataInfo, EOwner::AI}};
+  for (const Side& side : sides) {
+    EXPECT_EQ(side.bodies.bodyDataList.size(), 24u);
+    for (const BodyData& row : side.bodies.bodyDataList) {
+      kx::Ref<kx::GameObject> t = TemplateLoader::Load(row.objPrefab);
+      ASSERT_TRUE(t) << row.objPrefab;
+      const MechaBody* body = t->GetComponent<MechaBody>();
+      ASSERT_NE(body, nullptr) << row.objPrefab;
+      EXPECT_EQ(body->bodyData.itemCode, row.itemCode);
+      EXPECT_EQ(body->eOwner, side.owner) << row.objPrefab;
+      EXPECT_NE(t->GetComponent<kx::SpriteRenderer>(), nullptr) << row.objPrefab;
+      EXPECT_EQ(side.owner == EOwner::Player, !body->dronePoint.empty()) << row.objPrefab;
+      for (const DronePoint& point : body->dronePoint)
+        EXPECT_TRUE(point.objDronePoint) << row.objPrefab;
+    }
+    EXPECT_EQ(side.wheels.wheelDataList.size(), 24u);
+    for (const WheelData& row : side.wheels.wheelDataList) {
+      kx::Ref<kx::GameObject> t = TemplateLoader::Load(row.objPrefab);
+      ASSERT_TRUE(t) << row.objPrefab;
+      const Wheel* wheel = t->GetComponent<Wheel>();
+      ASSERT_NE(wheel, nullptr) << row.objPrefab;
+      EXPECT_EQ(wheel->wheelData.itemCode, row.itemCode);
+      EXPECT_EQ(wheel->eOwner, side.owner) << row.objPrefab;
+      EXPECT_NE(t->GetComponent<kx::Rigidbody2D>(), nullptr) << row.objPrefab;
+      EXPECT_EQ(side.owner == EOwner::AI, t->GetComponent<kx::NavAgent>() != nullptr)
+          << row.objPrefab;
+      const auto bridges = t->GetComponentsInChildren<ColliderBridge>(true);
+      EXPECT_FALSE(bridges.empty()) << row.objPrefab;
+      for (const ColliderBridge* b : bridges) {
+        EXPECT_NE(b->GetComponent<kx::FixedJoint2D>(), nullptr) << row.objPrefab;
+        EXPECT_NE(b->GetComponent<kx::Rigidbody2D>(), nullptr) << row.objPrefab;
+      }
+      EXPECT_EQ(wheel->objTrailPoint.size(), bridges.size()) << row.objPrefab;
+      EXPECT_TRUE(TemplateLoader::Load("Prefabs/Effect/Trail/" + wheel->trailEffectKey))
+          << wheel->trailEffectKey;
+      for (const kx::Animator* a : t->GetComponentsInChildren<kx::Animator>(true)) {
+        const std::string doc =
+            kx::Resources::ReadText("animators/" + a->controller + ".json").value_or("");
+        EXPECT_NE(doc.find("\"Move\""), std::string::npos) << a->controller;
+      }
+    }
+    EXPECT_EQ(side.weapons.weaponDataList.size(), 48u);
+    for (const WeaponData& row : side.weapons.weaponDataList) {
+      kx::Ref<kx::GameObject> t = TemplateLoader::Load(row.objPrefab);
+      ASSERT_TRUE(t) << row.objPrefab;
+      const Weapon* weapon = t->GetComponent<Weapon>();
+      ASSERT_NE(weapon, nullptr) << row.objPrefab;
+      EXPECT_EQ(weapon->weaponData.itemCode, row.itemCode);
+      EXPECT_EQ(weapon->eOwner, side.owner) << row.objPrefab;
+      EXPECT_TRUE(weapon->objMuzzlePoint) << row.objPrefab;
+    }
+  }
+}
+
+TEST_F(PartTemplates, BodiesCarryEveryWheelKeyAndOnlySlotsThePanelShows) {
+  kx::Ref<kx::GameObject> panel = TemplateLoader::Load("Prefabs/UI/HUD/PlayerHPState");
+  ASSERT_TRUE(panel);
+  std::set<std::string> panelKeys;
+  for (const WeaponHPLinker* l : panel->GetComponentsInChildren<WeaponHPLinker>(true))
+    panelKeys.insert(l->key);
+  std::set<std::string> wheelKeys;
+  for (const WheelData& row : rss.wheelDataInfo.wheelDataList) {
+    kx::Ref<kx::GameObject> t = TemplateLoader::Load(row.objPrefab);
+    ASSERT_TRUE(t) << row.objPrefab;
+    for (const ConnectPoint* p : t->GetComponentsInChildren<ConnectPoint>(true))
+      wheelKeys.insert(p->connectKey);
+  }
+  EXPECT_FALSE(wheelKeys.empty());
+  for (const BodyDataInfo* bodies : {&rss.bodyDataInfo, &rss.enemyBodyDatgaInfo}) {
+    for (const BodyData& row : bodies->bodyDataList) {
+      kx::Ref<kx::GameObject> t = TemplateLoader::Load(row.objPrefab);
+      ASSERT_TRUE(t) << row.objPrefab;
+      const std::set<std::string> slots = KeysUnder<WeaponSystem>(*t);
+      EXPECT_TRUE(slots.contains("C")) << row.objPrefab << ": the starter kit mounts on \"C\"";
+      for (const std::string& key : slots)
+        EXPECT_TRUE(panelKeys.contains(key)) << row.objPrefab << " slot " << key;
+      const std::set<std::string> points = KeysUnder<WheelSystem>(*t);
+      for (const std::string& key : wheelKeys)
+        EXPECT_TRUE(points.contains(key)) << row.objPrefab << " lacks wheel point " << key;
+    }
+  }
+}
+
+TEST_F(PartTemplates, ThePartMaterialsExposeWhatTheRendererReads) {
+  EXPECT_TRUE(kx::Material::Load("Flash").HasProperty("_FlashAmount"));
+  const kx::Material hidden = kx::Material::Load("Invisible");
+  ASSERT_TRUE(hidden.HasProperty("_Alpha"));
+  EXPECT_GT(hidden.GetFloat("_Alpha"), 0.0f);
+  EXPECT_LT(hidden.GetFloat("_Alpha"), 1.0f);
 }
 
 }  // namespace

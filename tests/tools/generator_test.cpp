@@ -43,6 +43,7 @@ TEST_P(Generator, ReproducesTheCommittedFilesByteForByte) {
   std::filesystem::remove_all(out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, Generator, ::testing::Values("gen_content", "gen_images"));
+INSTANTIATE_TEST_SUITE_P(Tools, Generator,
+                         ::testing::Values("gen_content", "gen_images", "gen_parts", "gen_hud"));
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "battle/damage_text.h"
+
+#include "engine/core/component_registry.h"
+#include "engine/core/game_object.h"
+#include "foundation/pools/kx_ui_object_pool_manager.h"
+
+KX_COMPONENT(DamageText, dOTweenAnimations, uiDamage);
+
+void DamageText::Awake() {
+  dOTweenAnimations.clear();
+  for (kx::TweenAnimation* anim : gameObject()->GetComponentsInChildren<kx::TweenAnimation>(true))
+    dOTweenAnimations.emplace_back(anim);
+  // The number goes back to its pool when the last of its tweens ends.
+  kx::TweenAnimation* last = nullptr;
+  for (const kx::Ref<kx::TweenAnimation>& anim : dOTweenAnimations)
+    if (last == nullptr || anim->delay + anim->duration > last->delay + last->duration)
+      last = anim.Get();
+  if (last != nullptr) {
+    kx::Ref<DamageText> self = this;
+    last->onComplete = [self] {
+      if (self) self->SelfDestroy();
+    };
+  }
+}
+
+void DamageText::Spawn(kx::Transform* parent) {
+  KxUIObject::Spawn(parent);
+  for (const kx::Ref<kx::TweenAnimation>& anim : dOTweenAnimations)
+    if (anim) anim->DORestart();
+}
+
+void DamageText::SetText(int damage) {
+  if (uiDamage) uiDamage->text = damage == 0 ? "miss" : std::to_string(damage);
+}
+
+void DamageText::SelfDestroy() {
+  if (uiDamage) uiDamage->color = kx::Color::white();
+  if (KxUIObjectPoolManager::instance)
+    KxUIObjectPoolManager::instance->SaveObject(key, gameObject(), false);
+}

@@ -1,0 +1,25 @@
+#include "battle/stage_interface.h"
+
+PlayerHPState* StageInterface::HealthPanel() {
+  return StageLinks::Current().HealthPanel();
+}
+
+bool StageInterface::FrameChanged() {
+  return StageLinks::Current().FrameChanged();
+}
+
+void StageInterface::SwitchToRedFrame() {
+  StageLinks::Current().SwitchToRedFrame();
+}
+
+void StageInterface::GameFail() {
+  StageLinks::Current().GameFail();
+}
+
+void StageInterface::RaiseDialogue(const std::string& key) {
+  StageLinks::Current().RaiseDialogue(key);
+}
+
+kx::AudioSource* StageInterface::EffectSource() {
+  return StageLinks::Current().EffectSource();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// What the machine parts ask of the stage interface, in one place: the health panel, the
+// low-health frame, the fail flow, once-only dialogue events and the effect-sound source. Each
+// answers "nothing there" while no stage interface is up (tests, a machine preview). The stage
+// interface lives in a layer above: it installs `StageLinks` while it is open.
+
+#include <string>
+
+#include "foundation/boot/links.h"
+
+class PlayerHPState;
+
+namespace kx {
+class AudioSource;
+}
+
+class StageLinks : public Links<StageLinks> {
+ public:
+  virtual PlayerHPState* HealthPanel() { return nullptr; }
+  /// Without an interface there is no frame to switch: reads as switched already.
+  virtual bool FrameChanged() { return true; }
+  virtual void SwitchToRedFrame() {}
+  virtual void GameFail() {}
+  virtual void RaiseDialogue(const std::string& /*key*/) {}
+  virtual kx::AudioSource* EffectSource() { return nullptr; }
+};
+
+class StageInterface final {
+ public:
+  StageInterface() = delete;
+
+  /// The player's health panel, or null.
+  static PlayerHPState* HealthPanel();
+  /// The low-health frame was switched in this stage.
+  static bool FrameChanged();
+  /// The red frame shown with its tween played anew, the black one hidden, frameChange set.
+  static void SwitchToRedFrame();
+  /// The stage interface's fail flow.
+  static void GameFail();
+  /// Raises the once-only dialogue event `key`.
+  static void RaiseDialogue(const std::string& key);
+  /// The interface's effect-sound source (the stealth sound plays there), or null.
+  static kx::AudioSource* EffectSource();
+};

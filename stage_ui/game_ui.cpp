@@ -1,0 +1,275 @@
+#include "stage_ui/game_ui.h"
+
+#include "battle/in_game_core.h"
+#include "battle/mecha.h"
+#include "battle/mecha_factory.h"
+#include "battle/player.h"
+#include "engine/core/debug.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/text/format.h"
+#include "engine/ui/persistent_call.h"
+#include "foundation/boot/core.h"
+#include "foundation/boot/game_engine.h"
+#include "foundation/input/joystick.h"
+#include "foundation/sound/sound_manager.h"
+#include "foundation/tables/resource_manager.h"
+#include "stage_ui/game_event_listner.h"
+#include "stage_ui/game_ui_stage_links.h"
+#include "state/state_manager.h"
+
+kx::Ref<GameUI> GameUI::instance;
+
+KX_COMPONENT(GameUI, HUD, playerHPState, gamePause, frameChange, objFrameBlack, objFrameRed, source,
+             reloadEffect, stealthEffect, functionsEffect, healEffect, objBossHP, uiGage, bossName,
+             objWarningBox, questCount, tilesReady, adsHealCheck, adsHealViewCheck, objTreasureOpen,
+             nowTreasureCount, totalTreasureCount, objClear, getBossItemPop, uiTimer, uiNut, uiExp,
+             uiClearNotice, uiResult, objProtecting, objSniping, policy, nowZoneKey);
+
+namespace {
+
+void SetText(kx::Text* text, std::string value) {
+  if (text != nullptr) text->text = std::move(value);
+}
+
+void SetShown(kx::GameObject* obj, bool shown) {
+  if (obj != nullptr) obj->SetActive(shown);
+}
+
+Mecha* MechaOf(const kx::Ref<kx::GameObject>& obj) {
+  return obj ? obj->GetComponent<Mecha>() : nullptr;
+}
+
+std::int32_t Narrow(std::int64_t value) {
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+void GameUI::Awake() {
+  if (!instance) {
+    instance = this;
+    InstallGameUIStageLinks(this);
+  }
+}
+
+void GameUI::OnDestroy() {
+  // A paused stage must not outlive its interface.
+  if (gamePause) kx::Time::SetTimeScale(1.0f);
+}
+
+std::string GameUI::ZoneKey() const {
+  return nowZoneKey;
+}
+
+void GameUI::PauseStage() {
+  gamePause = true;
+  if (InGameCore::instance) InGameCore::instance->gamePause = true;
+  if (Joystick::instance) Joystick::instance->SetGamePause(true);
+  kx::Time::SetTimeScale(0.0f);
+}
+
+void GameUI::ResumeStage() {
+  gamePause = false;
+  if (InGameCore::instance) InGameCore::instance->gamePause = false;
+  if (Joystick::instance) Joystick::instance->SetGamePause(false);
+  kx::Time::SetTimeScale(1.0f);
+}
+
+void GameUI::ShowResult(const std::string& text) {
+  SetText(uiResult.Get(), text);
+}
+
+void GameUI::SetTimer(std::string time) {
+  SetText(uiTimer.Get(), std::move(time));
+}
+
+void GameUI::UpdateNut() {
+  std::int64_t nuts = playingGetItem.gold;
+  if (StateManager* state = Core::STATE()) nuts += state->user.gold;
+  SetText(uiNut.Get(), kx::Format("{0:#,###}", nuts));
+}
+
+void GameUI::UpdateExp() {
+  const int exp = InGameCore::instance ? InGameCore::instance->gainExp : 0;
+  SetText(uiExp.Get(), kx::Format("{0:#,###}", exp));
+}
+
+void GameUI::GameTimeOver() {
+  Log("GameTimeOver");
+  ShowResult("TIME OVER");
+}
+
+void GameUI::GameFail() {
+  Log("GameFail");
+  ShowResult("FAIL");
+}
+
+void GameUI::GameClear() {
+  Log("GameClear");
+  if (StateManager* state = Core::STATE()) state->isStageClear = true;
+  const std::string key = InGameCore::instance ? InGameCore::instance->clearDialogueKey : "";
+  if (!key.empty() && GameEventListner::instance)
+    GameEventListner::instance->AddEvent(EGameEventType::Dialogue, key, 0.0f);
+  SetShown(objClear.Get(), true);
+  ShowResult("CLEAR");
+}
+
+void GameUI::SetProtectingScreen(bool set) {
+  Log(set ? "SetProtectingScreen true" : "SetProtectingScreen false");
+  SetShown(objProtecting.Get(), set);
+}
+
+void GameUI::SetSnipingScreen(bool set) {
+  Log(set ? "SetSnipingScreen true" : "SetSnipingScreen false");
+  SetShown(objSniping.Get(), set);
+}
+
+void GameUI::SetClearNoticeText() {
+  const int target = InGameCore::instance ? InGameCore::instance->stageKillCount : 0;
+  SetText(uiClearNotice.Get(),
+          std::to_string(questCount.enemyKill) + " / " + std::to_string(target));
+}
+
+void GameUI::ViewBossWarning() {
+  Log("ViewBossWarning");
+  SetShown(objWarningBox.Get(), true);
+  kx::Ref<GameUI> self = this;
+  Invoke(
+      "HideBossWarning",
+      [self] {
+        if (self) SetShown(self->objWarningBox.Get(), false);
+      },
+      kBossWarningSeconds);
+}
+
+void GameUI::TilesInit() {
+  Log("TilesInit");
+  // The function tiles, portal pages and zone images join with the map sectors.
+  tilesReady = true;
+  kx::Debug::Log("Func_Tile & Portal & Zone Init Complete");
+}
+
+void GameUI::PortalViewWorldMap(int num) {
+  Log("PortalViewWorldMap " + std::to_string(num));
+  PauseStage();
+  nowPortalNum = num;
+  if (policy.worldMapPortal < 0)
+    MiniMap();
+  else
+    SelectPortal(policy.worldMapPortal);
+}
+
+void GameUI::SelectPortal(int num) {
+  if (num == nowPortalNum) return;  // the portal stood on: the map stays open
+  Log("SelectPortal " + std::to_string(num));
+  // The travel to the portal's sector joins with the map sectors; the machine ignores tiles
+  // until it has left the one it arrives on.
+  if (MechaFactory::instance && MechaFactory::instance->objPlayer)
+    if (auto* player = MechaFactory::instance->objPlayer->GetComponent<Player>())
+      player->portalCheck = true;
+  if (SoundManager* sound = Core::SOUND())
+    sound->PlayEffectSound(source.Get(), functionsEffect.mixer, functionsEffect.audioClip, 1.0f);
+  MiniMap();
+}
+
+void GameUI::MiniMap() {
+  Log("MiniMap");
+  ResumeStage();
+}
+
+void GameUI::OpenHealAdsPop() {
+  Log("OpenHealAdsPop");
+  PauseStage();
+  if (policy.healRepairs) {
+    HealPlayer();
+  } else {
+    OpenNoneAdsPop();
+    adsHealCheck = true;
+  }
+  ResumeStage();
+}
+
+void GameUI::HealPlayer() {
+  Log("HealPlayer");
+  PlayerHPState* panel = playerHPState.Get();
+  if (panel != nullptr) {
+    if (Mecha* wheel = MechaOf(panel->objWheels)) wheel->ResetMechaHP();
+    if (Mecha* body = MechaOf(panel->objBody)) body->ResetMechaHP();
+    for (const auto& [slot, weapon] : panel->dicWeapons)
+      if (Mecha* part = MechaOf(weapon)) part->ResetMechaHP();
+    panel->CalcWheelHPState();
+    panel->CalcBodyHPState();
+    panel->CalcWeaponHPState();
+    Mecha* body = MechaOf(panel->objBody);
+    if (body != nullptr && MechaFactory::instance && MechaFactory::instance->objPlayer)
+      if (auto* player = MechaFactory::instance->objPlayer->GetComponent<Player>())
+        player->ResetPrevHp(static_cast<int>(body->GetMechaHP()));
+  }
+  if (SoundManager* sound = Core::SOUND())
+    sound->PlayEffectSound(source.Get(), healEffect.mixer, healEffect.audioClip, 1.0f);
+  adsHealCheck = true;
+  adsHealViewCheck = true;
+}
+
+void GameUI::OneMoreReward() {
+  Log("OneMoreReward");
+  StateManager* state = Core::STATE();
+  if (state == nullptr) return;
+  const ResourceManager* tables = Core::RSS();
+  for (const std::string& code : playingGetItem.getItemCode) {
+    const std::int32_t parts = Narrow(playingGetItem.dicGetItemsCode[code]);
+    const std::string prefix = code.substr(0, code.find('_'));
+    if (prefix == "BD") {
+      state->AddBodyItem(code, state->NewItemId(), parts);
+    } else if (prefix == "WP") {
+      const int level = tables != nullptr ? tables->GetStartLevel(code) : 1;
+      state->AddWeaponItemPart(code, state->NewItemId(), level, parts);
+    } else if (prefix == "WH") {
+      state->AddWheelItem(code, state->NewItemId(), parts);
+    } else if (prefix == "TO") {
+      for (std::int32_t i = 0; i < parts; ++i) state->AddToolItem(code, state->NewItemId());
+    } else if (tables != nullptr && tables->GetGeneralInfo(code) != nullptr) {
+      state->AddGeneralItem(code, state->NewItemId(), parts);
+    }
+  }
+  state->AddNut(Narrow(playingGetItem.gold));
+  state->AddUpstone_KMD(Narrow(playingGetItem.brandValue_KMD));
+  state->AddUpstone_288(Narrow(playingGetItem.brandValue_288));
+  state->AddUpstone_IMT(Narrow(playingGetItem.brandValue_IMT));
+  state->AddUpstone_SVH(Narrow(playingGetItem.brandValue_SVH));
+  adsViewCheck = true;
+}
+
+void GameUI::OpenNoneAdsPop() {
+  Log("OpenNoneAdsPop");
+  kx::Debug::Log("광고 부족: 현재 시청 가능한\n광고가 없습니다.");
+}
+
+void GameUI::TreasureOpen(kx::GameObject* box) {
+  Log("TreasureOpen");
+  PauseStage();
+  SetShown(objTreasureOpen.Get(), true);
+  // The stand-in closes the treasure pop-up at once; the box is gone for good.
+  SetShown(objTreasureOpen.Get(), false);
+  SetShown(box, false);
+  ResumeStage();
+}
+
+void GameUI::OpenControllerTutorial() {
+  Log("OpenControllerTutorial");
+  if (InGameCore::instance) InGameCore::instance->gamePopupState = true;
+  if (InGameCore::instance) InGameCore::instance->gamePopupState = false;
+}
+
+void GameUI::ActiveSkill(std::string key, float value1, float value2, int level) {
+  Log("ActiveSkill " + key);
+  (void)value1;
+  (void)value2;
+  (void)level;
+  // The player's skills join with the skills; the stealth sound is the interface's own.
+  if (key == "Mark" && Core::SOUND())
+    Core::SOUND()->PlayEffectSound(source.Get(), stealthEffect.mixer, stealthEffect.audioClip,
+                                   1.0f);
+}

@@ -1,0 +1,26 @@
+#include "stage_ui/get_boss_item_pop.h"
+
+#include "engine/core/component_registry.h"
+#include "engine/core/game_object.h"
+#include "stage_ui/game_ui.h"
+
+KX_COMPONENT(GetBossItemPop, itemName, itemCount);
+
+void GetBossItemPop::OpenGetBossItemPop(InvenItem item) {
+  GameUI* ui = GameUI::instance.Get();
+  if (ui != nullptr) {
+    ui->callLog.push_back("OpenGetBossItemPop " + item.itemcode);
+    ui->PauseStage();
+  }
+  if (itemName) itemName->text = item.itemcode;
+  if (itemCount) itemCount->text = "x" + std::to_string(item.parts);
+  shownItem = std::move(item);
+  gameObject()->SetActive(true);
+  // The stand-in closes the announcement at once.
+  CloseGetBossItemPop();
+}
+
+void GetBossItemPop::CloseGetBossItemPop() {
+  gameObject()->SetActive(false);
+  if (GameUI::instance) GameUI::instance->ResumeStage();
+}

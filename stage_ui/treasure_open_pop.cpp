@@ -1,0 +1,23 @@
+#include "stage_ui/treasure_open_pop.h"
+
+#include "engine/core/component_registry.h"
+#include "engine/core/debug.h"
+
+KX_COMPONENT(TreasureOpenPop, objBoxItem, contentsLayout);
+
+void TreasureOpenPop::AddBoxItem(int num, std::string name, std::string count, int type,
+                                 std::string image, int grade) {
+  if (num < 0 || num >= static_cast<int>(objBoxItem.size())) {
+    kx::Debug::LogError("TreasureOpenPop: no row " + std::to_string(num));
+    return;
+  }
+  if (boxItems.size() < objBoxItem.size()) boxItems.resize(objBoxItem.size());
+  boxItems[num] = BoxItem{std::move(name), std::move(count), type, std::move(image), grade};
+  if (objBoxItem[num]) objBoxItem[num]->SetActive(true);
+}
+
+void TreasureOpenPop::ClearBoxItems() {
+  for (const kx::Ref<kx::GameObject>& row : objBoxItem)
+    if (row) row->SetActive(false);
+  boxItems.clear();
+}

@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""Writes the machine-part templates, the trail marks, the wheel animator, the two part materials
+and the physics layer table under data/.
+
+Templates, for the player ("Prefabs/Mecha/...") and the enemies ("Prefabs/Enemy/..."), one per
+row of the stat tables, at the path the row's `objPrefab` names:
+  Body/Body_<brand>_<model>      sprite, kinematic body and collider, MechaBody, the weapon slot
+                                 points (WeaponSystem), the wheel points (WheelSystem) and, on
+                                 player bodies, two drone points
+  Wheel/Wheel_<brand>_<serial>   rigid body with its own solid collider, Wheel, one connect point
+                                 per tyre, rail or leg (each a collider bridge with its own body
+                                 and a fixed joint to the unit), trail points, animators with the
+                                 bool "Move"; enemy units carry a NavAgent
+  Weapon/Weapon_<brand>_<serial> sprite, kinematic body and collider, Weapon, muzzle point
+
+Weapon slot keys (one scheme, shared with the health panel of gen_hud.py): "C", the centre slot
+every body has (the starter kit mounts there), then "B1L1", "F1L1", "B1R1", "F1R1" (back / front
+row 1, left / right point 1). Model 01 and 02 bodies have "C" only; each higher model adds the
+next key, so model 06 has all five. The equipment pages and the health panel list slots in this
+order.
+
+Wheel point keys: every body carries all six, "WL", "WR" (two-point units: tyres, rails, legs
+left and right) and "WFL", "WFR", "WBL", "WBR" (four-point units: front / back, left / right). A
+wheel unit's connect points use the two or the four keys of its type, so every wheel fits every
+body.
+
+Trail marks: pooled keys "Trail_Tire", "Trail_Rail", "Trail_Leg" (Prefabs/Effect/Trail/...), by
+the wheel's class. Materials: data/materials/Flash.json (the hit flash, float "_FlashAmount")
+and Invisible.json (hidden parts, drawn see-through by "_Alpha").
+
+Running it again writes the same bytes.
+
+    python3 tools/gen_parts.py            # writes into data/ next to this folder
+    python3 tools/gen_parts.py --out DIR  # writes into DIR instead
+"""
+
+from gen_content import (BODY_MODELS, BRANDS, WEAPON_MODELS, WHEEL_MODELS, prefab_dir,
+                         run_generator)
+from gen_hud import SLOT_KEYS
+from game_layers import LAYERS, physics_settings
+
+TWO_POINT_KEYS = ["WL", "WR"]
+FOUR_POINT_KEYS = ["WFL", "WFR", "WBL", "WBR"]
+WHEEL_POINT_KEYS = TWO_POINT_KEYS + FOUR_POINT_KEYS
+WHEEL_POINT_POS = {"WL": [-0.42, 0], "WR": [0.42, 0], "WFL": [-0.42, 0.3], "WFR": [0.42, 0.3],
+                   "WBL": [-0.42, -0.3], "WBR": [0.42, -0.3]}
+SLOT_POS = {"C": [0, 0.1], "B1L1": [-0.3, -0.2], "F1L1": [-0.3, 0.3], "B1R1": [0.3, -0.2],
+            "F1R1": [0.3, 0.3]}
+# A slot's weapon draws this many steps of five above the body: side slots over the centre.
+SLOT_RENDER_OFFSET = {"C": 1, "B1L1": 2, "F1L1": 2, "B1R1": 2, "F1R1": 2}
+TRAIL_KEYS = {0: "Trail_Tire", 1: "Trail_Rail", 2: "Trail_Leg"}  # by wheel class (type // 2)
+TRAIL_INTERVAL = {0: 0.35, 1: 0.3, 2: 0.45}  # world units between two marks
+WHEEL_ANIMATOR = "Wheel_Move"
+BODY_ORDER, WHEEL_ORDER, WEAPON_ORDER = 10, 5, 20  # sorting orders: wheels under bodies
+
+
+def slots_of(model):
+    """Model 01 and 02: "C" only; each later model one more key."""
+    return SLOT_KEYS[:max(1, int(model) - 1)]
+
+
+def sprite(name, order, size):
+    return {"type": "SpriteRenderer", "sprite": name, "sortingLayerName": "Object",
+            "sortingOrder": order, "size": size}
+
+
+def body_template(brand, model, enemy):
+    name = f"Body_{brand}_{model}"
+    code = f"BD_{brand}_{model}_001"
+    slots = [{"name": f"Slot_{k}", "position": SLOT_POS[k], "components": [
+        {"type": "ConnectPoint", "connectKey": k, "scale": [1, 1, 1],
+         "renderingOffset": SLOT_RENDER_OFFSET[k]}]} for k in slots_of(model)]
+    wheel_points = [{"name": f"Point_{k}", "position": WHEEL_POINT_POS[k], "components": [
+        {"type": "ConnectPoint", "connectKey": k, "scale": [1, 1, 1]}]} for k in WHEEL_POINT_KEYS]
+    children = [
+        {"name": "WeaponSystem", "components": [{"type": "WeaponSystem"}], "children": slots},
+        {"name": "WheelSystem", "components": [{"type": "WheelSystem"}], "children": wheel_points},
+    ]
+    body = {"type": "MechaBody", "eOwner": "AI" if enemy else "Player",
+            "bodyData": {"itemCode": code}}
+    if not enemy:
+        points = [{"name": f"DronePoint_{i}", "position": [x, -0.45]} for i, x in
+                  enumerate([-0.55, 0.55])]
+        children.append({"name": "DronePoints", "children": points})
+        body["dronePoint"] = [{"objDronePoint": {"ref": f"{name}/DronePoints/DronePoint_{i}"},
+                               "droneScale": [0.6, 0.6, 1]} for i in range(len(points))]
+    return {"object": {"name": name, "layer": "EnemyBody" if enemy else "PlayerBody",
+                       "components": [
+                           sprite(f"Mecha/Body/{name}", BODY_ORDER, [1.1, 1.1]),
+                           {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0},
+                           {"type": "BoxCollider2D", "size": [0.9, 0.9]},
+                           body],
+                       "children": children}}
+
+
+def wheel_template(brand, serial, enemy):
+    wtype, _ = WHEEL_MODELS[serial]
+    cls = wtype // 2
+    name = f"Wheel_{brand}_{serial}"
+    keys = TWO_POINT_KEYS if wtype % 2 == 0 else FOUR_POINT_KEYS
+    owner = "AI" if enemy else "Player"
+    points = []
+    for k in keys:
+        points.append({"name": k, "position": WHEEL_POINT_POS[k], "components": [
+            sprite(f"Mecha/Wheel/{name}", WHEEL_ORDER, [0.3, 0.5]),
+            {"type": "Animator", "controller": WHEEL_ANIMATOR},
+            {"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0, "mass": 0.2},
+            {"type": "BoxCollider2D", "size": [0.25, 0.45]},
+            {"type": "FixedJoint2D", "connectedBody": {"ref": name}},
+            {"type": "ColliderBridge", "eOwner": owner},
+            {"type": "ConnectPoint", "connectKey": k, "scale": [1, 1, 1]}],
+            "children": [{"name": "Trail", "position": [0, -0.2]}]})
+    wheel = {"type": "Wheel", "eOwner": owner, "wheelData": {"itemCode": f"WH_{brand}_{serial}"},
+             "objTrailPoint": [{"ref": f"{name}/{k}/Trail"} for k in keys],
+             "trailEffectKey": TRAIL_KEYS[cls], "trailInterval": TRAIL_INTERVAL[cls]}
+    components = [
+        {"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0, "angularDrag": 5},
+        {"type": "CircleCollider2D", "radius": 0.45},
+        wheel]
+    if enemy:
+        components.append({"type": "NavAgent", "maxSpeed": 1, "rotationSpeed": 180})
+    return {"object": {"name": name, "layer": "EnemyWheel" if enemy else "Player",
+                       "components": components, "children": points}}
+
+
+def weapon_template(brand, serial, enemy):
+    wtype = WEAPON_MODELS[serial][0]
+    name = f"Weapon_{brand}_{serial}"
+    shield = wtype == 9
+    layer = ("EnemyShield" if shield else "EnemyWeapon") if enemy else \
+        ("PlayerShield" if shield else "PlayerWeapon")
+    return {"object": {"name": name, "layer": layer, "components": [
+        sprite(f"Mecha/Weapon/{name}", WEAPON_ORDER, [0.4, 0.8]),
+        {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0},
+        {"type": "BoxCollider2D", "size": [0.3, 0.7]},
+        {"type": "Weapon", "eOwner": "AI" if enemy else "Player",
+         "weaponData": {"itemCode": f"WP_{brand}_{serial}"},
+         "objMuzzlePoint": {"ref": f"{name}/Muzzle"}}],
+        "children": [{"name": "Muzzle", "position": [0, 0.45]}]}}
+
+
+def trail_template(key):
+    return {"object": {"name": key, "components": [
+        {"type": "SpriteRenderer", "sprite": f"Effect/{key}", "sortingLayerName": "Shadow",
+         "size": [0.25, 0.12], "color": [0.2, 0.18, 0.15, 0.6]},
+        {"type": "ParticleSystem",
+         "main": {"duration": 2.0, "loop": False, "startLifetimeMultiplier": 2.0,
+                  "playOnAwake": True},
+         "emission": {"rateOverTimeMultiplier": 0, "burstCount": 1}},
+        {"type": "BasicParticle"}]}}
+
+
+def build():
+    files = {}
+    for enemy in (False, True):
+        for b in BRANDS:
+            for m in BODY_MODELS:
+                files[f"prefabs/{prefab_dir(enemy, 'Body')}Body_{b}_{m}.json"] = \
+                    body_template(b, m, enemy)
+            for s in WHEEL_MODELS:
+                files[f"prefabs/{prefab_dir(enemy, 'Wheel')}Wheel_{b}_{s}.json"] = \
+                    wheel_template(b, s, enemy)
+            for s in WEAPON_MODELS:
+                files[f"prefabs/{prefab_dir(enemy, 'Weapon')}Weapon_{b}_{s}.json"] = \
+                    weapon_template(b, s, enemy)
+    for key in TRAIL_KEYS.values():
+        files[f"prefabs/Prefabs/Effect/Trail/{key}.json"] = trail_template(key)
+    files[f"animators/{WHEEL_ANIMATOR}.json"] = {
+        "defaultState": "Idle",
+        "parameters": [{"name": "Move", "type": "bool"}],
+        "states": [{"name": "Idle", "length": 1.0, "loop": True},
+                   {"name": "Move", "length": 0.5, "loop": True}],
+        "transitions": [{"from": "Idle", "to": "Move",
+                         "conditions": [{"param": "Move", "is": True}]}]}
+    files["materials/Flash.json"] = {"name": "Flash", "floats": {"_FlashAmount": 0}}
+    files["materials/Invisible.json"] = {"name": "Invisible", "floats": {"_Alpha": 0.35}}
+    files["project/layers.json"] = {"layers": LAYERS}
+    files["project/physics.json"] = physics_settings()
+    return files
+
+
+def main():
+    run_generator(build, __doc__)
+
+
+if __name__ == "__main__":
+    main()
