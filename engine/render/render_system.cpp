@@ -43,8 +43,7 @@ struct Place {
 bool Before(const Place& a, const Place& b) {
   // A path that is a prefix of the other is an ancestor's: it comes first.
   if (a.path != b.path)
-    return std::lexicographical_compare(a.path.begin(), a.path.end(), b.path.begin(),
-                                        b.path.end());
+    return std::lexicographical_compare(a.path.begin(), a.path.end(), b.path.begin(), b.path.end());
   return a.component < b.component;
 }
 

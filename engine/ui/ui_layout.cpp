@@ -42,8 +42,7 @@ void EraseOne(std::vector<T*>& list, T* item) {
 bool Differs(const RectTransform& rt, const Vector2& anchorMin, const Vector2& anchorMax,
              const Vector2& anchoredPosition, const Vector2& sizeDelta, const Vector2& pivot) {
   return rt.anchorMin != anchorMin || rt.anchorMax != anchorMax ||
-         rt.anchoredPosition != anchoredPosition || rt.sizeDelta != sizeDelta ||
-         rt.pivot != pivot;
+         rt.anchoredPosition != anchoredPosition || rt.sizeDelta != sizeDelta || rt.pivot != pivot;
 }
 
 }  // namespace
@@ -58,9 +57,9 @@ void UiLayout::Update(GameObject& object) {
     rt->SyncSelf();
     ++State().rects;
     const Vector3 local = rt->localPosition();
-    rt->laidOut_ = {rt->anchorMin,         rt->anchorMax,  rt->anchoredPosition,
-                    rt->sizeDelta,         rt->pivot,      Vector2{local.x, local.y},
-                    rt->lastLocal_,        rt->parent()};
+    rt->laidOut_ = {rt->anchorMin,  rt->anchorMax, rt->anchoredPosition,
+                    rt->sizeDelta,  rt->pivot,     Vector2{local.x, local.y},
+                    rt->lastLocal_, rt->parent()};
     rt->laidOutValid_ = true;
     if (LiveCount<GridLayoutGroup>() > 0)
       if (auto* grid = object.GetComponent<GridLayoutGroup>(); grid && grid->enabled())

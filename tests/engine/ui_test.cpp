@@ -274,8 +274,14 @@ TEST_F(Ui, LayoutRunsOnlyOverWhatChanged) {
     std::function<void()> check;
   };
   const std::vector<Case> cases = {
-      {"rect field", [&] { Rect(panel)->sizeDelta = {600, 300}; }, 2,
-       [&] { EXPECT_EQ(Rect(fill)->screenRect(), (kx::Rect{660, 390, 600, 300})); }},
+      {"rect field",
+       [&] {
+         Rect(panel)->sizeDelta = {600, 300};
+       },
+       2,
+       [&] {
+         EXPECT_EQ(Rect(fill)->screenRect(), (kx::Rect{660, 390, 600, 300}));
+       }},
       {"rect field set in an update",
        [&] {
          mover->to = {-700, 0};
@@ -283,17 +289,31 @@ TEST_F(Ui, LayoutRunsOnlyOverWhatChanged) {
        },
        1, [&] { EXPECT_EQ(Rect(loose)->localPosition().x, -700.0f); }},
       {"moved through the transform",
-       [&] { loose->transform()->SetLocalPosition({-650, 10, 0}); }, 1,
-       [&] { EXPECT_EQ(Rect(loose)->anchoredPosition, (kx::Vector2{-650, 10})); }},
+       [&] {
+         loose->transform()->SetLocalPosition({-650, 10, 0});
+       },
+       1,
+       [&] {
+         EXPECT_EQ(Rect(loose)->anchoredPosition, (kx::Vector2{-650, 10}));
+       }},
       {"new parent", [&] { loose->transform()->SetParent(panel->transform(), false); }, 1,
-       [&] { EXPECT_EQ(Rect(loose)->screenRect(), (kx::Rect{260, 500, 100, 100})); }},
+       [&] {
+         EXPECT_EQ(Rect(loose)->screenRect(), (kx::Rect{260, 500, 100, 100}));
+       }},
       {"deactivated", [&] { fill->SetActive(false); }, 0, [] {}},
-      {"changed while inactive", [&] { Rect(panel)->sizeDelta = {800, 400}; }, 2,
-       [] {}},  // the panel and the loose image under it
+      {"changed while inactive",
+       [&] {
+         Rect(panel)->sizeDelta = {800, 400};
+       },
+       2, [] {}},  // the panel and the loose image under it
       {"activated", [&] { fill->SetActive(true); }, 1,
-       [&] { EXPECT_EQ(Rect(fill)->screenRect(), (kx::Rect{560, 340, 800, 400})); }},
+       [&] {
+         EXPECT_EQ(Rect(fill)->screenRect(), (kx::Rect{560, 340, 800, 400}));
+       }},
       {"screen size", [&] { kx::Screen::SetResolution(1280, 720); }, 4,
-       [&] { EXPECT_EQ(Rect(fill)->screenRect(), (kx::Rect{240, 160, 800, 400})); }},
+       [&] {
+         EXPECT_EQ(Rect(fill)->screenRect(), (kx::Rect{240, 160, 800, 400}));
+       }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
