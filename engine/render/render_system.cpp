@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -66,16 +67,16 @@ void Rebuild(WalkOrder& order) {
   order.places.clear();
   // Sibling places, found once per list of siblings that holds an ancestor of a drawable.
   std::unordered_map<const GameObject*, std::size_t> placeOf;
-  std::unordered_map<const void*, bool> listed;
+  std::unordered_set<const void*> listed;  // parents and scenes whose lists were read
   const auto place = [&](const GameObject& object) -> std::size_t {
     const auto found = placeOf.find(&object);
     if (found != placeOf.end()) return found->second;
     const Transform* parent = object.transform()->parent();
     if (parent != nullptr) {
-      if (listed.emplace(parent, true).second)
+      if (listed.insert(parent).second)
         for (std::size_t i = 0; i < parent->childCount(); ++i)
           placeOf[parent->GetChild(i)->gameObject()] = i;
-    } else if (listed.emplace(object.scene(), true).second) {
+    } else if (listed.insert(object.scene()).second) {
       const std::vector<GameObject*> roots = object.scene()->GetRootGameObjects();
       for (std::size_t i = 0; i < roots.size(); ++i) placeOf[roots[i]] = i;
     }
@@ -85,7 +86,10 @@ void Rebuild(WalkOrder& order) {
   for (Drawable* d : Drawable::all()) {
     Component* c = d->component();
     GameObject* object = c != nullptr ? c->gameObject() : nullptr;
-    if (object == nullptr) continue;
+    if (object == nullptr) {
+      order.valid = false;  // made but not yet on an object: looked at again next frame
+      continue;
+    }
     const auto scene = std::find(order.scenes.begin(), order.scenes.end(), object->scene());
     if (scene == order.scenes.end()) continue;
     Place p;
@@ -112,7 +116,7 @@ void Collect(std::vector<Found>& world, std::vector<Found>& overlay) {
   std::vector<Scene*> scenes = World::Get().SearchOrder();
   if (!order.valid || order.hierarchy != Transform::hierarchyVersion() ||
       order.members != Drawable::membersVersion() || order.scenes != scenes) {
-    order.valid = true;
+    order.valid = true;  // Rebuild may take it back
     order.hierarchy = Transform::hierarchyVersion();
     order.members = Drawable::membersVersion();
     order.scenes = std::move(scenes);

@@ -56,6 +56,12 @@ void RectTransform::OnDisable() {
   UiLayout::Leave(*this);
 }
 
+RectTransform::LaidOut RectTransform::Now() const {
+  const Vector3 local = localPosition();
+  return {anchorMin, anchorMax,          anchoredPosition, sizeDelta,
+          pivot,     {local.x, local.y}, lastLocal_,       parent()};
+}
+
 RectTransform* RectTransform::parentRect() const {
   return dynamic_cast<RectTransform*>(parent());
 }

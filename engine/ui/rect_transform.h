@@ -84,7 +84,9 @@ class RectTransform final : public Transform {
     Vector2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot;
     Vector2 local, synced;
     const Transform* parent = nullptr;
+    bool operator==(const LaidOut&) const = default;
   };
+  LaidOut Now() const;
   LaidOut laidOut_;
   bool laidOutValid_ = false;
   static constexpr std::size_t kNotLive = static_cast<std::size_t>(-1);

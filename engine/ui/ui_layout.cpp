@@ -39,12 +39,6 @@ void EraseOne(std::vector<T*>& list, T* item) {
     list.erase(found);
 }
 
-bool Differs(const RectTransform& rt, const Vector2& anchorMin, const Vector2& anchorMax,
-             const Vector2& anchoredPosition, const Vector2& sizeDelta, const Vector2& pivot) {
-  return rt.anchorMin != anchorMin || rt.anchorMax != anchorMax ||
-         rt.anchoredPosition != anchoredPosition || rt.sizeDelta != sizeDelta || rt.pivot != pivot;
-}
-
 }  // namespace
 
 void UiLayout::Update(GameObject& object) {
@@ -56,10 +50,7 @@ void UiLayout::Update(GameObject& object) {
         fitter->SetLayout();
     rt->SyncSelf();
     ++State().rects;
-    const Vector3 local = rt->localPosition();
-    rt->laidOut_ = {rt->anchorMin,  rt->anchorMax, rt->anchoredPosition,
-                    rt->sizeDelta,  rt->pivot,     Vector2{local.x, local.y},
-                    rt->lastLocal_, rt->parent()};
+    rt->laidOut_ = rt->Now();
     rt->laidOutValid_ = true;
     if (LiveCount<GridLayoutGroup>() > 0)
       if (auto* grid = object.GetComponent<GridLayoutGroup>(); grid && grid->enabled())
@@ -93,16 +84,8 @@ void UiLayout::UpdateAll() {
   }
 
   std::vector<RectTransform*> changed;
-  for (RectTransform* rt : state.live) {
-    const RectTransform::LaidOut& seen = rt->laidOut_;
-    const Vector3 local = rt->localPosition();
-    if (!rt->laidOutValid_ ||
-        Differs(*rt, seen.anchorMin, seen.anchorMax, seen.anchoredPosition, seen.sizeDelta,
-                seen.pivot) ||
-        local.x != seen.local.x || local.y != seen.local.y || rt->lastLocal_ != seen.synced ||
-        rt->parent() != seen.parent)
-      changed.push_back(rt);
-  }
+  for (RectTransform* rt : state.live)
+    if (!rt->laidOutValid_ || rt->Now() != rt->laidOut_) changed.push_back(rt);
   for (Component* driver : state.drivers)
     if (auto* rt = dynamic_cast<RectTransform*>(driver->transform())) changed.push_back(rt);
   if (changed.empty()) return;
