@@ -72,7 +72,9 @@ void UiLayout::UpdateAll() {
   // starts or stops driving lays its tree out again.
   for (Canvas* canvas : state.canvases) {
     GameObject* object = canvas->gameObject();
-    if (object == nullptr || !inScope(*object)) continue;
+    // The canvas the rectangle answers to is its object's first one, not one being destroyed.
+    if (object == nullptr || !inScope(*object) || object->GetComponent<Canvas>() != canvas)
+      continue;
     auto* rt = dynamic_cast<RectTransform*>(canvas->transform());
     if (rt == nullptr) continue;
     const bool drives = canvas->drivesScreen();
