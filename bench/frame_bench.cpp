@@ -6,12 +6,15 @@
 
 #include <vector>
 
+#include "engine/anim/sprite_renderer.h"
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -107,6 +110,26 @@ void BM_Frame_TenThousandIdleObjects(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kIdleObjects);
 }
 BENCHMARK(BM_Frame_TenThousandIdleObjects)->Unit(benchmark::kMicrosecond);
+
+// The same idle world with a camera and 1,000 sprites among the objects, its draw lists built every
+// frame (as a window run does): the sprites are found and asked for their items.
+void BM_Frame_TenThousandObjectsThousandSpritesDrawn(benchmark::State& state) {
+  kx::Debug::SetEcho(false);
+  kx::EngineOptions options;
+  options.randomSeed = 1;
+  kx::Engine engine(options);
+  kx::GameObject::Create("Camera")->AddComponent<kx::Camera>();
+  for (int i = 0; i < kIdleObjects; ++i) {
+    kx::GameObject* o = kx::GameObject::Create("Obj");
+    o->AddComponent<Idle>();
+    if (i % 10 == 0) o->AddComponent<kx::SpriteRenderer>();
+  }
+  kx::RenderSystem::Current()->SetKeepDrawLists(true);
+  engine.Step();
+  for (auto _ : state) engine.Step();
+  state.SetItemsProcessed(state.iterations() * kIdleObjects);
+}
+BENCHMARK(BM_Frame_TenThousandObjectsThousandSpritesDrawn)->Unit(benchmark::kMicrosecond);
 
 // The floor: one look at each of 10,000 objects' active flags.
 void BM_Floor_TenThousandObjects(benchmark::State& state) {

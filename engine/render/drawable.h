@@ -1,8 +1,10 @@
 #pragma once
-// Drawable: what a component implements to be drawn. The render system finds drawables itself:
-// every frame it walks the loaded scenes (then the kept scene) in hierarchy order and asks
-// each active and enabled component that is also a Drawable for its items, so nothing has to
-// register and a drawable that is disabled or destroyed simply stops being asked.
+// Drawable: what a component implements to be drawn. Every Drawable joins the render system's
+// list when it is made and leaves it when destroyed (this base class does it, so a new kind of
+// drawable only derives from it). Each frame the render system asks the active and enabled ones of
+// the loaded scenes (then the kept scene) for their items, in hierarchy order: the list is kept
+// in that order and sorted again only when drawables come or go, the hierarchy changes or the
+// scenes do, so a frame does not walk the scenes to find them.
 //
 //   class SpriteRenderer final : public kx::Component, public kx::Drawable { ... };
 //
@@ -19,7 +21,9 @@
 //    exactly as the event system hit-tests them. An overlay over the whole interface (an
 //    advert) uses a higher sortingLayer.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/camera_2d.h"
 #include "engine/render/draw_list.h"
@@ -40,17 +44,31 @@ struct DrawContext {
   std::uint64_t frameSerial = 0;
 };
 
+class Component;
+
 class Drawable {
  public:
-  Drawable() = default;
+  Drawable();
   Drawable(const Drawable&) = delete;
   Drawable& operator=(const Drawable&) = delete;
-  virtual ~Drawable() = default;
+  virtual ~Drawable();
 
   virtual DrawPass drawPass() const { return DrawPass::World; }
   /// Adds this frame's items to `list` (see the passes above). Called in the Render phase, after
   /// every update and tween of the frame; must not create or destroy objects.
   virtual void SubmitDraws(DrawList& list, const DrawContext& context) = 0;
+
+  /// Every Drawable alive, in no order.
+  static const std::vector<Drawable*>& all();
+  /// Changes whenever a Drawable is made or destroyed.
+  static std::uint64_t membersVersion();
+  /// The component this drawable is (null when it is not one).
+  Component* component();
+
+ private:
+  std::size_t slot_ = 0;  // place in all()
+  Component* component_ = nullptr;
+  bool componentKnown_ = false;
 };
 
 }  // namespace kx

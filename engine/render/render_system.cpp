@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/component.h"
@@ -9,10 +12,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/core/scene_manager.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawable.h"
 
@@ -28,18 +31,103 @@ struct Found {
   int layer;
 };
 
-// Depth-first in hierarchy order, active objects only.
-void Collect(GameObject& object, std::vector<Found>& world, std::vector<Found>& overlay) {
-  if (!object.activeInHierarchy()) return;
-  for (const auto& c : object.components()) {
-    if (!c->isActiveAndEnabled()) continue;
-    if (auto* d = dynamic_cast<Drawable*>(c.get())) {
-      (d->drawPass() == DrawPass::World ? world : overlay).push_back({c.get(), d, object.layer()});
+// Where a drawable sits in the walk the frame would take (scenes in search order, roots in
+// order, depth first, parents before children, components in order): the place of each object
+// from its scene down, then the component's place on its object.
+struct Place {
+  std::vector<std::size_t> path;
+  std::size_t component = 0;
+  Component* owner = nullptr;
+  Drawable* drawable = nullptr;
+};
+
+bool Before(const Place& a, const Place& b) {
+  // A path that is a prefix of the other is an ancestor's: it comes first.
+  if (a.path != b.path)
+    return std::lexicographical_compare(a.path.begin(), a.path.end(), b.path.begin(), b.path.end());
+  return a.component < b.component;
+}
+
+// Every live-able drawable of the scenes in walk order, kept until drawables come or go, the
+// hierarchy changes or the scenes do. Activation and enabling are read each frame.
+struct WalkOrder {
+  bool valid = false;
+  std::uint64_t hierarchy = 0;
+  std::uint64_t members = 0;
+  std::vector<Scene*> scenes;
+  std::vector<Place> places;
+};
+
+WalkOrder& Order() {
+  static WalkOrder order;
+  return order;
+}
+
+void Rebuild(WalkOrder& order) {
+  order.places.clear();
+  // Sibling places, found once per list of siblings that holds an ancestor of a drawable.
+  std::unordered_map<const GameObject*, std::size_t> placeOf;
+  std::unordered_set<const void*> listed;  // parents and scenes whose lists were read
+  const auto place = [&](const GameObject& object) -> std::size_t {
+    const auto found = placeOf.find(&object);
+    if (found != placeOf.end()) return found->second;
+    const Transform* parent = object.transform()->parent();
+    if (parent != nullptr) {
+      if (listed.insert(parent).second)
+        for (std::size_t i = 0; i < parent->childCount(); ++i)
+          placeOf[parent->GetChild(i)->gameObject()] = i;
+    } else if (listed.insert(object.scene()).second) {
+      const std::vector<GameObject*> roots = object.scene()->GetRootGameObjects();
+      for (std::size_t i = 0; i < roots.size(); ++i) placeOf[roots[i]] = i;
     }
+    const auto now = placeOf.find(&object);
+    return now != placeOf.end() ? now->second : 0;
+  };
+  for (Drawable* d : Drawable::all()) {
+    Component* c = d->component();
+    GameObject* object = c != nullptr ? c->gameObject() : nullptr;
+    if (object == nullptr) {
+      order.valid = false;  // made but not yet on an object: looked at again next frame
+      continue;
+    }
+    const auto scene = std::find(order.scenes.begin(), order.scenes.end(), object->scene());
+    if (scene == order.scenes.end()) continue;
+    Place p;
+    p.owner = c;
+    p.drawable = d;
+    for (const GameObject* o = object; o != nullptr;) {
+      p.path.push_back(place(*o));
+      const Transform* up = o->transform()->parent();
+      o = up != nullptr ? up->gameObject() : nullptr;
+    }
+    p.path.push_back(static_cast<std::size_t>(scene - order.scenes.begin()));
+    std::reverse(p.path.begin(), p.path.end());
+    const auto& components = object->components();
+    for (std::size_t i = 0; i < components.size(); ++i)
+      if (components[i].get() == c) p.component = i;
+    order.places.push_back(std::move(p));
   }
-  Transform* t = object.transform();
-  for (std::size_t i = 0; i < t->childCount(); ++i)
-    Collect(*t->GetChild(i)->gameObject(), world, overlay);
+  std::sort(order.places.begin(), order.places.end(), Before);
+}
+
+// The active and enabled drawables, in hierarchy order.
+void Collect(std::vector<Found>& world, std::vector<Found>& overlay) {
+  WalkOrder& order = Order();
+  std::vector<Scene*> scenes = World::Get().SearchOrder();
+  if (!order.valid || order.hierarchy != Transform::hierarchyVersion() ||
+      order.members != Drawable::membersVersion() || order.scenes != scenes) {
+    order.valid = true;  // Rebuild may take it back
+    order.hierarchy = Transform::hierarchyVersion();
+    order.members = Drawable::membersVersion();
+    order.scenes = std::move(scenes);
+    Rebuild(order);
+  }
+  for (const Place& p : order.places) {
+    const GameObject& object = *p.owner->gameObject();
+    if (!p.owner->isActiveAndEnabled() || !object.activeInHierarchy()) continue;
+    (p.drawable->drawPass() == DrawPass::World ? world : overlay)
+        .push_back({p.owner, p.drawable, object.layer()});
+  }
 }
 
 // A drawable that throws loses its items for this frame, not the frame.
@@ -109,7 +197,7 @@ void RenderSystem::BuildAndDraw(bool draw) {
   ++builtFrames_;
   std::vector<Found> world;
   std::vector<Found> overlay;
-  for (GameObject* root : SceneManager::RootsInSearchOrder()) Collect(*root, world, overlay);
+  Collect(world, overlay);
 
   const RenderPoint screen = ScreenSize();
   const std::vector<Camera*> cameras = Camera::allCameras();

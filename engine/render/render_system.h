@@ -1,6 +1,6 @@
 #pragma once
 // RenderSystem: the engine's rendering, one per Engine (Render phase, after every update and
-// tween). Each frame it walks the loaded scenes for Drawables (drawable.h), builds one world
+// tween). Each frame it asks the loaded scenes' live Drawables (drawable.h), builds one world
 // draw list per enabled Camera (camera.h, by depth) and one overlay list for the interface,
 // and draws them: world lists through their cameras, the overlay on top.
 //

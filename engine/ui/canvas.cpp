@@ -23,6 +23,14 @@ Canvas* CanvasAbove(const Canvas& canvas) {
 
 }  // namespace
 
+Canvas::Canvas() {
+  UiLayout::JoinCanvas(*this);
+}
+
+Canvas::~Canvas() {
+  UiLayout::LeaveCanvas(*this);
+}
+
 void Canvas::Awake() {
   gameObject()->AddComponent<RectTransform>();
 }

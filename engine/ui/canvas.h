@@ -25,6 +25,9 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas final : public Component {
  public:
+  Canvas();
+  ~Canvas() override;
+
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   int sortingOrder = 0;
   /// Nested canvases only: draw with this canvas's own sortingOrder.
@@ -61,8 +64,12 @@ class Canvas final : public Component {
 
  private:
   friend class RectTransform;
+  friend class UiLayout;
   /// Sizes and places this root canvas's RectTransform on the screen.
   void ApplyScreenLayout();
+
+  /// Whether it drove the screen when the layout pass last looked.
+  bool droveScreen_ = false;
 };
 
 NLOHMANN_JSON_SERIALIZE_ENUM(RenderMode, {{RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},

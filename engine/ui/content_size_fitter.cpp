@@ -4,6 +4,7 @@
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/live_count.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_layout.h"
 
 namespace kx {
 
@@ -11,10 +12,12 @@ KX_COMPONENT(ContentSizeFitter, horizontalFit, verticalFit);
 
 void ContentSizeFitter::OnEnable() {
   ++LiveCount<ContentSizeFitter>();
+  UiLayout::JoinDriver(*this);
 }
 
 void ContentSizeFitter::OnDisable() {
   --LiveCount<ContentSizeFitter>();
+  UiLayout::LeaveDriver(*this);
 }
 
 void ContentSizeFitter::SetLayout() {

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/live_count.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_layout.h"
 
 namespace kx {
 
@@ -41,10 +42,12 @@ void GridLayoutGroup::Awake() {
 
 void GridLayoutGroup::OnEnable() {
   ++LiveCount<GridLayoutGroup>();
+  UiLayout::JoinDriver(*this);
 }
 
 void GridLayoutGroup::OnDisable() {
   --LiveCount<GridLayoutGroup>();
+  UiLayout::LeaveDriver(*this);
 }
 
 int GridLayoutGroup::LaidOutChildCount() const {

@@ -6,6 +6,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/input/object_screen_point.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_layout.h"
 
 namespace kx {
 
@@ -42,6 +43,24 @@ Vector2 Mul(Vector2 a, Vector2 b) {
 }
 
 }  // namespace
+
+RectTransform::~RectTransform() {
+  UiLayout::Leave(*this);
+}
+
+void RectTransform::OnEnable() {
+  UiLayout::Join(*this);
+}
+
+void RectTransform::OnDisable() {
+  UiLayout::Leave(*this);
+}
+
+RectTransform::LaidOut RectTransform::Now() const {
+  const Vector3 local = localPosition();
+  return {anchorMin, anchorMax,          anchoredPosition, sizeDelta,
+          pivot,     {local.x, local.y}, lastLocal_,       parent()};
+}
 
 RectTransform* RectTransform::parentRect() const {
   return dynamic_cast<RectTransform*>(parent());

@@ -12,12 +12,14 @@
 //
 // The fields are the truth and stay public (documents and game code set them). The Transform's
 // local x and y follow them: RectTransform's own queries bring the chain above them up to date
-// first, and the interface's layout pass (each frame, before the pointer events and before the
-// render phase) updates every rectangle. Moving the object through the Transform API (local or
-// world position) moves the anchored position with it.
+// first, and the interface's layout pass (before the pointer events and before the render phase)
+// updates every rectangle that changed since it last looked (see UiLayout). Moving the object
+// through the Transform API (local or world position) moves the anchored position with it.
 //
 // Under a screen-space canvas, world units are screen pixels (origin bottom left, y up): the
 // canvas's own rectangle covers the screen, scaled by its scale factor.
+
+#include <cstddef>
 
 #include "engine/core/rect.h"
 #include "engine/core/transform.h"
@@ -59,6 +61,13 @@ class RectTransform final : public Transform {
   /// The parent's RectTransform, or null.
   RectTransform* parentRect() const;
 
+  ~RectTransform() override;
+
+ protected:
+  /// Live rectangles are the ones the layout pass compares each frame.
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   friend class UiLayout;
   static void DeclareFields(ComponentFields<RectTransform>& fields);
@@ -68,6 +77,20 @@ class RectTransform final : public Transform {
   void SyncSelf();
 
   Vector2 lastLocal_;
+
+  /// What the layout pass left: while these and those of every rectangle above are unchanged,
+  /// laying this one out again would change nothing.
+  struct LaidOut {
+    Vector2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot;
+    Vector2 local, synced;
+    const Transform* parent = nullptr;
+    bool operator==(const LaidOut&) const = default;
+  };
+  LaidOut Now() const;
+  LaidOut laidOut_;
+  bool laidOutValid_ = false;
+  static constexpr std::size_t kNotLive = static_cast<std::size_t>(-1);
+  std::size_t liveSlot_ = kNotLive;  // place in UiLayout's list of live rectangles
 };
 
 }  // namespace kx

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -12,11 +13,15 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
+#include "engine/core/layer_mask.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawable.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sorting_layers.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "tests/support/harness.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/scratch_content.h"
@@ -155,6 +160,140 @@ TEST_F(RenderSystemTest, DrawablesAreGatheredPerCameraAndForTheOverlay) {
   EXPECT_EQ(render_->drawnCameraCount(), 1u);
   EXPECT_EQ(render_->worldDraws(0).size(), 1u);
   EXPECT_EQ(Camera::main()->name(), "Main Camera");
+}
+
+// The frame's walk over the scenes that the render system once took to find its drawables, kept
+// here as the reference: the kept list must give the same lists.
+struct WalkedDraws {
+  std::vector<std::string> overlay;
+  std::vector<std::vector<std::string>> perCamera;
+};
+
+std::string Describe(const DrawList::Item& item) {
+  return std::visit(
+      [](const auto& d) {
+        std::string out = std::to_string(d.sortingLayer) + "/" + std::to_string(d.sortingOrder) +
+                          " " + std::to_string(d.center.x) + "," + std::to_string(d.center.y);
+        if constexpr (requires { d.text; }) out += " text " + d.text;
+        if constexpr (requires { d.image; }) out += " image " + d.image;
+        return out;
+      },
+      item);
+}
+
+std::vector<std::string> Described(const DrawList& list) {
+  std::vector<std::string> out;
+  for (const DrawList::Item& item : list.items()) out.push_back(Describe(item));
+  return out;
+}
+
+void Walk(GameObject& object, std::vector<std::pair<Drawable*, int>>& world,
+          std::vector<Drawable*>& overlay) {
+  if (!object.activeInHierarchy()) return;
+  for (const auto& c : object.components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* d = dynamic_cast<Drawable*>(c.get())) {
+      if (d->drawPass() == DrawPass::World)
+        world.emplace_back(d, object.layer());
+      else
+        overlay.push_back(d);
+    }
+  }
+  for (std::size_t i = 0; i < object.transform()->childCount(); ++i)
+    Walk(*object.transform()->GetChild(i)->gameObject(), world, overlay);
+}
+
+WalkedDraws WalkTheScenes() {
+  std::vector<std::pair<Drawable*, int>> world;
+  std::vector<Drawable*> overlay;
+  for (GameObject* root : SceneManager::RootsInSearchOrder()) Walk(*root, world, overlay);
+  const RenderPoint screen = RenderSystem::ScreenSize();
+  WalkedDraws out;
+  for (Camera* camera : Camera::allCameras()) {
+    const Camera2D view = camera->view();
+    DrawList list;
+    for (const auto& [d, layer] : world)
+      if (camera->cullingMask.Contains(layer)) d->SubmitDraws(list, {view, screen, 0});
+    out.perCamera.push_back(Described(list));
+  }
+  Camera2D whole;
+  whole.screenWidth = static_cast<int>(screen.x);
+  whole.screenHeight = static_cast<int>(screen.y);
+  whole.position = {0.0f, 0.0f};
+  DrawList list;
+  for (Drawable* d : overlay) d->SubmitDraws(list, {whole, screen, 0});
+  out.overlay = Described(list);
+  return out;
+}
+
+GameObject* MakeSprite(const std::string& name, Transform* parent, Vector2 at, bool label = false) {
+  GameObject* o = GameObject::Create(name);
+  auto* s = o->AddComponent<DemoSprite>();
+  s->image = name;
+  if (label) o->AddComponent<DemoLabel>()->text = name;
+  o->transform()->SetParent(parent, false);
+  o->transform()->SetLocalPosition({at.x, at.y, 0.0f});
+  return o;
+}
+
+// Drawables of two scenes and the kept scene, nested, with inactive, disabled and culled ones:
+// after each change the frame's lists are the ones the walk over the scenes gives.
+TEST_F(RenderSystemTest, KeptDrawableListsMatchTheWalkOverTheScenes) {
+  ASSERT_TRUE(h_.LoadScene("Demo"));
+  h_.Step();
+  render_->SetKeepDrawLists(true);
+  GameObject* a = MakeSprite("A", nullptr, {1, 1}, true);
+  GameObject* a1 = MakeSprite("A1", a->transform(), {1, 0});
+  MakeSprite("A1x", a1->transform(), {0, 1}, true);
+  GameObject* a2 = MakeSprite("A2", a->transform(), {2, 0});
+  GameObject* b = MakeSprite("B", nullptr, {-1, -1});
+  b->SetLayer(LayerMask::NameToLayer("Player"));
+  MakeSprite("B1", b->transform(), {0, -1}, true);
+  GameObject* kept = MakeSprite("Kept", nullptr, {3, 3}, true);
+  Object::DontDestroyOnLoad(kept);
+  MakeSprite("KeptChild", kept->transform(), {0, 1});
+  GameObject* hud = GameObject::Create("Hud");
+  hud->AddComponent<Canvas>();
+  for (const char* name : {"Back", "Front"}) {
+    GameObject* image = GameObject::Create(name);
+    image->AddComponent<Image>();
+    image->transform()->SetParent(hud->transform(), false);
+  }
+
+  const auto expectSame = [&] {
+    const WalkedDraws walked = WalkTheScenes();
+    ASSERT_EQ(render_->drawnCameraCount(), walked.perCamera.size());
+    for (std::size_t i = 0; i < walked.perCamera.size(); ++i)
+      EXPECT_EQ(Described(render_->worldDraws(i)), walked.perCamera[i]) << "camera " << i;
+    EXPECT_EQ(Described(render_->overlayDraws()), walked.overlay);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"made in code", [] {}},
+      {"sibling order", [&] { a2->transform()->SetAsFirstSibling(); }},
+      {"root order", [&] { b->transform()->SetAsFirstSibling(); }},
+      {"new parent", [&] { a1->transform()->SetParent(b->transform(), false); }},
+      {"deactivated", [&] { b->SetActive(false); }},
+      {"activated", [&] { b->SetActive(true); }},
+      {"disabled", [&] { a->GetComponent<DemoSprite>()->SetEnabled(false); }},
+      {"a drawable added to an earlier object",
+       [&] { h_.Find("Enemy")->AddComponent<DemoLabel>()->text = "late"; }},
+      {"destroyed", [&] { Object::Destroy(a2); }},
+      {"layer", [&] { a->SetLayer(LayerMask::NameToLayer("Player")); }},
+      {"interface reordered", [&] { hud->transform()->GetChild(1)->SetAsFirstSibling(); }},
+      {"second scene", [&] { ASSERT_TRUE(h_.LoadScene("Demo", LoadSceneMode::Additive)); }},
+      {"kept child moved to the front",
+       [&] { kept->transform()->GetChild(0)->SetParent(nullptr); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    k.change();
+    h_.Step();
+    expectSame();
+  }
 }
 
 TEST_F(RenderSystemTest, CameraFollowsItsTargetKeepingItsDepth) {

@@ -28,6 +28,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
 #include "engine/ui/ui_graphics.h"
+#include "engine/ui/ui_layout.h"
 #include "tests/support/harness.h"
 #include "tests/support/input_script.h"
 #include "tests/support/scratch_content.h"
@@ -224,6 +225,108 @@ TEST_F(Ui, DrawOrderIsRebuiltOnlyWhenSomethingChanged) {
     const std::uint64_t after = kx::UiGraphics::buildCount();
     h.Step(2);
     EXPECT_EQ(kx::UiGraphics::buildCount(), after);
+  }
+}
+
+/// Moves its rectangle once, in its first Update: a change made by the frame's own updates.
+class MovesInUpdate final : public kx::Component {
+ public:
+  kx::Vector2 to;
+  bool armed = false;
+  void Update() override {
+    if (!armed) return;
+    armed = false;
+    Rect(gameObject())->anchoredPosition = to;
+  }
+};
+
+// The layout runs once a frame over what changed: nothing under a moving finger, and each kind
+// of change lays out the changed rectangle with what hangs below it, in one pass whether it came
+// before the frame or from the frame's updates.
+TEST_F(Ui, LayoutRunsOnlyOverWhatChanged) {
+  kx::GameObject* canvas = MakeCanvas("Canvas");
+  kx::GameObject* panel = MakeImage(canvas, "Panel", {0, 0}, {400, 200});
+  kx::GameObject* fill = MakeImage(panel, "Fill", {0, 0}, {0, 0});
+  Rect(fill)->anchorMin = {0, 0};
+  Rect(fill)->anchorMax = {1, 1};
+  kx::GameObject* loose = MakeImage(canvas, "Loose", {-600, 0}, {100, 100});
+  auto* mover = loose->AddComponent<MovesInUpdate>();
+  h.Step();
+  EXPECT_EQ(Rect(fill)->screenRect(), (kx::Rect{760, 440, 400, 200}));
+
+  const std::uint64_t passes = kx::UiLayout::passCount();
+  const std::uint64_t rects = kx::UiLayout::rectCount();
+  touch.Down(kCentre);
+  h.Step();
+  for (float x = 0; x <= 300; x += 100) {
+    touch.Move(kCentre + kx::Vector2{x, 0});
+    h.Step();
+  }
+  touch.Up(kCentre + kx::Vector2{300, 0});
+  h.Step(3);
+  EXPECT_EQ(kx::UiLayout::passCount(), passes);
+  EXPECT_EQ(kx::UiLayout::rectCount(), rects);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::uint64_t laidOut;  // rectangles the pass brings up to date
+    std::function<void()> check;
+  };
+  const std::vector<Case> cases = {
+      {"rect field",
+       [&] {
+         Rect(panel)->sizeDelta = {600, 300};
+       },
+       2,
+       [&] {
+         EXPECT_EQ(Rect(fill)->screenRect(), (kx::Rect{660, 390, 600, 300}));
+       }},
+      {"rect field set in an update",
+       [&] {
+         mover->to = {-700, 0};
+         mover->armed = true;
+       },
+       1, [&] { EXPECT_EQ(Rect(loose)->localPosition().x, -700.0f); }},
+      {"moved through the transform",
+       [&] {
+         loose->transform()->SetLocalPosition({-650, 10, 0});
+       },
+       1,
+       [&] {
+         EXPECT_EQ(Rect(loose)->anchoredPosition, (kx::Vector2{-650, 10}));
+       }},
+      {"new parent", [&] { loose->transform()->SetParent(panel->transform(), false); }, 1,
+       [&] {
+         EXPECT_EQ(Rect(loose)->screenRect(), (kx::Rect{260, 500, 100, 100}));
+       }},
+      {"deactivated", [&] { fill->SetActive(false); }, 0, [] {}},
+      {"changed while inactive",
+       [&] {
+         Rect(panel)->sizeDelta = {800, 400};
+       },
+       2, [] {}},  // the panel and the loose image under it
+      {"activated", [&] { fill->SetActive(true); }, 1,
+       [&] {
+         EXPECT_EQ(Rect(fill)->screenRect(), (kx::Rect{560, 340, 800, 400}));
+       }},
+      {"screen size", [&] { kx::Screen::SetResolution(1280, 720); }, 4,
+       [&] {
+         EXPECT_EQ(Rect(fill)->screenRect(), (kx::Rect{240, 160, 800, 400}));
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::uint64_t passesBefore = kx::UiLayout::passCount();
+    const std::uint64_t rectsBefore = kx::UiLayout::rectCount();
+    k.change();
+    h.Step();
+    EXPECT_EQ(kx::UiLayout::passCount(), passesBefore + (k.laidOut > 0 ? 1 : 0));
+    EXPECT_EQ(kx::UiLayout::rectCount(), rectsBefore + k.laidOut);
+    k.check();
+    h.Step(2);
+    EXPECT_EQ(kx::UiLayout::passCount(), passesBefore + (k.laidOut > 0 ? 1 : 0));
+    EXPECT_EQ(kx::UiLayout::rectCount(), rectsBefore + k.laidOut);
   }
 }
 
