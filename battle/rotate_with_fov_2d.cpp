@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/angles.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -14,14 +15,6 @@ namespace {
 // Degrees of float creep below which a turn counts as arrived, so that a turn of whole steps
 // ends on its goal instead of one step later.
 constexpr float kArrivedDegrees = 1e-3f;
-
-// The signed shortest turn from `from` to `to`, in (-180, 180].
-float DeltaAngle(float from, float to) {
-  float d = std::fmod(to - from, 360.0f);
-  if (d > 180.0f) d -= 360.0f;
-  if (d <= -180.0f) d += 360.0f;
-  return d;
-}
 
 }  // namespace
 
@@ -72,7 +65,7 @@ void RotateWithFOV2D::RotateToOrigin() {
 float RotateWithFOV2D::TurnToward(float goal) {
   kx::Transform* turning = objRotateTarget->transform();
   const float current = turning->rotation();
-  const float left = DeltaAngle(current, goal);
+  const float left = kx::DeltaAngle(current, goal);
   const float step = angleSpeed * kx::Time::deltaTime();
   if (std::fabs(left) <= step + kArrivedDegrees) {
     turning->SetRotation(current + left);
@@ -80,5 +73,5 @@ float RotateWithFOV2D::TurnToward(float goal) {
   }
   const float turned = current + std::copysign(step, left);
   turning->SetRotation(turned);
-  return std::fabs(DeltaAngle(turned, goal));
+  return std::fabs(kx::DeltaAngle(turned, goal));
 }

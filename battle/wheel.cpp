@@ -8,6 +8,7 @@
 #include "battle/owned_tools.h"
 #include "battle/player_hp_state.h"
 #include "battle/stage_interface.h"
+#include "engine/core/angles.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/debug.h"
 #include "engine/core/layer_mask.h"
@@ -36,14 +37,6 @@ namespace {
 float StickForce() {
   const Joystick* stick = Joystick::instance.Get();
   return stick != nullptr ? stick->GetMoveForce() : 0.0f;
-}
-
-/// The signed turn from `from` to `to` in (-180, 180] degrees.
-float DeltaAngle(float from, float to) {
-  float d = std::fmod(to - from, 360.0f);
-  if (d > 180.0f) d -= 360.0f;
-  if (d <= -180.0f) d += 360.0f;
-  return d;
 }
 
 }  // namespace
@@ -227,7 +220,7 @@ void Wheel::SteeringWheel(kx::Vector3 dir, float power) {
   const float step = kx::Time::fixedDeltaTime();
   const float target = std::atan2(-dir.x, dir.y) * 57.29578f;  // the turn that puts up on dir
   const float now = transform()->rotation();
-  const float delta = DeltaAngle(now, target);
+  const float delta = kx::DeltaAngle(now, target);
   const float reach = rotateSpeed * step;
   const float turned = std::fabs(delta) <= reach ? target : now + (delta > 0 ? reach : -reach);
   moveDir = kx::Vector3::Lerp(moveDir, dir, step);
