@@ -1,14 +1,18 @@
 #include "stage_ui/game_ui.h"
 
+#include <memory>
+
 #include "battle/in_game_core.h"
 #include "battle/mecha.h"
 #include "battle/mecha_factory.h"
 #include "battle/player.h"
+#include "battle/stage_interface.h"
 #include "engine/core/debug.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/text/format.h"
+#include "engine/tween/tween_animation.h"
 #include "engine/ui/persistent_call.h"
 #include "foundation/boot/core.h"
 #include "foundation/boot/game_engine.h"
@@ -16,7 +20,6 @@
 #include "foundation/sound/sound_manager.h"
 #include "foundation/tables/resource_manager.h"
 #include "stage_ui/game_event_listner.h"
-#include "stage_ui/game_ui_stage_links.h"
 #include "state/state_manager.h"
 
 kx::Ref<GameUI> GameUI::instance;
@@ -45,12 +48,59 @@ std::int32_t Narrow(std::int64_t value) {
   return static_cast<std::int32_t>(value);
 }
 
+// The machine parts reach this interface through these links (they may not include this layer).
+class GameUIStageLinks final : public StageLinks {
+ public:
+  explicit GameUIStageLinks(GameUI* ui) : ui_(ui) {}
+
+  PlayerHPState* HealthPanel() override {
+    GameUI* ui = ui_.Get();
+    return ui != nullptr ? ui->playerHPState.Get() : nullptr;
+  }
+
+  bool FrameChanged() override {
+    const GameUI* ui = ui_.Get();
+    return ui == nullptr || ui->frameChange;
+  }
+
+  void SwitchToRedFrame() override {
+    GameUI* ui = ui_.Get();
+    if (ui == nullptr) return;
+    if (kx::GameObject* red = ui->objFrameRed.Get()) {
+      red->SetActive(true);
+      if (kx::TweenAnimation* tween = red->GetComponent<kx::TweenAnimation>()) {
+        tween->DOKill();
+        tween->DORestart();  // built anew after the kill
+      }
+    }
+    if (kx::GameObject* black = ui->objFrameBlack.Get()) black->SetActive(false);
+    ui->frameChange = true;
+  }
+
+  void GameFail() override {
+    if (GameUI* ui = ui_.Get()) ui->GameFail();
+  }
+
+  void RaiseDialogue(const std::string& key) override {
+    if (GameEventListner* events = GameEventListner::instance.Get())
+      events->AddEvent(EGameEventType::Dialogue, key, 0);
+  }
+
+  kx::AudioSource* EffectSource() override {
+    GameUI* ui = ui_.Get();
+    return ui != nullptr ? ui->source.Get() : nullptr;
+  }
+
+ private:
+  kx::Ref<GameUI> ui_;
+};
+
 }  // namespace
 
 void GameUI::Awake() {
   if (!instance) {
     instance = this;
-    InstallGameUIStageLinks(this);
+    StageLinks::Install(std::make_unique<GameUIStageLinks>(this));
   }
 }
 

@@ -5,19 +5,9 @@
 #include "engine/ui/text.h"
 #include "foundation/boot/core.h"
 #include "foundation/tables/resource_manager.h"
+#include "foundation/text/player_text.h"
 
 KX_COMPONENT(LocalizedText, key, IsTextMesh, IsReady);
-
-namespace {
-
-// Texts are edited on one line; the two characters backslash and "n" mark a line break.
-std::string WithLineBreaks(std::string text) {
-  for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at))
-    text.replace(at, 2, 1, '\n');
-  return text;
-}
-
-}  // namespace
 
 void LocalizedText::Start() {
   if (Fill()) {

@@ -37,21 +37,13 @@ LocalizedData* FileTable() {
   return table.get();
 }
 
-std::string WithLineBreaks(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-      out.push_back('\n');
-      ++i;
-    } else {
-      out.push_back(text[i]);
-    }
-  }
-  return out;
-}
-
 }  // namespace
+
+std::string WithLineBreaks(std::string text) {
+  for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at))
+    text.replace(at, 2, 1, '\n');
+  return text;
+}
 
 std::string PlayerText(const std::string& key, const ResourceManager* tables) {
   if (tables == nullptr) tables = Core::RSS();

@@ -7,6 +7,9 @@
 
 class ResourceManager;
 
+/// `text` with each backslash-"n" pair (texts are edited on one line) as a line break.
+std::string WithLineBreaks(std::string text);
+
 /// The text of `key` with its "\n" pairs as line breaks: from `tables` when given, else
 /// Core::RSS(), else the localisation file (read once). The key itself (logged) when no table
 /// has it, so that a missing row shows as a visible fault and not as an empty notice.
