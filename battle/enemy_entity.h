@@ -20,4 +20,7 @@ class EnemyEntity : public BaseEntity {
   /// After every hit on the body: the bar shows `hitDamage` when the health changed, and its
   /// gauge the health over originHP.
   void MechaHitProgress(int hitDamage);
+  /// The normal-kill drop roll and the boss roll, called by the kill.
+  void DropItem();
+  void BossItemDrop();
 };

@@ -36,3 +36,24 @@ void InGameCore::ShakingPlayerCamera() {
   };
   shake->DORestart();
 }
+
+// The stage flow below is filled in with the stage controller.
+void InGameCore::GamePause() {
+  gamePause = true;
+}
+void InGameCore::GameResume() {
+  gamePause = false;
+}
+void InGameCore::StartZoomAction() {}
+void InGameCore::EndZoomAction() {}
+int InGameCore::GetRemainingTime() const {
+  return static_cast<int>(stageTime - activeTime);
+}
+void InGameCore::GainExp(int exp) {
+  gainExp += exp;
+}
+void InGameCore::SyncExp() {}
+void InGameCore::ActiveSuperSniper(kx::GameObject* target, bool set) {
+  (void)target;
+  (void)set;
+}

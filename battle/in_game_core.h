@@ -49,12 +49,29 @@ class InGameCore final : public kx::Component {
   int gainExp = 0;               // experience gained in this stage
   std::string clearDialogueKey;  // raised as a dialogue event at the clear; "" for none
   bool gamePopupState = false;   // a pop-up holds the stage timer and the tiles
+  float stageTime = 0;           // the stage's time limit, seconds
+  float activeTime = 0;          // time run so far
+  bool gameLimitTime = false;    // the last-ten-seconds warning has started
 
   bool IsGameEnd() const { return gameEnd; }
   void GameEnd() { gameEnd = true; }
   /// When no shake runs: shakeCam set and the shake tween on the camera's parent restarted.
   void ShakingPlayerCamera();
   void ShakingComplete() { shakeCam = false; }
+  void CoreReady() { isInGameCoreReady = true; }
+  /// Pauses the stage, the joystick and the interface (time scale 0); GameResume undoes it.
+  void GamePause();
+  void GameResume();
+  void StartZoomAction();
+  void EndZoomAction();
+  int GetRemainingTime() const;
+  /// One destroyed enemy's reward, scaled by the player body's experience factor.
+  void GainExp(int exp);
+  int GetExp() const { return gainExp; }
+  /// Hands the stage's experience to the player record.
+  void SyncExp();
+  /// With `set` the player camera follows `target`; without it, the player's moving part.
+  void ActiveSuperSniper(kx::GameObject* target, bool set);
 
  protected:
   void Awake() override;
