@@ -34,23 +34,29 @@ constexpr int kLastWheelRoll = 89;
 constexpr const char* kFirstGeneral = "Mark";
 constexpr int kFirstGeneralParts = 30;
 
-bool InTutorial() {
-  const InGameCore* core = InGameCore::instance.Get();
-  return core != nullptr && core->isTutorialScene;
-}
+/// What both rolls start from: the drop row of the enemy's level and its body.
+struct DropSource {
+  const DropItemInfo* row = nullptr;
+  MechaBody* body = nullptr;
+  kx::Vector3 at;  // the body's position: every drop is placed there
+};
 
-const DropItemInfo* DropRow(int level) {
+/// False (nothing drops) in a tutorial stage, without a body or without a drop row (logged).
+bool StartDrop(int level, const kx::Ref<kx::GameObject>& objBody, DropSource& out) {
+  const InGameCore* core = InGameCore::instance.Get();
+  if (core != nullptr && core->isTutorialScene) return false;
   const ResourceManager* rss = Core::RSS();
-  const DropItemInfo* row = rss != nullptr ? rss->GetDropItemInfo(level) : nullptr;
-  if (row == nullptr)
+  out.row = rss != nullptr ? rss->GetDropItemInfo(level) : nullptr;
+  if (out.row == nullptr) {
     kx::Debug::LogError("EnemyEntity: no DropItemInfo for enemy level " + std::to_string(level) +
                         "; nothing dropped");
-  return row;
-}
-
-MechaBody* BodyOf(const kx::Ref<kx::GameObject>& objBody) {
+    return false;
+  }
   const kx::GameObject* body = objBody.Get();
-  return body != nullptr ? body->GetComponent<MechaBody>() : nullptr;
+  out.body = body != nullptr ? body->GetComponent<MechaBody>() : nullptr;
+  if (out.body == nullptr) return false;
+  out.at = out.body->transform()->position();
+  return true;
 }
 
 /// The template `name` under the drop folder at `position`, in the open sector (the scene root
@@ -108,11 +114,9 @@ std::string SceneKind(const StateManager* state) {
 }  // namespace
 
 void EnemyEntity::DropItem() {
-  if (InTutorial()) return;
-  const DropItemInfo* row = DropRow(entityLevel);
-  MechaBody* body = BodyOf(objBody);
-  if (row == nullptr || body == nullptr) return;
-  const kx::Vector3 at = body->transform()->position();
+  DropSource source;
+  if (!StartDrop(entityLevel, objBody, source)) return;
+  const auto [row, body, at] = source;
   const int a = kx::Random::Range(0, 1000);
   if (a % 100 <= row->weaponPercent) {
     std::vector<const Weapon*> weapons;
@@ -138,11 +142,9 @@ void EnemyEntity::DropItem() {
 }
 
 void EnemyEntity::BossItemDrop() {
-  if (InTutorial()) return;
-  const DropItemInfo* row = DropRow(entityLevel);
-  MechaBody* body = BodyOf(objBody);
-  if (row == nullptr || body == nullptr) return;
-  const kx::Vector3 at = body->transform()->position();
+  DropSource source;
+  if (!StartDrop(entityLevel, objBody, source)) return;
+  const auto [row, body, at] = source;
   const int nuts = kx::Random::Range(kBossNutsFrom, kBossNutsEnd);
   for (int i = 0; i < nuts; ++i) {
     kx::Vector3 spot = at;

@@ -227,6 +227,16 @@ def shade(shape, colour, u, v):
     return tuple(max(0, min(255, int(round(c * light)))) for c in colour)
 
 
+def coverage(inside, x, y, size):
+    """The share of the pixel's samples inside the shape, 0 to SAMPLES squared."""
+    hits = 0
+    for sy in range(SAMPLES):
+        for sx in range(SAMPLES):
+            hits += inside((x + (sx + 0.5) / SAMPLES) / size * 2 - 1,
+                           (y + (sy + 0.5) / SAMPLES) / size * 2 - 1)
+    return hits
+
+
 def drop_icon(shape, colour):
     inside = SHAPES[shape]
     size = DROP_ICON
@@ -235,12 +245,7 @@ def drop_icon(shape, colour):
     for y in range(size):
         row = []
         for x in range(size):
-            hits = 0
-            for sy in range(SAMPLES):
-                for sx in range(SAMPLES):
-                    u = (x + (sx + 0.5) / SAMPLES) / size * 2 - 1
-                    v = (y + (sy + 0.5) / SAMPLES) / size * 2 - 1
-                    hits += inside(u, v)
+            hits = coverage(inside, x, y, size)
             if hits == 0:
                 row.append((0, 0, 0, 0))
                 continue
@@ -279,12 +284,7 @@ def burst():
     for y in range(BURST):
         row = []
         for x in range(BURST):
-            hits = 0
-            for sy in range(SAMPLES):
-                for sx in range(SAMPLES):
-                    u = (x + (sx + 0.5) / SAMPLES) / BURST * 2 - 1
-                    v = (y + (sy + 0.5) / SAMPLES) / BURST * 2 - 1
-                    hits += polygon(corners, u, v)
+            hits = coverage(lambda u, v: polygon(corners, u, v), x, y, BURST)
             if hits == 0:
                 row.append((0, 0, 0, 0))
                 continue
