@@ -19,14 +19,6 @@ KX_COMPONENT(DropItem, eDropItemType, item, anims, itemSprite, itemGlow, isActio
 
 namespace {
 
-// "Stage_2_3" -> "Stage": the kind of the scene being played.
-std::string SceneKind() {
-  const StateManager* state = Core::STATE();
-  if (state == nullptr) return "";
-  const std::string& scene = state->currentPlayScene;
-  return scene.substr(0, scene.find('_'));
-}
-
 void SetAlpha(kx::SpriteRenderer* sprite, float alpha) {
   if (sprite != nullptr) sprite->color.a = alpha;
 }
@@ -36,6 +28,13 @@ float LoopedLength(const kx::TweenAnimation& anim) {
 }
 
 }  // namespace
+
+std::string DropItem::SceneKind() {
+  const StateManager* state = Core::STATE();
+  if (state == nullptr) return "";
+  const std::string& scene = state->currentPlayScene;
+  return scene.substr(0, scene.find('_'));
+}
 
 void DropItem::Awake() {
   anims.clear();

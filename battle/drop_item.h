@@ -74,6 +74,10 @@ class DropItem final : public kx::Component {
   void SetUpstoneAmout(int amount) { upstone = amount; }
   void DestroyItem();
 
+  /// The kind of the scene being played, the first "_" part of its name ("Stage_2_3" ->
+  /// "Stage"); "" without a player state.
+  static std::string SceneKind();
+
  protected:
   void Awake() override;
   void FixedUpdate() override;

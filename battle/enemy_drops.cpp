@@ -106,11 +106,6 @@ std::string BrandGeneral(const std::string& brand) {
   return "";
 }
 
-std::string SceneKind(const StateManager* state) {
-  if (state == nullptr) return "";
-  return state->currentPlayScene.substr(0, state->currentPlayScene.find('_'));
-}
-
 }  // namespace
 
 void EnemyEntity::DropItem() {
@@ -164,7 +159,7 @@ void EnemyEntity::BossItemDrop() {
     return;
   }
 
-  const bool chapter = SceneKind(state) == "Chapter";
+  const bool chapter = ::DropItem::SceneKind() == "Chapter";
   std::string code;
   std::string name;
   if (a <= kLastBodyRoll) {
