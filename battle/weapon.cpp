@@ -395,10 +395,10 @@ void Weapon::SniperFire(float step) {
   const kx::Vector3 from = muzzle->position();
   const kx::Vector2 up = muzzle->up();
   hit = kx::Physics2D::Raycast(from, up, levelUpData.fireDistance, levelUpData.targetMask);
+  shieldHit = {};
   bool blocked = false;
   if (hit) {
     // A shield in front of the struck part takes the shot on the second, all-layer ray.
-    shieldHit = {};
     const int shieldLayer = kx::LayerMask::NameToLayer("EnemyShield");
     for (const kx::RaycastHit2D& h :
          kx::Physics2D::RaycastAll(from, up, levelUpData.fireDistance, kx::Physics2D::kAllLayers)) {
@@ -514,6 +514,9 @@ kx::Routine Weapon::HitDelay(float sec, kx::Ref<kx::GameObject> obj, kx::Vector3
   co_await kx::WaitSeconds{sec};
   kx::GameObject* target = obj.Get();
   if (target == nullptr) co_return;  // destroyed or back in its pool: nothing lands
+  // The marker announced this shot; a blocked one ends it too, or it would stay up all through
+  // the next countdown.
+  if (eOwner == EOwner::Player && impactCheck) HideSniperMarker();
   if (Shield) {
     SpawnPooled("BulletImpact_Anti", point, RightAlong(normal));
     const MechaBody* body = target->GetComponentInParent<MechaBody>();
@@ -529,7 +532,6 @@ kx::Routine Weapon::HitDelay(float sec, kx::Ref<kx::GameObject> obj, kx::Vector3
     co_return;
   }
   SpawnPooled(levelUpData.impactEffectKey, target->transform()->position(), 0.0f);
-  if (eOwner == EOwner::Player && impactCheck) HideSniperMarker();
   HitObject(target, sec, point, damage, normal, nowLevel);
 }
 

@@ -455,7 +455,7 @@ TEST_F(WeaponFire, AShieldInFrontOfTheStruckMachineTakesTheSniperShotAndItsBarSh
   MakePools({"WP_KMD_005"});
   Weapon* w = MountPlayer("WP_KMD_005");
   ASSERT_NE(w, nullptr);
-  w->levelUpData.fireInterval = w->sniperInterval = 1;
+  w->levelUpData.fireInterval = w->sniperInterval = 2;
   const Vector2 muzzle = Muzzle(w);
   // The enemy's body a little to the side, so that its body (not its wheel) is struck; its
   // shield straight ahead between the two.
@@ -471,7 +471,7 @@ TEST_F(WeaponFire, AShieldInFrontOfTheStruckMachineTakesTheSniperShotAndItsBarSh
   const float wheelHP = enemy.wheel->GetMechaHP();
   const float shieldHP = shield->GetMechaHP();
 
-  ASSERT_GT(RunUntil([&] { return !Out(w->levelUpData.tracerKey).empty(); }, 120), 0);
+  ASSERT_GT(RunUntil([&] { return !Out(w->levelUpData.tracerKey).empty(); }, 150), 0);
   // The main ray found the body behind; the line stops on the shield.
   ASSERT_TRUE(w->hit);
   EXPECT_EQ(w->hit.collider->gameObject(), enemy.body->gameObject());
@@ -491,6 +491,7 @@ TEST_F(WeaponFire, AShieldInFrontOfTheStruckMachineTakesTheSniperShotAndItsBarSh
   // Its right axis along the surface normal, back toward the shooter.
   EXPECT_NEAR(kx::DeltaAngle(anti[0]->transform()->rotation(), -90.0f), 0.0f, 1e-2f);
   EXPECT_TRUE(Out(w->levelUpData.impactEffectKey).empty());
+  EXPECT_FALSE(w->objSniperImpact->activeSelf());  // the next countdown announces its own shot
 }
 
 // fireInterval 0.5 and attackDamage 100: ticks of 10, 15, ..., 50, then 50; a wall keeps the
