@@ -11,7 +11,17 @@ row of the stat tables, at the path the row's `objPrefab` names:
                                  per tyre, rail or leg (each a collider bridge with its own body
                                  and a fixed joint to the unit), trail points, animators with the
                                  bool "Move"; enemy units carry a NavAgent
-  Weapon/Weapon_<brand>_<serial> sprite, kinematic body and collider, Weapon, muzzle point
+  Weapon/Weapon_<brand>_<serial> kinematic body and collider, the aim (FOV2D, RadarWithFOV2D,
+                                 RotateWithFOV2D), Weapon; a "Turret" child that turns to the
+                                 target with the sprite and the muzzle point; by type the laser's
+                                 beam and impact, the sniper's aiming line and marker, the blade
+                                 or flame collider with its WeaponMelee (layer "PlayerMelee" /
+                                 "EnemyMelee") and the flame's particles; shields on
+                                 "PlayerShield" / "EnemyShield"
+
+The aim: the sensor looks from the weapon's rest direction (the template's up axis) as far as
+the row's fireDistance, at the other side's parts, hidden by "Obstacle"; the rotator turns the
+turret and rests along the weapon itself. The data set-up sets its cone and turn rate.
 
 Weapon slot keys (one scheme, shared with the health panel of gen_hud.py): "C", the centre slot
 every body has (the starter kit mounts there), then "B1L1", "F1L1", "B1R1", "F1R1" (back / front
@@ -42,9 +52,10 @@ Running it again writes the same bytes.
 """
 
 from gen_content import (BODY_MODELS, BRANDS, WEAPON_MODELS, WHEEL_MODELS, prefab_dir,
-                         run_generator)
+                         run_generator, weapon_data)
 from gen_hud import SLOT_KEYS
-from game_layers import LAYERS, physics_settings
+from game_layers import (ENEMY_SENSOR_LAYERS, LAYERS, PLAYER_SENSOR_LAYERS,
+                         SENSOR_OBSTACLE_LAYERS, physics_settings)
 
 TWO_POINT_KEYS = ["WL", "WR"]
 FOUR_POINT_KEYS = ["WFL", "WFR", "WBL", "WBR"]
@@ -159,20 +170,86 @@ def wheel_template(brand, serial, enemy):
                        "components": components, "children": points}}
 
 
+MUZZLE_Y = 0.45  # the muzzle point on the turret, along its up axis
+PISTOL, MACHINE_GUN, MELEE, SNIPER, FLAME, LASER, SHIELD = 0, 1, 6, 2, 7, 8, 9
+
+
+def particles(duration, lifetime, rate, loop=True, play=True, burst=0):
+    return {"type": "ParticleSystem",
+            "main": {"duration": duration, "loop": loop, "startLifetimeMultiplier": lifetime,
+                     "playOnAwake": play},
+            "emission": {"rateOverTimeMultiplier": rate, "burstCount": burst}}
+
+
+def line(width, color, order):
+    return {"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 0]], "startWidth": width,
+            "endWidth": width, "startColor": color, "endColor": color,
+            "sortingLayerName": "Object", "sortingOrder": order}
+
+
+def damage_collider(name, layer, size, extra):
+    """A trigger on its own kinematic body (so it meets kinematic parts too), in front of the
+    muzzle along the turret's up axis, carrying the tick component."""
+    return {"name": name, "layer": layer, "position": [0, MUZZLE_Y + size[1] / 2],
+            "components": [
+                {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0},
+                {"type": "BoxCollider2D", "isTrigger": True, "size": size},
+                {"type": "WeaponMelee", **extra}]}
+
+
 def weapon_template(brand, serial, enemy):
     wtype = WEAPON_MODELS[serial][0]
+    row = weapon_data(brand, serial, enemy)
+    reach = row["fireDistance"]
     name = f"Weapon_{brand}_{serial}"
-    shield = wtype == 9
+    shield = wtype == SHIELD
     layer = ("EnemyShield" if shield else "EnemyWeapon") if enemy else \
         ("PlayerShield" if shield else "PlayerWeapon")
-    return {"object": {"name": name, "layer": layer, "components": [
-        sprite(f"Mecha/Weapon/{name}", WEAPON_ORDER, [0.4, 0.8]),
+    melee_layer = "EnemyMelee" if enemy else "PlayerMelee"
+    weapon = {"type": "Weapon", "eOwner": "AI" if enemy else "Player",
+              "weaponData": {"itemCode": f"WP_{brand}_{serial}"},
+              "objMuzzlePoint": {"ref": f"{name}/Turret/Muzzle"}}
+    components = [
         {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0},
         {"type": "BoxCollider2D", "size": [0.3, 0.7]},
-        {"type": "Weapon", "eOwner": "AI" if enemy else "Player",
-         "weaponData": {"itemCode": f"WP_{brand}_{serial}"},
-         "objMuzzlePoint": {"ref": f"{name}/Muzzle"}}],
-        "children": [{"name": "Muzzle", "position": [0, 0.45]}]}}
+        # Before the weapon, so that they are awake when the enemy's data set-up reaches them.
+        {"type": "FOV2D", "viewRadius": reach, "viewAngle": row["rotationAngle"],
+         "targetMask": ENEMY_SENSOR_LAYERS if enemy else PLAYER_SENSOR_LAYERS,
+         "obstacleMask": SENSOR_OBSTACLE_LAYERS},
+        {"type": "RadarWithFOV2D"},
+        {"type": "RotateWithFOV2D", "objForwardBase": {"ref": name},
+         "objRotateTarget": {"ref": f"{name}/Turret"}, "angleSpeed": row["rotationSpeed"]},
+    ]
+    muzzle = {"name": "Muzzle", "position": [0, MUZZLE_Y]}
+    turret = {"name": "Turret", "components": [
+        sprite(f"Mecha/Weapon/{name}", WEAPON_ORDER, [0.4, 0.8])], "children": [muzzle]}
+    children = [turret]
+    if wtype == LASER:
+        components.append(line(0.08, [1, 0.25, 0.3, 0.9], WEAPON_ORDER))
+        children.append({"name": "LazerImpact", "active": False,
+                         "components": [particles(0.5, 0.3, 30)]})
+        weapon["objLazerImpact"] = {"ref": f"{name}/LazerImpact"}
+    elif wtype == SNIPER:
+        children.append({"name": "SniperLine", "components": [
+            line(0.02, [1, 0.2, 0.2, 0.6], WEAPON_ORDER)]})
+        children.append({"name": "SniperImpact", "active": False,
+                         "components": [particles(1.0, 0.5, 20)]})
+        weapon["sniperLine"] = {"ref": f"{name}/SniperLine"}
+        weapon["objSniperImpact"] = {"ref": f"{name}/SniperImpact"}
+    elif wtype == MELEE:
+        blade = damage_collider("Blade", melee_layer, [0.35, reach * 0.5],
+                                {"objImpact": {"ref": f"{name}/Turret/Blade/Impact"}})
+        blade["children"] = [{"name": "Impact", "components": [particles(0.3, 0.2, 0, burst=6)]}]
+        turret["children"].append(blade)
+    elif wtype == FLAME:
+        turret["children"].append(
+            damage_collider("FlameCollider", melee_layer, [0.6, reach - MUZZLE_Y], {}))
+        muzzle["children"] = [{"name": "Flame", "components": [
+            particles(1.0, 0.6, 40, play=False)]}]
+        weapon["objCollider"] = {"ref": f"{name}/Turret/FlameCollider"}
+    components.append(weapon)
+    return {"object": {"name": name, "layer": layer, "components": components,
+                       "children": children}}
 
 
 def trail_template(key):
