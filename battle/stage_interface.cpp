@@ -23,3 +23,19 @@ void StageInterface::RaiseDialogue(const std::string& key) {
 kx::AudioSource* StageInterface::EffectSource() {
   return StageLinks::Current().EffectSource();
 }
+
+void StageInterface::SetProtectingScreen(bool set) {
+  StageLinks::Current().SetProtectingScreen(set);
+}
+
+void StageInterface::SetSnipingScreen(bool set) {
+  StageLinks::Current().SetSnipingScreen(set);
+}
+
+void StageInterface::PlayReloadEffect() {
+  StageLinks::Current().PlayReloadEffect();
+}
+
+HUDManager* StageInterface::HUD() {
+  return StageLinks::Current().HUD();
+}

@@ -8,6 +8,7 @@
 
 #include "foundation/boot/links.h"
 
+class HUDManager;
 class PlayerHPState;
 
 namespace kx {
@@ -23,6 +24,10 @@ class StageLinks : public Links<StageLinks> {
   virtual void GameFail() {}
   virtual void RaiseDialogue(const std::string& /*key*/) {}
   virtual kx::AudioSource* EffectSource() { return nullptr; }
+  virtual void SetProtectingScreen(bool /*set*/) {}
+  virtual void SetSnipingScreen(bool /*set*/) {}
+  virtual void PlayReloadEffect() {}
+  virtual HUDManager* HUD() { return nullptr; }
 };
 
 class StageInterface final {
@@ -41,4 +46,12 @@ class StageInterface final {
   static void RaiseDialogue(const std::string& key);
   /// The interface's effect-sound source (the stealth sound plays there), or null.
   static kx::AudioSource* EffectSource();
+  /// The shield skill's overlay shown or hidden.
+  static void SetProtectingScreen(bool set);
+  /// The super-snipe's overlay shown or hidden.
+  static void SetSnipingScreen(bool set);
+  /// The super-snipe's reload sound on the effect source.
+  static void PlayReloadEffect();
+  /// The canvas of floating health bars (drones make theirs there), or null.
+  static HUDManager* HUD();
 };
