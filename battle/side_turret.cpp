@@ -26,6 +26,7 @@ void SideTurret::SetTurretData(float time, const DamageData& data, int level) {
 }
 
 void SideTurret::FixedUpdate() {
+  if (timer <= 0) return;  // done: destroyed at the end of this frame
   const float step = kx::Time::fixedDeltaTime();
   if (rotateFov2D && rotateFov2D->lookTarget && isFireReady) Fire();
   timer -= step;

@@ -21,11 +21,9 @@ Images are drawn from code (rings, discs and a turret), the same bytes every run
     python3 tools/gen_skills.py --out DIR  # writes into DIR instead
 """
 
-import argparse
 import math
-import os
 
-from gen_content import write_json
+from gen_content import run_generator
 from gen_images import png
 from game_layers import ENEMY_SIDE
 
@@ -193,22 +191,15 @@ def build_images():
     }
 
 
+def build():
+    files = build_templates()
+    for name, data in build_images().items():
+        files[f"images/{IMAGE_DIR}{name}.png"] = data
+    return files
+
+
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "data"))
-    args = parser.parse_args()
-    templates = build_templates()
-    for rel in sorted(templates):
-        write_json(args.out, rel, templates[rel])
-    images = build_images()
-    for name in sorted(images):
-        target = os.path.join(args.out, "images", IMAGE_DIR + name + ".png")
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        with open(target, "wb") as f:
-            f.write(images[name])
-    print(f"wrote {len(templates)} templates and {len(images)} images under "
-          f"{os.path.normpath(args.out)}")
+    run_generator(build, __doc__)
 
 
 if __name__ == "__main__":
