@@ -246,6 +246,27 @@ TEST_F(Skills, TheLatestOfTwoOverlappingShieldsOwnsTheBonusUntilItsOwnEnd) {
   EXPECT_EQ(Count("ProtectingShield(Clone)"), 0);
 }
 
+// --- "Mark" -------------------------------------------------------------------------------------
+
+TEST_F(Skills, StealthRidesOnTheHiddenMachineForItsTimeAndTheMachineShowsAgainAfter) {
+  Place(player, {2, 1, 0});
+  ui->ActiveSkill("Mark", 2, 0.6f, 1);
+  kx::GameObject* effect = kx::GameObject::Find("Stealth(Clone)");
+  ASSERT_NE(effect, nullptr);
+  for (kx::ParticleSystem* ps : effect->GetComponentsInChildren<kx::ParticleSystem>(true))
+    EXPECT_TRUE(ps->isPlaying());
+  EXPECT_TRUE(player.body->hidingCheck);
+  EXPECT_FLOAT_EQ(player.wheel->moveSpeedRatio, 0.6f);
+  Place(player, {-3, 4, 0});
+  Seconds(1.0f);
+  EXPECT_NEAR(effect->transform()->position().x, -3.0f, 1e-4f);  // it follows the body
+  EXPECT_NEAR(effect->transform()->position().y, 4.0f, 1e-4f);
+  Seconds(1.1f);
+  EXPECT_FALSE(player.body->hidingCheck);
+  EXPECT_FLOAT_EQ(player.wheel->moveSpeedRatio, 1.0f);
+  EXPECT_EQ(Count("Stealth(Clone)"), 0);
+}
+
 // --- "Nino" -------------------------------------------------------------------------------------
 
 TEST_F(Skills, SideTurretsShootTopAttackTimesValueEveryTwoSecondsWhileATargetIsInView) {
