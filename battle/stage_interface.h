@@ -1,8 +1,9 @@
 #pragma once
 // What the machine parts ask of the stage interface, in one place: the health panel, the
-// low-health frame, the fail flow, once-only dialogue events and the effect-sound source. Each
-// answers "nothing there" while no stage interface is up (tests, a machine preview). The stage
-// interface lives in a layer above: it installs `StageLinks` while it is open.
+// low-health frame, the fail flow, once-only dialogue events, the effect-sound source, the skill
+// overlays with the reload sound, and the canvas of floating bars. Each answers "nothing there"
+// while no stage interface is up (tests, a machine preview). The stage interface lives in a layer
+// above: it installs `StageLinks` while it is open.
 
 #include <string>
 
