@@ -69,7 +69,8 @@ def touching_pairs():
     touch(["ProjectileP"], ENEMY_SIDE)
     touch(["ProjectileE"], PLAYER_SIDE)      # enemies never see "Invisible"
     touch(["Tile"], ["Player", "Invisible"])  # the wheel unit starts and ends tile uses
-    touch(["PickUp"], ["PlayerBody"])
+    # Only the player's body collects, hidden or not; enemy bodies never meet pick-ups.
+    touch(["PickUp"], ["PlayerBody", "Invisible"])
     touch(["Passing"], ENEMY_SIDE)            # reported, not pushed (CONTACT_ONLY)
     return pairs
 

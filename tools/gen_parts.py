@@ -28,6 +28,13 @@ Trail marks: pooled keys "Trail_Tire", "Trail_Rail", "Trail_Leg" (Prefabs/Effect
 the wheel's class. Materials: data/materials/Flash.json (the hit flash, float "_FlashAmount")
 and Invisible.json (hidden parts, drawn see-through by "_Alpha").
 
+Pick-ups: Prefabs/DropItem/DropItem_<kind> (DROP_ITEMS): a trigger on layer "PickUp" carrying
+DropItem with its kind, the item's sprite over a glow in its colour, and on them the collection
+tweens (the sprite grows, both fade out), whose end removes the pick-up. Upgrade stones and weapon pieces come per brand in
+the brand's colour. The destruction effect "FX_Explosion", under Prefabs/Effect/ (the player's
+machine) and Prefabs/Effect/Not_Used/ (the enemies'): a burst sprite that grows and fades while
+its particles live, then removes itself. gen_images.py draws the sprites these name.
+
 Running it again writes the same bytes.
 
     python3 tools/gen_parts.py            # writes into data/ next to this folder
@@ -52,6 +59,35 @@ TRAIL_KEYS = {0: "Trail_Tire", 1: "Trail_Rail", 2: "Trail_Leg"}  # by wheel clas
 TRAIL_INTERVAL = {0: 0.35, 1: 0.3, 2: 0.45}  # world units between two marks
 WHEEL_ANIMATOR = "Wheel_Move"
 BODY_ORDER, WHEEL_ORDER, WEAPON_ORDER = 10, 5, 20  # sorting orders: wheels under bodies
+DROP_ORDER = 2  # pick-ups lie under the machines, their glow under them
+EXPLOSION_ORDER = 30  # over everything of the machines
+
+# Every enumeration colours stones by brand: green KMD, red IMT, yellow 288, purple SVH.
+BRAND_COLOUR = {"KMD": (70, 190, 90), "IMT": (220, 70, 60), "288": (235, 200, 50),
+                "SVH": (150, 80, 210)}
+DROP_FOLDER = "Prefabs/DropItem"
+DROP_IMAGE_FOLDER = "DropItem"
+DROP_GLOW_IMAGE = "DropItem/Glow"
+EXPLOSION_IMAGE = "Effect/FX_Explosion"
+EXPLOSION_FOLDERS = ["Prefabs/Effect", "Prefabs/Effect/Not_Used"]  # the player's, the enemies'
+COLLECT_SECONDS = 0.35  # the collection tweens; the pick-up goes when they end
+
+
+def drop_items():
+    """(template name, EDropItemType, shape drawn, colour, size in world units) of every pick-up."""
+    items = []
+    for b in BRANDS:
+        items.append((f"DropItem_Weapon_{b}", "WeaponItem", "weapon", BRAND_COLOUR[b], 0.55))
+        items.append((f"DropItem_Upstone_{b}", f"Upstone_{b}", "stone", BRAND_COLOUR[b], 0.5))
+    items += [("DropItem_Nut", "Nut", "nut", (196, 198, 206), 0.45),
+              ("DropItem_NutBoss", "Nut", "nut", (240, 188, 56), 0.6),
+              ("DropItem_Body", "BodyItem", "body", (84, 136, 230), 0.6),
+              ("DropItem_Leg", "WheelItem", "leg", (96, 196, 120), 0.6),
+              ("DropItem_General", "General", "general", (48, 200, 214), 0.65)]
+    return items
+
+
+DROP_ITEMS = drop_items()
 
 
 def slots_of(model):
@@ -150,6 +186,49 @@ def trail_template(key):
         {"type": "BasicParticle"}]}}
 
 
+def fade_tween(seconds, auto):
+    return {"type": "TweenAnimation", "animationType": "Fade", "endValueFloat": 0,
+            "duration": seconds, "easeType": "InQuad", "autoPlay": auto}
+
+
+def scale_tween(scale, seconds, auto):
+    return {"type": "TweenAnimation", "animationType": "Scale", "endValueV3": [scale, scale, 1],
+            "duration": seconds, "easeType": "OutQuad", "autoPlay": auto}
+
+
+def drop_template(name, kind, colour, size):
+    # Opaque tint: the glow image fades out on its own, and the life's fade sets its alpha.
+    tint = [round(c / 255, 3) for c in colour] + [1]
+    # The tweens play on the children, so the trigger keeps its shape while they run.
+    icon = {"name": "Icon", "components": [
+        sprite(f"{DROP_IMAGE_FOLDER}/{name}", DROP_ORDER, [size, size]),
+        scale_tween(1.6, COLLECT_SECONDS, False),
+        fade_tween(COLLECT_SECONDS, False)]}
+    glow = {"name": "Glow", "components": [
+        {"type": "SpriteRenderer", "sprite": DROP_GLOW_IMAGE, "sortingLayerName": "Object",
+         "sortingOrder": DROP_ORDER - 1, "size": [round(size * 1.8, 3)] * 2, "color": tint},
+        fade_tween(COLLECT_SECONDS, False)]}
+    return {"object": {"name": name, "layer": "PickUp", "components": [
+        {"type": "CircleCollider2D", "radius": 0.4, "isTrigger": True},
+        {"type": "DropItem", "eDropItemType": kind, "itemSprite": {"ref": f"{name}/Icon"},
+         "itemGlow": {"ref": f"{name}/Glow"}}],
+        "children": [icon, glow]}}
+
+
+def explosion_template(size):
+    seconds = 0.6
+    return {"object": {"name": "FX_Explosion", "components": [
+        {"type": "SpriteRenderer", "sprite": EXPLOSION_IMAGE, "sortingLayerName": "Object",
+         "sortingOrder": EXPLOSION_ORDER, "size": [size, size]},
+        scale_tween(1.8, seconds, True),
+        fade_tween(seconds, True),
+        {"type": "ParticleSystem",
+         "main": {"duration": seconds, "loop": False, "startLifetimeMultiplier": seconds,
+                  "playOnAwake": True},
+         "emission": {"rateOverTimeMultiplier": 0, "burstCount": 24}},
+        {"type": "BasicParticle"}]}}
+
+
 def build():
     files = {}
     for enemy in (False, True):
@@ -165,6 +244,10 @@ def build():
                     weapon_template(b, s, enemy)
     for key in TRAIL_KEYS.values():
         files[f"prefabs/Prefabs/Effect/Trail/{key}.json"] = trail_template(key)
+    for name, kind, _, colour, size in DROP_ITEMS:
+        files[f"prefabs/{DROP_FOLDER}/{name}.json"] = drop_template(name, kind, colour, size)
+    for folder, size in zip(EXPLOSION_FOLDERS, [2.0, 1.6]):
+        files[f"prefabs/{folder}/FX_Explosion.json"] = explosion_template(size)
     files[f"animators/{WHEEL_ANIMATOR}.json"] = {
         "defaultState": "Idle",
         "parameters": [{"name": "Move", "type": "bool"}],
