@@ -24,6 +24,22 @@ kx::AudioSource* StageInterface::EffectSource() {
   return StageLinks::Current().EffectSource();
 }
 
+void StageInterface::SetProtectingScreen(bool set) {
+  StageLinks::Current().SetProtectingScreen(set);
+}
+
+void StageInterface::SetSnipingScreen(bool set) {
+  StageLinks::Current().SetSnipingScreen(set);
+}
+
+void StageInterface::PlayReloadEffect() {
+  StageLinks::Current().PlayReloadEffect();
+}
+
+HUDManager* StageInterface::HUD() {
+  return StageLinks::Current().HUD();
+}
+
 bool StageInterface::ClearShown() {
   return StageLinks::Current().ClearShown();
 }

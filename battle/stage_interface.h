@@ -1,9 +1,10 @@
 #pragma once
 // What the machine parts ask of the stage interface, in one place: the health panel, the
-// low-health frame, the fail flow, once-only dialogue events, the effect-sound source and the
-// pick-ups' gains, counters and boss-item pop-up. Each
-// answers "nothing there" while no stage interface is up (tests, a machine preview). The stage
-// interface lives in a layer above: it installs `StageLinks` while it is open.
+// low-health frame, the fail flow, once-only dialogue events, the effect-sound source, the
+// pick-ups' gains, counters and boss-item pop-up, the skill overlays with the reload sound, and
+// the canvas of floating bars. Each answers "nothing there" while no stage interface is up
+// (tests, a machine preview). The stage interface lives in a layer above: it installs
+// `StageLinks` while it is open.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include "foundation/boot/links.h"
 #include "foundation/records/inven_item.h"
 
+class HUDManager;
 class PlayerHPState;
 
 namespace kx {
@@ -26,6 +28,10 @@ class StageLinks : public Links<StageLinks> {
   virtual void GameFail() {}
   virtual void RaiseDialogue(const std::string& /*key*/) {}
   virtual kx::AudioSource* EffectSource() { return nullptr; }
+  virtual void SetProtectingScreen(bool /*set*/) {}
+  virtual void SetSnipingScreen(bool /*set*/) {}
+  virtual void PlayReloadEffect() {}
+  virtual HUDManager* HUD() { return nullptr; }
 
   // --- the pick-ups -------------------------------------------------------------------------
   virtual bool ClearShown() { return false; }
@@ -51,6 +57,14 @@ class StageInterface final {
   static void RaiseDialogue(const std::string& key);
   /// The interface's effect-sound source (the stealth sound plays there), or null.
   static kx::AudioSource* EffectSource();
+  /// The shield skill's overlay shown or hidden.
+  static void SetProtectingScreen(bool set);
+  /// The super-snipe's overlay shown or hidden.
+  static void SetSnipingScreen(bool set);
+  /// The super-snipe's reload sound on the effect source.
+  static void PlayReloadEffect();
+  /// The canvas of floating health bars (drones make theirs there), or null.
+  static HUDManager* HUD();
 
   // --- the pick-ups -------------------------------------------------------------------------
   /// The clear panel is shown: nothing is collected any more.

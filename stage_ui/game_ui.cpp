@@ -12,6 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/text/format.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/persistent_call.h"
@@ -29,7 +30,8 @@ KX_COMPONENT(GameUI, HUD, playerHPState, gamePause, frameChange, objFrameBlack, 
              reloadEffect, stealthEffect, functionsEffect, healEffect, objBossHP, uiGage, bossName,
              objWarningBox, questCount, tilesReady, adsHealCheck, adsHealViewCheck, objTreasureOpen,
              nowTreasureCount, totalTreasureCount, objClear, getBossItemPop, uiTimer, uiNut, uiExp,
-             uiClearNotice, uiResult, objProtecting, objSniping, policy, nowZoneKey);
+             uiClearNotice, uiResult, objProtecting, objSniping, policy, nowZoneKey, skillCoolTimeL,
+             skillCoolTimeR);
 
 namespace {
 
@@ -98,6 +100,27 @@ class GameUIStageLinks final : public StageLinks {
   kx::AudioSource* EffectSource() override {
     GameUI* ui = ui_.Get();
     return ui != nullptr ? ui->source.Get() : nullptr;
+  }
+
+  void SetProtectingScreen(bool set) override {
+    if (GameUI* ui = ui_.Get()) ui->SetProtectingScreen(set);
+  }
+
+  void SetSnipingScreen(bool set) override {
+    if (GameUI* ui = ui_.Get()) ui->SetSnipingScreen(set);
+  }
+
+  void PlayReloadEffect() override {
+    GameUI* ui = ui_.Get();
+    SoundManager* sound = Core::SOUND();
+    if (ui != nullptr && sound != nullptr)
+      sound->PlayEffectSound(ui->source.Get(), ui->reloadEffect.mixer, ui->reloadEffect.audioClip,
+                             1.0f);
+  }
+
+  HUDManager* HUD() override {
+    GameUI* ui = ui_.Get();
+    return ui != nullptr ? ui->HUD.Get() : nullptr;
   }
 
   bool ClearShown() override {
@@ -365,11 +388,102 @@ void GameUI::OpenControllerTutorial() {
 
 void GameUI::ActiveSkill(std::string key, float value1, float value2, int level) {
   Log("ActiveSkill " + key);
-  (void)value1;
-  (void)value2;
-  (void)level;
-  // The player's skills join with the skills; the stealth sound is the interface's own.
-  if (key == "Mark" && Core::SOUND())
-    Core::SOUND()->PlayEffectSound(source.Get(), stealthEffect.mixer, stealthEffect.audioClip,
-                                   1.0f);
+  Player* player = nullptr;
+  if (MechaFactory::instance && MechaFactory::instance->objPlayer)
+    player = MechaFactory::instance->objPlayer->GetComponent<Player>();
+  if (player == nullptr) return;
+  if (key == "Megi") {
+    player->ActiveAreaBomb(value1, value2, level);
+  } else if (key == "Redeemer") {
+    player->ActiveFlameRing(value1, value2, level);
+  } else if (key == "Amber") {
+    player->ActiveProtecting(value1, value2);
+  } else if (key == "Mark") {
+    player->ActiveStealth(value1);
+    if (SoundManager* sound = Core::SOUND())
+      sound->PlayEffectSound(source.Get(), stealthEffect.mixer, stealthEffect.audioClip, 1.0f);
+    player->ActiveHiding(value1, value2);
+  } else if (key == "Duke") {
+    player->ActiveSuperSniping(value1);
+  } else if (key == "Nino") {
+    player->ActiveSideTurret(value1, value2, level);
+  } else if (key == "Stella") {
+    if (InGameCore::instance) InGameCore::instance->StartZoomAction();
+    player->ActiveDash(value1, value2);
+  }
+}
+
+const MechaData* GameUI::SkillMachine() const {
+  const MechaFactory* factory = MechaFactory::instance.Get();
+  if (InGameCore::instance && InGameCore::instance->isTutorialScene)
+    return factory != nullptr ? &factory->tutorialPlayer : nullptr;
+  if (GameEngine::instance && GameEngine::instance->isDev)
+    return factory != nullptr ? &factory->dummyPlayer : nullptr;
+  const StateManager* state = Core::STATE();
+  return state != nullptr ? &state->user.assembleData : nullptr;
+}
+
+void GameUI::SetSkillCoolTime(std::string key, int level, int type) {
+  if (type != 0 && type != 1) return;
+  const ResourceManager* tables = Core::RSS();
+  if (tables == nullptr) return;
+  const float cool = tables->GetLevelGeneral(key, level).skill_CoolTime;
+  (type == 0 ? skillCoolTimeL : skillCoolTimeR) = cool;
+}
+
+void GameUI::SetSkillBtn() {
+  isTutorial = InGameCore::instance && InGameCore::instance->isTutorialScene;
+  if (const MechaData* machine = SkillMachine()) {
+    if (machine->generalDataL.id != 0)
+      SetSkillCoolTime(machine->generalDataL.key, machine->generalDataL.level, 0);
+    if (machine->generalDataR.id != 0)
+      SetSkillCoolTime(machine->generalDataR.key, machine->generalDataR.level, 1);
+  }
+  skillSetOn = true;
+}
+
+void GameUI::Update() {
+  const bool coreReady = Core::instance && Core::instance->isCoreReady;
+  if (!skillSetOn) {
+    if (coreReady && InGameCore::instance && InGameCore::instance->isInGameCoreReady) SetSkillBtn();
+    return;
+  }
+  if (!coreReady || gamePause) return;
+  if (kx::Input::GetKeyDown(kx::KeyCode::A)) SkillShotType1();
+  if (kx::Input::GetKeyDown(kx::KeyCode::S)) SkillShotType2();
+}
+
+void GameUI::FixedUpdate() {
+  if (gamePause || !skillSetOn || !InGameCore::instance || !InGameCore::instance->isInGameCoreReady)
+    return;
+  const float step = kx::Time::fixedDeltaTime();
+  const auto charge = [step](bool& ready, float& gathered, float cool) {
+    if (ready) return;
+    const float t = gathered + step;
+    if (t >= cool) {
+      gathered = 0;
+      ready = true;
+    } else {
+      gathered = t;
+    }
+  };
+  charge(isSkillReady1, addSkillTime1, skillCoolTimeL);
+  charge(isSkillReady2, addSkillTime2, skillCoolTimeR);
+}
+
+void GameUI::SkillShotType1() {
+  if (const MechaData* machine = SkillMachine()) SkillShot(isSkillReady1, machine->generalDataL);
+}
+
+void GameUI::SkillShotType2() {
+  if (const MechaData* machine = SkillMachine()) SkillShot(isSkillReady2, machine->generalDataR);
+}
+
+void GameUI::SkillShot(bool& ready, const EquipData& general) {
+  if (!ready || (!isTutorial && general.id == 0)) return;
+  ready = false;
+  const ResourceManager* tables = Core::RSS();
+  if (tables == nullptr) return;
+  const LevelGeneral& row = tables->GetLevelGeneral(general.key, general.level);
+  ActiveSkill(general.key, row.skill_Value1, row.skill_Value2, general.level);
 }

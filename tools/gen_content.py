@@ -725,6 +725,13 @@ def write_json(root, rel, data):
         out.write(text)
 
 
+def write_bytes(root, rel, data):
+    path = os.path.join(root, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(data)
+
+
 def build():
     tools = tool_codes()
     files = {}
@@ -852,7 +859,10 @@ def run_generator(build_files, doc):
     args = parser.parse_args()
     files = build_files()
     for rel in sorted(files):
-        write_json(args.out, rel, files[rel])
+        if isinstance(files[rel], bytes):  # an image
+            write_bytes(args.out, rel, files[rel])
+        else:
+            write_json(args.out, rel, files[rel])
     print(f"wrote {len(files)} files under {os.path.normpath(args.out)}")
 
 
