@@ -152,7 +152,13 @@ class Skills : public MachineTest {
     return n;
   }
 
-  std::size_t Shots() { return pools->ActiveObjects["Missile_Normal"].size(); }
+  // The turrets' shots only: the machine's own weapons fire into the same pool with their id.
+  std::size_t Shots() {
+    std::size_t n = 0;
+    for (const kx::Ref<kx::GameObject>& s : pools->ActiveObjects["Missile_Normal"])
+      if (s && s->GetComponent<WeaponProjectile>()->masterId == 0) ++n;
+    return n;
+  }
 
   Machine player;
   FakeSpawns* spawns = nullptr;
@@ -288,6 +294,7 @@ TEST_F(Skills, SideTurretsShootTopAttackTimesValueEveryTwoSecondsWhileATargetIsI
   EXPECT_EQ(Shots(), 2u);  // one each, once aimed
   for (const kx::Ref<kx::GameObject>& s : pools->ActiveObjects["Missile_Normal"]) {
     const WeaponProjectile* shot = s->GetComponent<WeaponProjectile>();
+    if (shot->masterId != 0) continue;  // the machine's own weapons
     EXPECT_EQ(shot->damageData.masterId, 0);
     EXPECT_EQ(shot->damageData.slotId, "");
   }
