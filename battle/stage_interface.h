@@ -8,6 +8,7 @@
 
 #include "foundation/boot/links.h"
 
+class HUDManager;
 class PlayerHPState;
 
 namespace kx {
@@ -23,6 +24,19 @@ class StageLinks : public Links<StageLinks> {
   virtual void GameFail() {}
   virtual void RaiseDialogue(const std::string& /*key*/) {}
   virtual kx::AudioSource* EffectSource() { return nullptr; }
+
+  // Enemies and spawning.
+  virtual HUDManager* HUD() { return nullptr; }
+  virtual bool BossPanelShown() { return false; }
+  virtual void SetBossPanel(bool /*shown*/) {}
+  virtual void SetBossGauge(float /*fill*/) {}
+  virtual void SetBossName(const std::string& /*name*/) {}
+  virtual void ViewBossWarning() {}
+  virtual void AddEnemyKill() {}
+  virtual int EnemyKillCount() { return 0; }
+  virtual void AddBossKill() {}
+  virtual void SetClearNoticeText() {}
+  virtual void GameClear() {}
 };
 
 class StageInterface final {
@@ -41,4 +55,24 @@ class StageInterface final {
   static void RaiseDialogue(const std::string& key);
   /// The interface's effect-sound source (the stealth sound plays there), or null.
   static kx::AudioSource* EffectSource();
+
+  // Enemies and spawning.
+  /// The canvas of floating health bars, or null.
+  static HUDManager* HUD();
+  /// The boss health panel is shown.
+  static bool BossPanelShown();
+  static void SetBossPanel(bool shown);
+  /// The boss panel's gauge, 0 to 1.
+  static void SetBossGauge(float fill);
+  static void SetBossName(const std::string& name);
+  /// The boss warning box, hidden again 3 seconds later.
+  static void ViewBossWarning();
+  /// The stage's normal-kill counter (questCount.enemyKill) and the boss-kill counter.
+  static void AddEnemyKill();
+  static int EnemyKillCount();
+  static void AddBossKill();
+  /// The kill notice: kills so far over the stage's kill target.
+  static void SetClearNoticeText();
+  /// The stage's clear flow.
+  static void GameClear();
 };
