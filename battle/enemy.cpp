@@ -68,6 +68,9 @@ void Enemy::Spawn(kx::Transform* parent, int level) {
   eEnemyPersonality = eOriginPersonality;
   stateMachine.ChangeState(EnemyIdleState::Instance());
   spawnPoint = transform()->position();
+  // A copy back from its pool starts its patrols afresh.
+  isPatrol = false;
+  onePatrolFinished = false;
   InitEnemy();
   isLive = true;
   // A copy back from its pool starts without the path of its last life.
