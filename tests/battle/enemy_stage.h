@@ -135,12 +135,10 @@ class EnemyStage : public MachineTest {
   /// `slotPositions`.
   SpawnPoint* AddPoint(const std::string& zone, std::vector<SpawnKeyInfo> keys,
                        const std::vector<kx::Vector2>& slotPositions) {
-    if (manager == nullptr) {
-      manager = kx::GameObject::Create("SpawnManager");
-      manager->SetActive(false);
-    }
+    if (manager == nullptr) manager = kx::GameObject::Create("SpawnManager");
     kx::GameObject* obj = kx::GameObject::Create("SpawnPoint_" + zone);
     obj->transform()->SetParent(manager->transform());
+    obj->SetActive(false);  // wakes with its rows set, in StartSpawning
     SpawnPoint* point = obj->AddComponent<SpawnPoint>();
     point->activeZoneName = zone;
     point->notFovCheck = true;
@@ -157,10 +155,11 @@ class EnemyStage : public MachineTest {
     return point;
   }
 
-  /// Wakes the manager and its points and opens `zone`.
+  /// Wakes the points, then the manager, which collects them, and opens `zone`.
   void StartSpawning(const std::string& zone) {
+    for (std::size_t i = 0; i < manager->transform()->childCount(); ++i)
+      manager->transform()->GetChild(i)->gameObject()->SetActive(true);
     spawnManager = manager->AddComponent<SpawnManager>();
-    manager->SetActive(true);
     spawnManager->SyncSpawnZone(zone);
   }
 
