@@ -21,14 +21,14 @@
 #include "foundation/sound/audio_follower.h"
 #include "foundation/tables/resource_manager.h"
 
-KX_COMPONENT(Enemy, isAction, isLive, entityLevel, rewardExp, eEnemyPersonality,
-             eOriginPersonality, objSteering, objBody, targetMarker, path, searchFov, searchRange,
-             chaseRange, attackRange, spawnPoint, objTarget, haveHUD, canPatrol, objHUD, originHP,
-             totalHP, prevHP, mechas, totalDef, objHPBarPoint, barPointOffset, isIdle,
-             patrolCircleRatio, isPatrol, idleTime, idleTimeInterval, patrolPercent,
-             destroyEffectKey, objDestroyEffct, objSpawnPoint, patrolList, prevPatrolIndex,
-             searchPatrolList, onePatrolFinished, isBoss, isFinalBoss, bossCode, backwaradPos,
-             isMovingBackward, moveBackward_HPRate, patternWeapon, backDir);
+KX_COMPONENT(Enemy, isAction, isLive, entityLevel, rewardExp, eEnemyPersonality, eOriginPersonality,
+             objSteering, objBody, targetMarker, path, searchFov, searchRange, chaseRange,
+             attackRange, spawnPoint, objTarget, haveHUD, canPatrol, objHUD, originHP, totalHP,
+             prevHP, mechas, totalDef, objHPBarPoint, barPointOffset, isIdle, patrolCircleRatio,
+             isPatrol, idleTime, idleTimeInterval, patrolPercent, destroyEffectKey, objDestroyEffct,
+             objSpawnPoint, patrolList, prevPatrolIndex, searchPatrolList, onePatrolFinished,
+             isBoss, isFinalBoss, bossCode, backwaradPos, isMovingBackward, moveBackward_HPRate,
+             patternWeapon, backDir);
 
 namespace {
 

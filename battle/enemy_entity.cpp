@@ -130,7 +130,8 @@ void EnemyEntity::SaveEnemy() {
     // A stage already cleared (by the kill count) never runs its clear flow twice.
     if (isFinalBoss && core != nullptr && !core->gameClear) {
       core->gameClear = true;
-      Invoke("GameClear", [this] { GameClear(); }, kGameClearSeconds);
+      Invoke(
+          "GameClear", [this] { GameClear(); }, kGameClearSeconds);
     }
   } else {
     StageInterface::AddEnemyKill();
@@ -139,7 +140,8 @@ void EnemyEntity::SaveEnemy() {
     KillCountClear();
   }
   ResetEnemy();
-  Invoke("SaveInPool", [this] { SaveInPool(); }, kSaveInPoolSeconds);
+  Invoke(
+      "SaveInPool", [this] { SaveInPool(); }, kSaveInPoolSeconds);
 }
 
 void EnemyEntity::KillCountClear() {
@@ -147,7 +149,8 @@ void EnemyEntity::KillCountClear() {
   if (core == nullptr || !core->enemyKillType || core->gameClear) return;
   if (StageInterface::EnemyKillCount() < core->stageKillCount) return;
   core->gameClear = true;
-  Invoke("GameClear", [this] { GameClear(); }, kGameClearSeconds);
+  Invoke(
+      "GameClear", [this] { GameClear(); }, kGameClearSeconds);
 }
 
 void EnemyEntity::GameClear() {
@@ -254,9 +257,10 @@ void EnemyEntity::StartPatrol() {
     goal = PositionOf(searchPatrolList[static_cast<std::size_t>(pick)]);
   } else if (patrolList.size() == 1) {
     const kx::Vector3 point = PositionOf(patrolList.front());
-    goal = onePatrolFinished ? kx::Vector3(kx::Vector2(point) + kx::Random::insideUnitCircle() *
-                                                                    patrolCircleRatio)
-                             : point;
+    goal =
+        onePatrolFinished
+            ? kx::Vector3(kx::Vector2(point) + kx::Random::insideUnitCircle() * patrolCircleRatio)
+            : point;
   } else {
     goal = kx::Vector2(spawnPoint) + kx::Random::insideUnitCircle() * patrolCircleRatio;
   }

@@ -2,34 +2,11 @@
 
 namespace {
 
-// The shared instance: the first constructed takes the slot; Instance makes one on first use.
-template <class S>
-S* SharedState(S*& slot) {
-  if (slot == nullptr) {
-    static S state;
-    (void)state;
-  }
-  return slot;
-}
-
 void SetEndReached(EnemyEntity* owner, float distance) {
   if (kx::NavAgent* agent = owner->path.Get()) agent->endReachedDistance = distance;
 }
 
 }  // namespace
-
-EnemyIdleState* EnemyIdleState::instance = nullptr;
-EnemyPursuitAndAttackState* EnemyPursuitAndAttackState::instance = nullptr;
-EnemyBackState* EnemyBackState::instance = nullptr;
-EnemyIntervalState* EnemyIntervalState::instance = nullptr;
-EnemyPatternState* EnemyPatternState::instance = nullptr;
-
-EnemyIdleState::EnemyIdleState() {
-  if (instance == nullptr) instance = this;
-}
-EnemyIdleState* EnemyIdleState::Instance() {
-  return SharedState(instance);
-}
 
 void EnemyIdleState::EnterState(EnemyEntity* owner) {
   owner->isIdle = true;
@@ -46,13 +23,6 @@ void EnemyIdleState::UpdateState(EnemyEntity* owner) {
   if (owner->canPatrol) owner->Patrol();
 }
 
-EnemyPursuitAndAttackState::EnemyPursuitAndAttackState() {
-  if (instance == nullptr) instance = this;
-}
-EnemyPursuitAndAttackState* EnemyPursuitAndAttackState::Instance() {
-  return SharedState(instance);
-}
-
 void EnemyPursuitAndAttackState::EnterState(EnemyEntity* owner) {
   owner->SetSearchTarget();
   SetEndReached(owner, owner->attackRange);
@@ -61,13 +31,6 @@ void EnemyPursuitAndAttackState::EnterState(EnemyEntity* owner) {
 void EnemyPursuitAndAttackState::ExitState(EnemyEntity* /*owner*/) {}
 void EnemyPursuitAndAttackState::UpdateState(EnemyEntity* owner) {
   owner->ChasingAndAttack();
-}
-
-EnemyBackState::EnemyBackState() {
-  if (instance == nullptr) instance = this;
-}
-EnemyBackState* EnemyBackState::Instance() {
-  return SharedState(instance);
 }
 
 void EnemyBackState::EnterState(EnemyEntity* owner) {
@@ -80,13 +43,6 @@ void EnemyBackState::UpdateState(EnemyEntity* owner) {
   owner->BackToSpawn();
 }
 
-EnemyIntervalState::EnemyIntervalState() {
-  if (instance == nullptr) instance = this;
-}
-EnemyIntervalState* EnemyIntervalState::Instance() {
-  return SharedState(instance);
-}
-
 void EnemyIntervalState::EnterState(EnemyEntity* owner) {
   owner->SetBackwardPosition();
 }
@@ -94,13 +50,6 @@ void EnemyIntervalState::ExitState(EnemyEntity* /*owner*/) {}
 void EnemyIntervalState::UpdateState(EnemyEntity* owner) {
   SetEndReached(owner, 0);
   owner->MovingBackwardChecker();
-}
-
-EnemyPatternState::EnemyPatternState() {
-  if (instance == nullptr) instance = this;
-}
-EnemyPatternState* EnemyPatternState::Instance() {
-  return SharedState(instance);
 }
 
 void EnemyPatternState::EnterState(EnemyEntity* /*owner*/) {}

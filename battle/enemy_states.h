@@ -9,61 +9,61 @@
 #include "battle/enemy_entity.h"
 #include "foundation/fsm/state.h"
 
-/// Waits and patrols around its point.
-class EnemyIdleState final : public State<EnemyEntity> {
+/// The shared instance of state S: the first constructed takes `instance`; Instance() makes one
+/// on first use.
+template <class S>
+class EnemyState : public State<EnemyEntity> {
  public:
-  static EnemyIdleState* instance;
-  EnemyIdleState();
-  static EnemyIdleState* Instance();
+  static inline S* instance = nullptr;
+  static S* Instance() {
+    if (instance == nullptr) {
+      static S state;
+      (void)state;
+    }
+    return instance;
+  }
 
+ protected:
+  EnemyState() {
+    if (instance == nullptr) instance = static_cast<S*>(this);
+  }
+};
+
+/// Waits and patrols around its point.
+class EnemyIdleState final : public EnemyState<EnemyIdleState> {
+ public:
   void EnterState(EnemyEntity* owner) override;
   void ExitState(EnemyEntity* owner) override;
   void UpdateState(EnemyEntity* owner) override;
 };
 
 /// Chases and faces the seen target; the weapons fire on their own.
-class EnemyPursuitAndAttackState final : public State<EnemyEntity> {
+class EnemyPursuitAndAttackState final : public EnemyState<EnemyPursuitAndAttackState> {
  public:
-  static EnemyPursuitAndAttackState* instance;
-  EnemyPursuitAndAttackState();
-  static EnemyPursuitAndAttackState* Instance();
-
   void EnterState(EnemyEntity* owner) override;
   void ExitState(EnemyEntity* owner) override;
   void UpdateState(EnemyEntity* owner) override;
 };
 
 /// Drives back to its spawn position.
-class EnemyBackState final : public State<EnemyEntity> {
+class EnemyBackState final : public EnemyState<EnemyBackState> {
  public:
-  static EnemyBackState* instance;
-  EnemyBackState();
-  static EnemyBackState* Instance();
-
   void EnterState(EnemyEntity* owner) override;
   void ExitState(EnemyEntity* owner) override;
   void UpdateState(EnemyEntity* owner) override;
 };
 
 /// Backs off to keep its distance.
-class EnemyIntervalState final : public State<EnemyEntity> {
+class EnemyIntervalState final : public EnemyState<EnemyIntervalState> {
  public:
-  static EnemyIntervalState* instance;
-  EnemyIntervalState();
-  static EnemyIntervalState* Instance();
-
   void EnterState(EnemyEntity* owner) override;
   void ExitState(EnemyEntity* owner) override;
   void UpdateState(EnemyEntity* owner) override;
 };
 
 /// Does nothing; never entered.
-class EnemyPatternState final : public State<EnemyEntity> {
+class EnemyPatternState final : public EnemyState<EnemyPatternState> {
  public:
-  static EnemyPatternState* instance;
-  EnemyPatternState();
-  static EnemyPatternState* Instance();
-
   void EnterState(EnemyEntity* owner) override;
   void ExitState(EnemyEntity* owner) override;
   void UpdateState(EnemyEntity* owner) override;

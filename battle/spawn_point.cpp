@@ -87,10 +87,12 @@ void SpawnPoint::FixedUpdate() {
 
 float SpawnPoint::PlayRespawnEffect(kx::Vector3 at) {
   const ResourceManager* rss = Core::RSS();
-  const kx::Ref<kx::GameObject> effect = rss != nullptr ? rss->GetRSSObject(kRespawnEffect) : nullptr;
+  const kx::Ref<kx::GameObject> effect =
+      rss != nullptr ? rss->GetRSSObject(kRespawnEffect) : nullptr;
   if (!effect) return 0;
   kx::GameObject* made = kx::Object::Instantiate(effect.Get(), at, 0.0f);
-  const kx::ParticleSystem* ps = made != nullptr ? made->GetComponent<kx::ParticleSystem>() : nullptr;
+  const kx::ParticleSystem* ps =
+      made != nullptr ? made->GetComponent<kx::ParticleSystem>() : nullptr;
   const float seconds = ps != nullptr ? ps->main.startLifetimeMultiplier : 0.0f;
   // The effect ends by itself once its particles have lived.
   if (made != nullptr) kx::Object::Destroy(made, seconds);

@@ -179,6 +179,19 @@ TEST_F(Enemies, PatrolsStayInTheCircleAroundTheSpawnOrGoToTheOnePointFirst) {
   EXPECT_EQ(enemy->prevPatrolIndex, -1);
 }
 
+TEST_F(Enemies, AnIdleEnemyWithoutAPathYetRollsEveryStepUntilItPatrols) {
+  AddPool("Roller", Variant(kNormalEnemy, [](Enemy& e) {
+            e.canPatrol = true;
+            e.patrolPercent = 0.5f;
+            e.idleTime = 1;
+          }));
+  Enemy* enemy = SpawnEnemy("Roller", {0, 0});
+  ASSERT_NE(enemy, nullptr);
+  ASSERT_FALSE(enemy->path->hasPath());
+  // Even chances each step, and the idle time does not hold the rolls back.
+  EXPECT_TRUE(Within(0.2f, [&] { return enemy->isPatrol; }));
+}
+
 TEST_F(Enemies, FacingAndBackingOffOnTopOfTheTargetKeepTheFacing) {
   Enemy* enemy = StillEnemy(EEnemyPersonality::Aggressive);
   Seconds(0.2f);
@@ -327,8 +340,8 @@ TEST_F(Enemies, OnlyABossKilledInADungeonStageSetsTheFirstBossKillFlag) {
     bool flagged;
   };
   AddPool("Boss", battle_test::kBossEnemy, 3);
-  for (const Case& c : {Case{"Chapter_1_1", false}, Case{"Tutorial_1", false},
-                        Case{"Stage_1_1", true}}) {
+  for (const Case& c :
+       {Case{"Chapter_1_1", false}, Case{"Tutorial_1", false}, Case{"Stage_1_1", true}}) {
     SCOPED_TRACE(c.scene);
     state->user.firstExample.firstAdventureBoosKill = false;
     ActiveSceneNamed(c.scene);

@@ -30,10 +30,12 @@ class Spawning : public EnemyStage {
   /// A still enemy pool (no patrol, defensive) under `key`.
   void StillPool(const std::string& key, const char* path = battle_test::kNormalEnemy,
                  int count = 1) {
-    AddPool(key, Variant(path, [](Enemy& e) {
-              e.canPatrol = false;
-              e.eEnemyPersonality = EEnemyPersonality::Defensive;
-            }),
+    AddPool(key,
+            Variant(path,
+                    [](Enemy& e) {
+                      e.canPatrol = false;
+                      e.eEnemyPersonality = EEnemyPersonality::Defensive;
+                    }),
             count);
   }
 
@@ -61,8 +63,7 @@ TEST_F(Spawning, TheRunningSumMustExceedTheDrawAndTheTotalGivesTheFirstKey) {
     float rand;
     int index;
   };
-  for (const Case& c : {Case{0, 0}, Case{99.99f, 0}, Case{100, 2}, Case{399.9f, 2},
-                        Case{400, 0}}) {
+  for (const Case& c : {Case{0, 0}, Case{99.99f, 0}, Case{100, 2}, Case{399.9f, 2}, Case{400, 0}}) {
     EXPECT_EQ(point->GetIntervalIndex(c.rand), c.index) << c.rand;
   }
   StartSpawning("A");
@@ -341,9 +342,8 @@ TEST_F(Spawning, TheSuperSnipeTargetIsTheVisibleEnemyWithTheMostBodyHealth) {
   for (SpawnPoint* p : {near, far})
     for (SpawnerInfo& slot : p->spawnerInfos) slot.canRecycle = false;
   StartSpawning("A");
-  ASSERT_TRUE(Within(1, [&] {
-    return near->spawnerInfos[1].isLinked && far->spawnerInfos[0].isLinked;
-  }));
+  ASSERT_TRUE(
+      Within(1, [&] { return near->spawnerInfos[1].isLinked && far->spawnerInfos[0].isLinked; }));
   const auto bodyOf = [](const SpawnPoint* p, std::size_t i) {
     return Linked(p, i)->objBody->GetComponent<MechaBody>();
   };
