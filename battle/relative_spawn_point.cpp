@@ -12,7 +12,8 @@ void RelativeSpawnPoint::LinkGameObject(kx::GameObject* objLink) {
 }
 
 void RelativeSpawnPoint::FixedUpdate() {
-  if (!isReady) return;
+  // A cleared stage sends its enemies back without killing them: no adds die with a boss then.
+  if (!isReady || !SpawnPoint::StageRunning()) return;
   const Enemy* boss = objMotherMecha ? objMotherMecha->GetComponent<Enemy>() : nullptr;
   // A boss whose copy is back in its pool is as dead as one at zero health.
   const float rate = boss != nullptr ? boss->GetBodyHPRate() : 0.0f;
@@ -38,6 +39,7 @@ kx::Routine RelativeSpawnPoint::AddRoutine(std::size_t group, kx::Ref<kx::GameOb
   const float wait =
       SpawnPoint::PlayRespawnEffect(point ? point->transform()->position() : kx::Vector3{});
   co_await kx::WaitSeconds{wait};
+  if (!SpawnPoint::StageRunning()) co_return;
   const GroupSpawn& info = pointList[group];
   if (kx::GameObject* add = SpawnPoint::SpawnAt(info.spawnKey, point.Get(), info.level))
     pointList[group].objLink.emplace_back(add);

@@ -28,12 +28,12 @@ Enemy* EnemyOf(const kx::Ref<kx::GameObject>& obj) {
   return obj ? obj->GetComponent<Enemy>() : nullptr;
 }
 
-bool StageRunning() {
+}  // namespace
+
+bool SpawnPoint::StageRunning() {
   const InGameCore* core = InGameCore::instance.Get();
   return core != nullptr && core->isInGameCoreReady && !core->gameClear;
 }
-
-}  // namespace
 
 void SpawnPoint::Awake() {
   spawnKeyPercentTotal = 0;
@@ -128,6 +128,7 @@ kx::Routine SpawnPoint::SpawnRoutine(std::size_t slot) {
   const kx::Ref<kx::GameObject> point = spawnerInfos[slot].objPoint;
   const float wait = PlayRespawnEffect(point ? point->transform()->position() : kx::Vector3{});
   co_await kx::WaitSeconds{wait};
+  if (!StageRunning()) co_return;  // cleared meanwhile: everything stops
   const float r = kx::Random::Range(0.0f, 1000.0f);
   const int index = GetIntervalIndex(r / 10.0f * percentRatio);
   // No keys, an empty key or a key no pool knows: nothing spawns and the slot stays unlinked, so

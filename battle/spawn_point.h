@@ -57,6 +57,8 @@ class SpawnPoint final : public kx::Component {
   void Clear() {}
   void ResetLinkObject(kx::GameObject* obj) { (void)obj; }
 
+  /// The stage has started and is not cleared: spawning runs only then.
+  static bool StageRunning();
   /// Plays the respawn effect at `at` and gives the seconds a spawn waits for it (0 without
   /// an effect).
   static float PlayRespawnEffect(kx::Vector3 at);

@@ -285,12 +285,9 @@ TEST_F(Spawning, ABossBannerNamesTheBossAndItsAddsComeAtTheirStepsAndDieWithIt) 
   Seconds(1);
   EXPECT_EQ(pools->ActiveObjects["Add"].size(), 3u);  // each group comes once
 
-  // One add dies early; its copy goes back and serves another spawner meanwhile.
-  Enemy* early = relative->pointList[1].objLink[0]->GetComponent<Enemy>();
-  early->SaveEnemy();
+  // One add dies early and goes back to its pool; the other two die with the boss.
+  relative->pointList[1].objLink[0]->GetComponent<Enemy>()->SaveEnemy();
   Seconds(5.2f);
-  AddPool("Add", battle_test::kAddEnemy, 0);  // the pool of adds, now holding only that copy
-  (void)early;
   const int killsBefore = ui->questCount.enemyKill;
   body->TrueHit(Packet(1e7f, 0, 0, 0));
   h->Step();
@@ -354,4 +351,15 @@ TEST_F(Spawning, TheSuperSnipeTargetIsTheVisibleEnemyWithTheMostBodyHealth) {
   EXPECT_EQ(spawnManager->GetHighHPTarget(), bodyOf(near, 1)->gameObject());
   spawnManager->OpenSpawnPoint("B");
   EXPECT_EQ(spawnManager->GetHighHPTarget(), nullptr);
+}
+
+TEST_F(Spawning, AClearedStageSpawnsNothingMoreEvenMidEffect) {
+  StillPool("Normal");
+  SpawnPoint* point = AddPoint("A", {Key("Normal")}, {{0, 0}});
+  StartSpawning("A");
+  Seconds(0.2f);  // the spawn waits for its effect
+  stage->gameClear = true;
+  Seconds(2);
+  EXPECT_FALSE(point->spawnerInfos[0].isLinked);
+  EXPECT_TRUE(pools->ActiveObjects["Normal"].empty());
 }
