@@ -14,18 +14,18 @@
 template <class S>
 class EnemyState : public State<EnemyEntity> {
  public:
-  static inline S* instance = nullptr;
+  static inline EnemyState* instance = nullptr;
   static S* Instance() {
     if (instance == nullptr) {
       static S state;
       (void)state;
     }
-    return instance;
+    return static_cast<S*>(instance);
   }
 
  protected:
   EnemyState() {
-    if (instance == nullptr) instance = static_cast<S*>(this);
+    if (instance == nullptr) instance = this;
   }
 };
 
