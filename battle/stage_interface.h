@@ -39,6 +39,18 @@ class StageLinks : public Links<StageLinks> {
   virtual void GainUpstone(const std::string& /*brand*/, std::int32_t /*amount*/) {}
   virtual void GainPiece(const std::string& /*code*/, std::int32_t /*parts*/) {}
   virtual void OpenBossItemPop(const InvenItem& /*item*/) {}
+
+  // Enemies and spawning.
+  virtual bool BossPanelShown() { return false; }
+  virtual void SetBossPanel(bool /*shown*/) {}
+  virtual void SetBossGauge(float /*fill*/) {}
+  virtual void SetBossName(const std::string& /*name*/) {}
+  virtual void ViewBossWarning() {}
+  virtual void AddEnemyKill() {}
+  virtual int EnemyKillCount() { return 0; }
+  virtual void AddBossKill() {}
+  virtual void SetClearNoticeText() {}
+  virtual void GameClear() {}
 };
 
 class StageInterface final {
@@ -78,4 +90,22 @@ class StageInterface final {
   static void GainPiece(const std::string& code, std::int32_t parts);
   /// The boss-item pop-up announces `item` (it pauses the stage until closed).
   static void OpenBossItemPop(const InvenItem& item);
+
+  // Enemies and spawning.
+  /// The boss health panel is shown.
+  static bool BossPanelShown();
+  static void SetBossPanel(bool shown);
+  /// The boss panel's gauge, 0 to 1.
+  static void SetBossGauge(float fill);
+  static void SetBossName(const std::string& name);
+  /// The boss warning box, hidden again 3 seconds later.
+  static void ViewBossWarning();
+  /// The stage's normal-kill counter (questCount.enemyKill) and the boss-kill counter.
+  static void AddEnemyKill();
+  static int EnemyKillCount();
+  static void AddBossKill();
+  /// The kill notice: kills so far over the stage's kill target.
+  static void SetClearNoticeText();
+  /// The stage's clear flow.
+  static void GameClear();
 };

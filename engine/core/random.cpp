@@ -1,5 +1,6 @@
 #include "engine/core/random.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace kx {
@@ -52,6 +53,13 @@ int Random::Range(int a, int b) {
 float Random::value() {
   // Divides by 2^32 - 1 so that both 0 and 1 can come.
   return static_cast<float>(static_cast<double>(NextRaw()) / 4294967295.0);
+}
+
+Vector2 Random::insideUnitCircle() {
+  // Angle first, then the square root of an even draw: even over the area, not the radius.
+  const float angle = value() * 6.28318530718f;
+  const float radius = std::sqrt(value());
+  return {radius * std::cos(angle), radius * std::sin(angle)};
 }
 
 float Random::Range(float a, float b) {
