@@ -23,3 +23,27 @@ void StageInterface::RaiseDialogue(const std::string& key) {
 kx::AudioSource* StageInterface::EffectSource() {
   return StageLinks::Current().EffectSource();
 }
+
+HUDManager* StageInterface::HUD() {
+  return StageLinks::Current().HUD();
+}
+
+void StageInterface::SetTimer(const std::string& time) {
+  StageLinks::Current().SetTimer(time);
+}
+
+void StageInterface::UpdateNut() {
+  StageLinks::Current().UpdateNut();
+}
+
+void StageInterface::UpdateExp() {
+  StageLinks::Current().UpdateExp();
+}
+
+void StageInterface::GameTimeOver() {
+  StageLinks::Current().GameTimeOver();
+}
+
+void StageInterface::SetGamePause(bool set) {
+  StageLinks::Current().SetGamePause(set);
+}

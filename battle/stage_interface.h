@@ -8,6 +8,7 @@
 
 #include "foundation/boot/links.h"
 
+class HUDManager;
 class PlayerHPState;
 
 namespace kx {
@@ -23,6 +24,12 @@ class StageLinks : public Links<StageLinks> {
   virtual void GameFail() {}
   virtual void RaiseDialogue(const std::string& /*key*/) {}
   virtual kx::AudioSource* EffectSource() { return nullptr; }
+  virtual HUDManager* HUD() { return nullptr; }
+  virtual void SetTimer(const std::string& /*time*/) {}
+  virtual void UpdateNut() {}
+  virtual void UpdateExp() {}
+  virtual void GameTimeOver() {}
+  virtual void SetGamePause(bool /*set*/) {}
 };
 
 class StageInterface final {
@@ -41,4 +48,16 @@ class StageInterface final {
   static void RaiseDialogue(const std::string& key);
   /// The interface's effect-sound source (the stealth sound plays there), or null.
   static kx::AudioSource* EffectSource();
+  /// The canvas of floating health bars (the player's bar among them), or null.
+  static HUDManager* HUD();
+  /// Writes the text into the stage timer display.
+  static void SetTimer(const std::string& time);
+  /// Refreshes the nut display (the player's nuts plus the stage's).
+  static void UpdateNut();
+  /// Refreshes the display of the stage's gained experience.
+  static void UpdateExp();
+  /// The time-over flow of the stage.
+  static void GameTimeOver();
+  /// The interface's pause flag, set and cleared with the stage pause.
+  static void SetGamePause(bool set);
 };
