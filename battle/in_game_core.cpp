@@ -30,10 +30,10 @@ kx::Ref<InGameCore> InGameCore::instance;
 
 KX_COMPONENT(InGameCore, mechaFactory, playerCamera, miniMapCamera, isInGameCoreReady,
              clearDialogueKey, enemyKillType, stageKillCount, stageTime, activeTime, gamePause,
-             gameEnd, gameLimitTime, timeText, gainExp, gameClear, gamePopupState,
-             isTutorialScene, zoomOutTime, zoomOutRate, zoomInTime, zoomInRate, material,
-             invisibleMat, objAreaBombSkill, objFlameRingSkill, objTurretSkill, objDashSkill,
-             objDroneBody, objDroneSample, objStealth, objDroneHPBar, StageBGM, ClearBGM, FailBGM);
+             gameEnd, gameLimitTime, timeText, gainExp, gameClear, gamePopupState, isTutorialScene,
+             zoomOutTime, zoomOutRate, zoomInTime, zoomInRate, material, invisibleMat,
+             objAreaBombSkill, objFlameRingSkill, objTurretSkill, objDashSkill, objDroneBody,
+             objDroneSample, objStealth, objDroneHPBar, StageBGM, ClearBGM, FailBGM);
 
 namespace {
 
@@ -131,7 +131,8 @@ kx::Routine InGameCore::NormalStart() {
   StageInterface::UpdateExp();
   CaptureOriginColor();
   co_await kx::NextFrame{};
-  Invoke("CoreReady", [this] { CoreReady(); }, kCoreReadyDelay);
+  Invoke(
+      "CoreReady", [this] { CoreReady(); }, kCoreReadyDelay);
   GameResume();
 }
 
@@ -150,7 +151,8 @@ kx::Routine InGameCore::TutorialStart() {
   SetLoadingProgress(kBuiltProgress);
   CaptureOriginColor();
   co_await kx::NextFrame{};
-  Invoke("CoreReady", [this] { CoreReady(); }, kCoreReadyDelay);
+  Invoke(
+      "CoreReady", [this] { CoreReady(); }, kCoreReadyDelay);
   GameResume();
 }
 
@@ -167,8 +169,7 @@ kx::Routine InGameCore::DeveloperStart() {
 
 void InGameCore::MakePools() {
   if (KxObjectPoolManager* pools = KxObjectPoolManager::instance.Get()) pools->MakeObjectPool();
-  if (KxUIObjectPoolManager* pools = KxUIObjectPoolManager::instance.Get())
-    pools->MakeObjectPool();
+  if (KxUIObjectPoolManager* pools = KxUIObjectPoolManager::instance.Get()) pools->MakeObjectPool();
 }
 
 void InGameCore::PointCamerasAndPlayMusic() {
@@ -219,8 +220,9 @@ std::string InGameCore::TimerText(float remaining) {
   // Only minutes and seconds show; a limit of days would not fit the span's ticks anyway.
   constexpr float kLongest = 86400.0f * 365.0f;
   const kx::TimeSpan span = kx::TimeSpan::FromSeconds(remaining < kLongest ? remaining : kLongest);
-  const auto two = [](int v) { return std::string(1, static_cast<char>('0' + v / 10)) +
-                                      static_cast<char>('0' + v % 10); };
+  const auto two = [](int v) {
+    return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
+  };
   return two(span.Minutes()) + ":" + two(span.Seconds());
 }
 
@@ -231,8 +233,7 @@ void InGameCore::SetTimerColor(kx::Color color) {
 }
 
 void InGameCore::FixedUpdate() {
-  if (gamePause || !isInGameCoreReady || gameEnd || gameClear || gamePopupState ||
-      isTutorialScene)
+  if (gamePause || !isInGameCoreReady || gameEnd || gameClear || gamePopupState || isTutorialScene)
     return;
   RunTimer();
 }

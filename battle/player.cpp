@@ -107,17 +107,15 @@ kx::Routine Player::AssembleMecha() {
   }
 
   originHP = totalHP = prevHP = UtilFunction::TruncToInt(body->GetMechaHP());
-  bodyWidthRate = BodyWidthRate();
+  if (const kx::SpriteRenderer* sprite = body->spriteRenderer.Get())
+    bodyWidthRate = BodyWidthRate(*sprite);
   co_await kx::NextFrame{};
 }
 
-float Player::BodyWidthRate() const {
-  const MechaBody* body = ComponentOf<MechaBody>(objBody);
-  const kx::SpriteRenderer* renderer = body != nullptr ? body->spriteRenderer.Get() : nullptr;
-  if (renderer == nullptr) return 0.0f;
-  if (const std::optional<Sprite> image = Sprite::Load(renderer->sprite))
+float Player::BodyWidthRate(const kx::SpriteRenderer& bodySprite) {
+  if (const std::optional<Sprite> image = Sprite::Load(bodySprite.sprite))
     return static_cast<float>(image->height) / kBodyWidthPixels;
-  return renderer->size.y * kContentPixelsPerUnit / kBodyWidthPixels;
+  return bodySprite.size.y * kContentPixelsPerUnit / kBodyWidthPixels;
 }
 
 void Player::FixedWheelJoint() {

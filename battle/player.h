@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/player_entity.h"
+#include "engine/anim/sprite_renderer.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/core/vector3.h"
@@ -44,6 +45,9 @@ class Player final : public PlayerEntity {
   void FixedWheelJoint();
   /// Back to the pose of InitPlayer.
   void ResetPlayer();
+  /// The pixel height of the sprite's image over kBodyWidthPixels; without a loadable image,
+  /// the sprite's world height at kContentPixelsPerUnit.
+  static float BodyWidthRate(const kx::SpriteRenderer& bodySprite);
 
  protected:
   void FixedUpdate() override;
@@ -52,11 +56,8 @@ class Player final : public PlayerEntity {
   /// The forced move's step; at its end the wheel stops and every saved layer comes back.
   void ForceMoveStep();
   void SteerFromStick();
-  /// The pixel height of the body sprite's image, over kBodyWidthPixels.
-  float BodyWidthRate() const;
 
  public:
-
   kx::GameObject* GetBody() const { return objBody.Get(); }
   bool GetForceMove() const { return forceMove; }
 };
