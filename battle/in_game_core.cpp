@@ -311,11 +311,13 @@ void InGameCore::ShakingPlayerCamera() {
 }
 
 void InGameCore::StartZoomAction() {
-  StartRoutine(ZoomOut());
+  StopRoutine(zoom_);
+  zoom_ = StartRoutine(ZoomOut());
 }
 
 void InGameCore::EndZoomAction() {
-  StartRoutine(ZoomIn());
+  StopRoutine(zoom_);
+  zoom_ = StartRoutine(ZoomIn());
 }
 
 kx::Routine InGameCore::ZoomOut() {

@@ -133,4 +133,7 @@ class InGameCore final : public kx::Component {
   void RunTimer();
   kx::Routine ZoomOut();
   kx::Routine ZoomIn();
+
+  /// The zoom running now: a new zoom ends it, so a zoom-in always ends at kZoomRestSize.
+  kx::RoutineHandle zoom_;
 };

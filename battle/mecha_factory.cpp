@@ -51,7 +51,7 @@ kx::Routine MechaFactory::AssemblePlayerMechaTutorial() {
 }
 
 kx::Routine MechaFactory::Assemble(MechaData source) {
-  kx::GameObject* obj = kx::GameObject::Create("Player");
+  kx::Ref<kx::GameObject> obj = kx::GameObject::Create("Player");
   if (const kx::GameObject* marker = objStartMarker.Get())
     obj->transform()->SetPositionAndRotation(marker->transform()->position(),
                                              marker->transform()->rotation());

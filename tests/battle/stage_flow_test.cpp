@@ -164,6 +164,14 @@ TEST_F(StageFlow, ZoomInEndsAtSixWhateverTheSizeBefore) {
   stage->EndZoomAction();
   Seconds(0.6f);
   EXPECT_EQ(camera->orthographicSize, 6.0f);
+
+  // A dash that ends before its zoom-out has: the zoom-in takes over and still ends at 6.
+  stage->zoomInTime = 0.1f;
+  stage->StartZoomAction();
+  Seconds(0.06f);
+  stage->EndZoomAction();
+  Seconds(1.0f);
+  EXPECT_EQ(camera->orthographicSize, 6.0f);
 }
 
 // The cameras trail by an eighth of the distance per frame, whatever the frame time; the
