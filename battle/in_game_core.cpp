@@ -94,11 +94,11 @@ void InGameCore::OnDestroy() {
 
 void InGameCore::Start() {
   if (isTutorialScene)
-    StartRoutine(TutorialStart());
+    StartRoutine(TimedStart(true));
   else if (IsDeveloperMode())
     StartRoutine(DeveloperStart());
   else
-    StartRoutine(NormalStart());
+    StartRoutine(TimedStart(false));
 }
 
 // --- the three start forms -----------------------------------------------------------------------
@@ -113,42 +113,35 @@ kx::Routine InGameCore::BeginStart(bool moveBlackScreen) {
   co_await kx::NextFrame{};  // the end of the frame
 }
 
-kx::Routine InGameCore::NormalStart() {
-  const StateManager* state = Core::STATE();
-  const bool fromDungeon = state != nullptr && state->currentPlayScene.starts_with("Stage");
-  co_await BeginStart(fromDungeon);
-  SetLoadingProgress(kPoolsBuiltProgress);
-  MakePools();
-  co_await kx::WaitSeconds{1.0f};
-  SetLoadingProgress(kWaitedProgress);
-  co_await kx::WaitSeconds{1.0f};
-  if (MechaFactory* factory = mechaFactory.Get()) co_await factory->AssemblePlayerMecha();
-  co_await kx::WaitSeconds{1.0f};
-  PointCamerasAndPlayMusic();
-  co_await kx::WaitSeconds{1.0f};
-  SetLoadingProgress(kBuiltProgress);
-  StageInterface::UpdateNut();
-  StageInterface::UpdateExp();
-  CaptureOriginColor();
-  co_await kx::NextFrame{};
-  Invoke(
-      "CoreReady", [this] { CoreReady(); }, kCoreReadyDelay);
-  GameResume();
-}
-
-kx::Routine InGameCore::TutorialStart() {
+kx::Routine InGameCore::TimedStart(bool tutorial) {
+  // The tutorial start is the normal one with shorter waits, its own machine and no refresh
+  // of the nut and experience displays.
+  const float wait = tutorial ? 0.5f : 1.0f;
   const StateManager* state = Core::STATE();
   const std::string scene = state != nullptr ? state->currentPlayScene : std::string();
-  co_await BeginStart(scene == "Tutorial_1" || scene == "Tutorial_2" || scene == "Tutorial_3");
+  const bool coverHere =
+      tutorial ? scene == "Tutorial_1" || scene == "Tutorial_2" || scene == "Tutorial_3"
+               : scene.starts_with("Stage");
+  co_await BeginStart(coverHere);
   SetLoadingProgress(kPoolsBuiltProgress);
   MakePools();
-  co_await kx::WaitSeconds{0.5f};
+  co_await kx::WaitSeconds{wait};
   SetLoadingProgress(kWaitedProgress);
-  co_await kx::WaitSeconds{0.5f};
-  if (MechaFactory* factory = mechaFactory.Get()) co_await factory->AssemblePlayerMechaTutorial();
+  co_await kx::WaitSeconds{wait};
+  if (MechaFactory* factory = mechaFactory.Get()) {
+    if (tutorial)
+      co_await factory->AssemblePlayerMechaTutorial();
+    else
+      co_await factory->AssemblePlayerMecha();
+  }
+  if (!tutorial) co_await kx::WaitSeconds{1.0f};
   PointCamerasAndPlayMusic();
-  co_await kx::WaitSeconds{0.5f};
+  co_await kx::WaitSeconds{wait};
   SetLoadingProgress(kBuiltProgress);
+  if (!tutorial) {
+    StageInterface::UpdateNut();
+    StageInterface::UpdateExp();
+  }
   CaptureOriginColor();
   co_await kx::NextFrame{};
   Invoke(

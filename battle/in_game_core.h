@@ -120,8 +120,8 @@ class InGameCore final : public kx::Component {
   void OnDestroy() override;
 
  private:
-  kx::Routine NormalStart();
-  kx::Routine TutorialStart();
+  /// The normal start, or with `tutorial` the tutorial start.
+  kx::Routine TimedStart(bool tutorial);
   kx::Routine DeveloperStart();
   /// Steps 1 and 2 of every start: experience zeroed, the black screen placed, Core ready.
   kx::Routine BeginStart(bool moveBlackScreen);

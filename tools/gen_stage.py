@@ -18,10 +18,7 @@ TestStage is a walled arena with four spawn points, started in developer mode by
     python3 tools/gen_stage.py --out DIR  # writes into DIR instead
 """
 
-import argparse
-import os
-
-from gen_content import write_json
+from gen_content import run_generator
 
 # Ids of the scene-set machines' entries: any value other than 0 (an empty slot) will do; the
 # stage never looks them up in the inventory.
@@ -161,14 +158,7 @@ def build():
 
 
 def main():
-    data_dir = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=data_dir)
-    out = parser.parse_args().out
-    files = build()
-    for rel, data in sorted(files.items()):
-        write_json(out, rel, data)
-    print(f"wrote {len(files)} scenes under {os.path.normpath(out)}")
+    run_generator(build, __doc__)
 
 
 if __name__ == "__main__":
