@@ -59,3 +59,23 @@ void StageInterface::GainPiece(const std::string& code, std::int32_t parts) {
 void StageInterface::OpenBossItemPop(const InvenItem& item) {
   StageLinks::Current().OpenBossItemPop(item);
 }
+
+void StageInterface::SetTimer(const std::string& time) {
+  StageLinks::Current().SetTimer(time);
+}
+
+void StageInterface::UpdateNut() {
+  StageLinks::Current().UpdateNut();
+}
+
+void StageInterface::UpdateExp() {
+  StageLinks::Current().UpdateExp();
+}
+
+void StageInterface::GameTimeOver() {
+  StageLinks::Current().GameTimeOver();
+}
+
+void StageInterface::SetGamePause(bool set) {
+  StageLinks::Current().SetGamePause(set);
+}

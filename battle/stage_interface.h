@@ -39,6 +39,13 @@ class StageLinks : public Links<StageLinks> {
   virtual void GainUpstone(const std::string& /*brand*/, std::int32_t /*amount*/) {}
   virtual void GainPiece(const std::string& /*code*/, std::int32_t /*parts*/) {}
   virtual void OpenBossItemPop(const InvenItem& /*item*/) {}
+
+  // --- the stage controller -------------------------------------------------------------------
+  virtual void SetTimer(const std::string& /*time*/) {}
+  virtual void UpdateNut() {}
+  virtual void UpdateExp() {}
+  virtual void GameTimeOver() {}
+  virtual void SetGamePause(bool /*set*/) {}
 };
 
 class StageInterface final {
@@ -78,4 +85,16 @@ class StageInterface final {
   static void GainPiece(const std::string& code, std::int32_t parts);
   /// The boss-item pop-up announces `item` (it pauses the stage until closed).
   static void OpenBossItemPop(const InvenItem& item);
+
+  // --- the stage controller -------------------------------------------------------------------
+  /// Writes the text into the stage timer display.
+  static void SetTimer(const std::string& time);
+  /// Refreshes the nut display (the player's nuts plus the stage's).
+  static void UpdateNut();
+  /// Refreshes the display of the stage's gained experience.
+  static void UpdateExp();
+  /// The time-over flow of the stage.
+  static void GameTimeOver();
+  /// The interface's pause flag, set and cleared with the stage pause.
+  static void SetGamePause(bool set);
 };

@@ -1,5 +1,6 @@
 #include "engine/core/random.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace kx {
@@ -62,6 +63,14 @@ float Random::Range(float a, float b) {
   const float lo = a < b ? a : b;
   const float hi = a < b ? b : a;
   return r < lo ? lo : (r > hi ? hi : r);
+}
+
+Vector2 Random::insideUnitCircle() {
+  constexpr float kTwoPi = 6.28318530718f;
+  const float angle = value() * kTwoPi;
+  // The square root spreads the points evenly over the area, not bunched at the centre.
+  const float radius = std::sqrt(value());
+  return {radius * std::cos(angle), radius * std::sin(angle)};
 }
 
 void Random::InitState(std::uint32_t seed) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/vector2.h"
+
 namespace kx {
 
 class Random final {
@@ -15,6 +17,9 @@ class Random final {
   static float Range(float a, float b);
   /// A float in [0, 1], both ends included.
   static float value();
+  /// A point inside the circle of radius 1 (its edge included), uniform over the area: two
+  /// draws, the angle first.
+  static Vector2 insideUnitCircle();
   /// Restarts the sequence; the same seed gives the same draws.
   static void InitState(std::uint32_t seed);
   /// Replaces the raw 32-bit source (tests reach the ends of the ranges with it); an empty
