@@ -21,8 +21,7 @@ void Missile::FixedUpdate() {
 void Missile::OnCollisionEnter2D(const kx::Collision2D& collision) {
   if (collision.gameObject == nullptr || !collision.gameObject->CompareTag(targetTag)) return;
   kx::Object::Destroy(gameObject());
-  const kx::Vector3 at = collision.contactCount() > 0
-                             ? kx::Vector3(collision.GetContact(0).point)
-                             : transform()->position();
+  const kx::Vector3 at = collision.contactCount() > 0 ? kx::Vector3(collision.GetContact(0).point)
+                                                      : transform()->position();
   if (kx::GameObject* impact = objImpact.Get()) kx::Object::Instantiate(impact, at, 0.0f);
 }

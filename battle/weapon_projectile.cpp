@@ -184,9 +184,9 @@ void WeaponProjectile::SetProjectileType(EWeaponType weaponType, kx::GameObject*
   const bool enemy = eOwner == EOwner::AI;
   gameObject()->SetLayer(
       kx::LayerMask::NameToLayer(enemy ? "ProjectileE_HighAngle" : "ProjectileP_HighAngle"));
-  if (kx::GameObject* marker =
-          MakeResource(enemy ? "Prefabs\\Effect\\Use\\TargetPoint" : "Prefabs\\Effect\\Use\\TargetPointP",
-                       targetPos)) {
+  if (kx::GameObject* marker = MakeResource(
+          enemy ? "Prefabs\\Effect\\Use\\TargetPoint" : "Prefabs\\Effect\\Use\\TargetPointP",
+          targetPos)) {
     targetPoint = marker->GetComponent<TargetPoint>();
     if (targetPoint) targetPoint->SetLineRenderer(startPos, targetPos);
   }
@@ -294,9 +294,8 @@ void WeaponProjectile::OnCollisionEnter2D(const kx::Collision2D& collision) {
     return;
   }
   kx::GameObject* struck = collision.gameObject;
-  const kx::Vector3 c = collision.contactCount() > 0
-                            ? kx::Vector3(collision.GetContact(0).point)
-                            : transform()->position();
+  const kx::Vector3 c = collision.contactCount() > 0 ? kx::Vector3(collision.GetContact(0).point)
+                                                     : transform()->position();
   const kx::Vector2 normal =
       collision.contactCount() > 0 ? collision.GetContact(0).normal : kx::Vector2{};
   const kx::Ref<kx::GameObject> struckRef = struck;
@@ -347,10 +346,10 @@ void WeaponProjectile::Splash(kx::Vector3 q) {
   std::vector<kx::Ref<kx::Collider2D>> colliders;
   for (kx::Collider2D* c : kx::Physics2D::OverlapCircleAll(q, splashRadius, targetMask))
     colliders.emplace_back(c);
-  if (kx::GameObject* ring = MakeResource(eOwner == EOwner::AI
-                                              ? "Prefabs\\Effect\\Use\\SplashImageE"
-                                              : "Prefabs\\Effect\\Use\\SplashImage",
-                                          q))
+  if (kx::GameObject* ring =
+          MakeResource(eOwner == EOwner::AI ? "Prefabs\\Effect\\Use\\SplashImageE"
+                                            : "Prefabs\\Effect\\Use\\SplashImage",
+                       q))
     if (SplashImage* image = ring->GetComponent<SplashImage>())
       image->SetImage(splashRadius, kSplashImageSeconds);
   const kx::Vector2 from = transform()->position();

@@ -29,7 +29,7 @@ namespace kx {
 class Collision2D;
 class ParticleSystem;
 class Rigidbody2D;
-}
+}  // namespace kx
 
 enum class EDamageType { Solo = 0, Splash = 1 };
 enum class EProjectileMoveType { Straight = 0, Guided = 1, HighAngle = 2, LongStraight = 3 };

@@ -59,7 +59,8 @@ class ProjectileTest : public battle_test::MachineTest {
   void SetUp() override {
     MachineTest::SetUp();
     GameObject* poolObject = GameObject::Create("Pools");
-    ASSERT_NE(kx::Object::Instantiate("Prefabs/Pool/Pool_Weapon", poolObject->transform()), nullptr);
+    ASSERT_NE(kx::Object::Instantiate("Prefabs/Pool/Pool_Weapon", poolObject->transform()),
+              nullptr);
     pools = poolObject->AddComponent<KxObjectPoolManager>();
     pools->MakeObjectPool();
     ASSERT_TRUE(pools->isInPool(kPlayerBullet));
@@ -115,28 +116,50 @@ class ProjectileTest : public battle_test::MachineTest {
   KxObjectPoolManager* pools = nullptr;
 };
 
-TEST_F(ProjectileTest, AStraightBulletAtItsRangeGoesBackOnTheFirstStepPastItWithoutEffect) {
-  GameObject* target = Dummy("Target", {0, 100});
-  WeaponProjectile* shot = Fire(kPlayerBullet, {0, 0}, Row(EWeaponType::Pistol, 25, 8), target);
-  ASSERT_NE(shot, nullptr);
-  EXPECT_EQ(shot->eProjectileMoveType, EProjectileMoveType::Straight);
-  EXPECT_EQ(shot->eDamageType, EDamageType::Solo);
-  GameObject* const copy = shot->gameObject();  // pool copies live for the stage
-  float last = 0;
-  int steps = 0;
-  while (copy->activeSelf() && steps < 100) {
-    last = copy->transform()->position().y;
+// At its range a single-hit shot just vanishes; a splash shot bursts there, its impact turned
+// right onto left and sized by the radius.
+TEST_F(ProjectileTest, AtItsRangeAShotEndsOnTheFirstStepPastIt) {
+  struct Case {
+    const char* key;
+    EWeaponType type;
+    float explosion;
+    int impacts, rings;
+  };
+  const Case cases[] = {{kPlayerBullet, EWeaponType::Pistol, 0, 0, 0},
+                        {kPlayerMissile, EWeaponType::Missile, 1.5f, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    GameObject* target = Dummy("Target", {0, 100});
+    WeaponProjectile* shot = Fire(c.key, {0, 0}, Row(c.type, 25, 8, c.explosion), target);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->eDamageType, c.explosion > 0 ? EDamageType::Splash : EDamageType::Solo);
+    GameObject* const copy = shot->gameObject();  // pool copies live for the stage
+    float last = 0;
+    int steps = 0;
+    while (copy->activeSelf() && steps < 100) {
+      last = copy->transform()->position().y;
+      h->Step(1);
+      ++steps;
+    }
+    ASSERT_FALSE(copy->activeSelf());
+    // 0.5 units a step: the step that would reach 8 ends the flight; the one before did not.
+    EXPECT_LT(last, 8.0f);
+    EXPECT_GE(last + 0.5f + 1e-4f, 8.0f);
+    EXPECT_EQ(steps, 16);
+    EXPECT_EQ(Out(c.key), 0);
+    ASSERT_EQ(Out("Impact_Missile_Normal"), c.impacts);
+    ASSERT_EQ(SplashImages(), c.rings);
+    if (c.impacts > 0) {
+      const GameObject* impact = pools->ActiveObjects["Impact_Missile_Normal"].back().Get();
+      EXPECT_EQ(impact->transform()->localScale(), Vector3(1.5f, 1.5f, 1));
+      EXPECT_NEAR(impact->transform()->right().x, -1.0f, 1e-5f);
+      EXPECT_NEAR(impact->transform()->position().y, last + 0.5f, 1e-3f);
+      EXPECT_NEAR(Rings()[0]->transform()->position().y, last + 0.5f, 1e-3f);
+    }
+    for (SplashImage* ring : Rings()) kx::Object::Destroy(ring->gameObject());
+    kx::Object::Destroy(target);
     h->Step(1);
-    ++steps;
   }
-  ASSERT_FALSE(copy->activeSelf());
-  // 0.5 units a step: the step that would reach 8 ends the flight; the one before did not.
-  EXPECT_LT(last, 8.0f);
-  EXPECT_GE(last + 0.5f + 1e-4f, 8.0f);
-  EXPECT_EQ(steps, 16);
-  EXPECT_EQ(Out(kPlayerBullet), 0);
-  EXPECT_EQ(Out("Impact_Missile_Normal"), 0);
-  EXPECT_EQ(SplashImages(), 0);
 }
 
 TEST_F(ProjectileTest, ASplashSparesAPartBehindAWallAndShowsItsRingForHalfASecond) {
@@ -175,15 +198,18 @@ TEST_F(ProjectileTest, AMissileBurstingOnAWallHurtsPartsInTheOpen) {
     const char* what;
     Vector2 launch;
   };
-  const Case cases[] = {{"against the face", {0, 0}}, {"from inside the wall", {0, 3.1f}}};
+  // The wall is thick enough that the solver cannot push a missile launched at its middle out
+  // within the step of the burst.
+  const Case cases[] = {{"against the face", {0, 0}}, {"from inside the wall", {0, 3.5f}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    GameObject* wall = Wall({0, 3.2f}, {4, 0.4f});
-    Machine aside = Enemy({1.4f, 2.0f});
+    GameObject* wall = Wall({0, 3.5f}, {4, 2});
+    Machine aside = Enemy({1.2f, 1.6f});
     kx::Physics2D::SyncTransforms();
     const float hp = aside.body->GetMechaHP();
     GameObject* far = Dummy("Far", {0, 50});
-    WeaponProjectile* shot = Fire(kPlayerMissile, c.launch, Row(EWeaponType::Missile, 10, 20, 2.5f), far);
+    WeaponProjectile* shot =
+        Fire(kPlayerMissile, c.launch, Row(EWeaponType::Missile, 10, 20, 2.5f), far);
     GameObject* const copy = shot->gameObject();  // pool copies live for the stage
     ASSERT_TRUE(h->RunUntil([&] { return !copy->activeSelf(); }, 100));
     EXPECT_LT(aside.body->GetMechaHP(), hp);
@@ -238,8 +264,9 @@ TEST_F(ProjectileTest, AGuidedMissileWhoseTargetDiesKeepsItsHeadingAndLeavesAfte
 
 TEST_F(ProjectileTest, AShellRisesRestartsAtTheTopThreeTimesAsLargeAndLandsWhereTheTargetStood) {
   Machine target = Enemy({0, 10});
-  WeaponProjectile* shot = Fire(kPlayerShell, {0, 0}, Row(EWeaponType::HighAngleCannon, 9, 30, 2.5f),
-                                target.body->gameObject());
+  WeaponProjectile* shot =
+      Fire(kPlayerShell, {0, 0}, Row(EWeaponType::HighAngleCannon, 9, 30, 2.5f),
+           target.body->gameObject());
   ASSERT_NE(shot, nullptr);
   GameObject* const copy = shot->gameObject();  // pool copies live for the stage
   EXPECT_EQ(shot->eProjectileMoveType, EProjectileMoveType::HighAngle);
@@ -270,8 +297,8 @@ TEST_F(ProjectileTest, AShellRisesRestartsAtTheTopThreeTimesAsLargeAndLandsWhere
       EXPECT_EQ(shot->addTimer, 0.0f);
       EXPECT_EQ(copy->transform()->position(), before);  // no move on the top step
     }
-    EXPECT_NEAR(shot->targetPoint->lineRenderer->GetPosition(0).y,
-                copy->transform()->position().y, 1.0f);
+    EXPECT_NEAR(shot->targetPoint->lineRenderer->GetPosition(0).y, copy->transform()->position().y,
+                1.0f);
   }
   ASSERT_FALSE(copy->activeSelf());
   EXPECT_TRUE(sawTop);
@@ -291,18 +318,24 @@ TEST_F(ProjectileTest, AShellRisesRestartsAtTheTopThreeTimesAsLargeAndLandsWhere
   EXPECT_EQ(again->layer(), kx::LayerMask::NameToLayer("ProjectileP"));
 }
 
+// A range of (nearly) nothing has no arc to fly: the shell lands on its first step, where it is.
 TEST_F(ProjectileTest, AShellAimedAtItsOwnSpotLandsAtOnce) {
-  GameObject* target = Dummy("Target", {3, 3});
-  WeaponProjectile* shot =
-      Fire(kPlayerShell, {3, 3}, Row(EWeaponType::HighAngleCannon, 9, 30, 2.5f), target);
-  GameObject* const copy = shot->gameObject();  // pool copies live for the stage
-  EXPECT_EQ(shot->moveDistance, 0.0f);
-  h->Step(1);
-  EXPECT_FALSE(copy->activeSelf());
-  EXPECT_EQ(copy->transform()->localScale(), Vector3(1, 1, 1));
-  ASSERT_EQ(SplashImages(), 1);
-  const SplashImage* ring = Rings()[0];
-  EXPECT_EQ(ring->transform()->position(), Vector3(3, 3, 0));
+  for (const float off : {0.0f, 1e-4f}) {
+    SCOPED_TRACE(off);
+    GameObject* target = Dummy("Target", {3 + off, 3});
+    WeaponProjectile* shot =
+        Fire(kPlayerShell, {3, 3}, Row(EWeaponType::HighAngleCannon, 9, 30, 2.5f), target);
+    GameObject* const copy = shot->gameObject();
+    EXPECT_NEAR(shot->moveDistance, off, 1e-6f);
+    h->Step(1);
+    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_EQ(copy->transform()->localScale(), Vector3(1, 1, 1));
+    ASSERT_EQ(SplashImages(), 1);
+    EXPECT_EQ(Rings()[0]->transform()->position(), Vector3(3, 3, 0));
+    kx::Object::Destroy(Rings()[0]->gameObject());
+    kx::Object::Destroy(target);
+    h->Step(1);
+  }
 }
 
 TEST_F(ProjectileTest, AStraightBulletOnAShieldShowsTheBlockAndStillHitsTheShield) {
@@ -332,7 +365,11 @@ TEST_F(ProjectileTest, AStraightBulletOnAShieldShowsTheBlockAndStillHitsTheShiel
   ASSERT_TRUE(h->RunUntil([&] { return !copy->activeSelf(); }, 100));
   EXPECT_LT(shield->GetMechaHP(), shieldHP);
   EXPECT_EQ(enemy.body->GetMechaHP(), bodyHP);
-  EXPECT_EQ(Out("BulletImpact_Anti"), 1);
+  ASSERT_EQ(Out("BulletImpact_Anti"), 1);
+  // Turned along the contact normal, which points back at the shooter below.
+  const GameObject* anti = pools->ActiveObjects["BulletImpact_Anti"].back().Get();
+  EXPECT_NEAR(anti->transform()->right().y, -1.0f, 1e-3f);
+  EXPECT_NEAR(anti->transform()->position().y, 3 - 0.9f - 0.35f, 0.05f);  // the shield's face
   EXPECT_EQ(Out("Impact_Missile_Normal"), 0);
   const auto& numbers = KxUIObjectPoolManager::instance->ActiveObjects[bar->damageEffect];
   ASSERT_EQ(numbers.size(), 1u);
@@ -384,11 +421,12 @@ TEST_F(ProjectileTest, AtTheStageEndNoProjectileInFlightDealsDamage) {
     const float wheel = enemy.wheel->GetMechaHP();
     const float body = enemy.body->GetMechaHP();
     std::vector<GameObject*> shots;
-    shots.emplace_back(Fire(kPlayerBullet, {0, 0}, Row(EWeaponType::Pistol, 20, 12),
-                            enemy.body->gameObject())
-                           ->gameObject());
-    WeaponProjectile* shell = Fire(kPlayerShell, {-3, 0}, Row(EWeaponType::HighAngleCannon, 9, 30, 2.5f),
-                                   enemy.body->gameObject());
+    shots.emplace_back(
+        Fire(kPlayerBullet, {0, 0}, Row(EWeaponType::Pistol, 20, 12), enemy.body->gameObject())
+            ->gameObject());
+    WeaponProjectile* shell =
+        Fire(kPlayerShell, {-3, 0}, Row(EWeaponType::HighAngleCannon, 9, 30, 2.5f),
+             enemy.body->gameObject());
     const kx::Ref<GameObject> marker = shell->targetPoint->gameObject();
     shots.emplace_back(shell->gameObject());
     h->Step(2);
@@ -416,7 +454,8 @@ TEST_F(ProjectileTest, AProjectileGoesBackToItsPoolOnlyOnce) {
   const float leftHP = health(left);
   const float rightHP = health(right);
   const std::size_t idle = Idle(kPlayerBullet);
-  WeaponProjectile* shot = Fire(kPlayerBullet, {0, 1}, Row(EWeaponType::Pistol, 20, 12), left.body->gameObject());
+  WeaponProjectile* shot =
+      Fire(kPlayerBullet, {0, 1}, Row(EWeaponType::Pistol, 20, 12), left.body->gameObject());
   GameObject* const copy = shot->gameObject();  // pool copies live for the stage
   EXPECT_EQ(Idle(kPlayerBullet), idle - 1);
   h->Step(1);

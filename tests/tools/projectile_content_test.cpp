@@ -13,6 +13,7 @@
 #include "engine/core/layer_mask.h"
 #include "engine/io/resources.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_settings.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "foundation/pools/basic_particle.h"
 #include "foundation/pools/kx_object_category.h"
@@ -75,10 +76,10 @@ TEST_F(ProjectileContent, EveryKeyARowNamesIsAPoolEntryOfItsKind) {
         // A projectile's side is its template's: layer, owner and the parts a splash looks for.
         EXPECT_EQ(shot->eOwner, side.owner) << row.projectileKey;
         EXPECT_EQ(t->layer(), kx::LayerMask::NameToLayer(side.layer)) << row.projectileKey;
-        const int ownBody = kx::LayerMask::NameToLayer(
-            side.owner == EOwner::Player ? "PlayerBody" : "EnemyBody");
-        const int otherBody = kx::LayerMask::NameToLayer(
-            side.owner == EOwner::Player ? "EnemyBody" : "PlayerBody");
+        const int ownBody =
+            kx::LayerMask::NameToLayer(side.owner == EOwner::Player ? "PlayerBody" : "EnemyBody");
+        const int otherBody =
+            kx::LayerMask::NameToLayer(side.owner == EOwner::Player ? "EnemyBody" : "PlayerBody");
         EXPECT_TRUE(shot->targetMask.Contains(otherBody)) << row.projectileKey;
         EXPECT_FALSE(shot->targetMask.Contains(ownBody)) << row.projectileKey;
         EXPECT_TRUE(shot->obstacleMask.Contains(kx::LayerMask::NameToLayer("Obstacle")));
@@ -117,17 +118,52 @@ TEST_F(ProjectileContent, EveryKeyARowNamesIsAPoolEntryOfItsKind) {
 }
 
 TEST_F(ProjectileContent, TheResourcesAFlightMakesExist) {
-  for (const char* path : {"Prefabs\\Effect\\Use\\TargetPoint", "Prefabs\\Effect\\Use\\TargetPointP"}) {
+  for (const char* path :
+       {"Prefabs\\Effect\\Use\\TargetPoint", "Prefabs\\Effect\\Use\\TargetPointP"}) {
     kx::Ref<kx::GameObject> t = rss.GetRSSObject(path);
     ASSERT_TRUE(t) << path;
     const TargetPoint* marker = t->GetComponent<TargetPoint>();
     ASSERT_NE(marker, nullptr) << path;
     EXPECT_TRUE(marker->lineRenderer) << path;
   }
-  for (const char* path : {"Prefabs\\Effect\\Use\\SplashImage", "Prefabs\\Effect\\Use\\SplashImageE"}) {
+  for (const char* path :
+       {"Prefabs\\Effect\\Use\\SplashImage", "Prefabs\\Effect\\Use\\SplashImageE"}) {
     kx::Ref<kx::GameObject> t = rss.GetRSSObject(path);
     ASSERT_TRUE(t) << path;
     EXPECT_NE(t->GetComponent<SplashImage>(), nullptr) << path;
+  }
+}
+
+// Each side's shots touch the walls and the other side's parts and nothing else; shells arc over
+// everything and burst only where they land.
+TEST_F(ProjectileContent, ShotsTouchWallsAndTheOtherSidesPartsOnly) {
+  kx::PhysicsSettings::Reload();
+  const std::set<std::string> playerSide = {"PlayerBody",  "PlayerWeapon", "Player",
+                                            "PlayerWheel", "PlayerShield", "Drone"};
+  const std::set<std::string> enemySide = {"EnemyBody", "EnemyWheel", "EnemyWeapon", "EnemyShield"};
+  struct Case {
+    const char* layer;
+    std::set<std::string> touches;
+  };
+  std::set<std::string> enemyAndWalls = enemySide, playerAndWalls = playerSide;
+  enemyAndWalls.insert("Obstacle");
+  playerAndWalls.insert("Obstacle");
+  const Case cases[] = {{"ProjectileP", enemyAndWalls},
+                        {"ProjectileE", playerAndWalls},
+                        {"ProjectileP_HighAngle", {}},
+                        {"ProjectileE_HighAngle", {}}};
+  for (const Case& c : cases) {
+    const int shot = kx::LayerMask::NameToLayer(c.layer);
+    ASSERT_GE(shot, 0) << c.layer;
+    std::set<std::string> touched;
+    for (int other = 0; other < kx::LayerMask::kLayerCount; ++other) {
+      const std::string name = kx::LayerMask::LayerToName(other);
+      if (!name.empty() && kx::PhysicsSettings::LayersCollide(shot, other)) touched.insert(name);
+    }
+    // The engine's own first layers (Default, UI, ...) hold no battle objects.
+    for (const char* engineLayer : {"Default", "TransparentFX", "Ignore Raycast", "Water", "UI"})
+      touched.erase(engineLayer);
+    EXPECT_EQ(touched, c.touches) << c.layer;
   }
 }
 
