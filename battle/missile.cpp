@@ -4,6 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collision_2d.h"
+#include "engine/physics/rigidbody_2d.h"
 
 KX_COMPONENT(Missile, goDir, liveTime, speed, targetTag, objImpact);
 
@@ -13,7 +14,12 @@ void Missile::Start() {
 
 void Missile::FixedUpdate() {
   const float dt = kx::Time::deltaTime();
-  transform()->Translate(goDir * speed * dt);
+  const kx::Vector3 step = goDir * speed * dt;
+  // A body is moved through the physics step, so that its contacts begin on the way.
+  if (kx::Rigidbody2D* body = GetComponent<kx::Rigidbody2D>())
+    body->MovePosition(transform()->position() + step);
+  else
+    transform()->Translate(step);
   liveTime -= dt;
   if (liveTime <= 0) kx::Object::Destroy(gameObject());
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,15 +12,20 @@
 #include "battle/damage_text.h"
 #include "battle/hud_manager.h"
 #include "battle/hud_pack.h"
+#include "battle/missile.h"
 #include "battle/target_point.h"
+#include "battle/tracer_marker.h"
 #include "battle/weapon_projectile.h"
+#include "engine/anim/sprite_renderer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layer_mask.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider_2d.h"
+#include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/physics_2d.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "foundation/pools/kx_object_pool_manager.h"
 #include "foundation/pools/kx_ui_object_pool_manager.h"
@@ -489,6 +495,81 @@ TEST_F(ProjectileTest, TheTracerArrivesAtItsEndPointInItsTime) {
   EXPECT_FALSE(tracer->tr->emitting);
   EXPECT_EQ(tracer->tr->positionCount(), 0);
   EXPECT_EQ(Out("Tracer_Bullet"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectileTest, ATracerMarkerFadesOverItsTimeAndGoesBack) {
+  GameObject* tmpl = GameObject::Create("MarkerTemplate");
+  tmpl->SetActive(false);
+  tmpl->AddComponent<kx::SpriteRenderer>();
+  tmpl->AddComponent<TracerMarker>()->fadeTime = 0.5f;
+  pools->Pools["Marker"] =
+      std::make_unique<KxObjectPool>("Marker", tmpl, 1, pools->gameObject(), 0);
+  for (int round = 0; round < 2; ++round) {  // a copy taken again fades from full again
+    SCOPED_TRACE(round);
+    GameObject* copy = pools->SpawnObject("Marker", {1, 1}, 0, nullptr, 1, 1, false);
+    ASSERT_NE(copy, nullptr);
+    auto* marker = copy->GetComponent<TracerMarker>();
+    EXPECT_EQ(marker->fadeSpeed, 2.0f);
+    EXPECT_EQ(marker->sr->color.a, 1.0f);
+    Seconds(0.24f);
+    EXPECT_NEAR(marker->sr->color.a, 0.52f, 1e-4f);
+    Seconds(0.24f);
+    ASSERT_TRUE(copy->activeSelf());
+    h->Step(2);
+    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_EQ(copy->GetComponent<kx::SpriteRenderer>()->color.a, 0.0f);
+    EXPECT_EQ(Out("Marker"), 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The stand-alone missile: it flies its life time along its up axis, and only a collider with its
+// target tag makes it burst into its impact template.
+TEST_F(ProjectileTest, TheStandAloneMissileBurstsOnlyOnItsTargetTag) {
+  GameObject* impact = GameObject::Create("Boom");
+  impact->SetTag("Boom");
+  impact->transform()->SetPosition(Vector2{100, 100});
+  struct Case {
+    const char* tag;
+    bool bursts;
+  };
+  for (const Case& c : {Case{"Enemy", true}, Case{"Untagged", false}}) {
+    SCOPED_TRACE(c.tag);
+    GameObject* wall = Wall({0, 2}, {2, 0.2f});
+    wall->SetTag(c.tag);
+    GameObject* missileObject = GameObject::Create("Missile");
+    missileObject->SetLayer(kx::LayerMask::NameToLayer("ProjectileP"));
+    auto* body = missileObject->AddComponent<kx::Rigidbody2D>();
+    body->gravityScale = 0;
+    missileObject->AddComponent<kx::CircleCollider2D>()->radius = 0.1f;
+    auto* missile = missileObject->AddComponent<Missile>();
+    missile->targetTag = "Enemy";
+    missile->objImpact = impact;
+    const kx::Ref<GameObject> alive = missileObject;
+    h->Step(1);
+    EXPECT_EQ(missile->goDir, Vector3(0, 1, 0));
+    Seconds(1.2f);  // 2 units a second: the wall's face is 1.9 away
+    // The template itself is the first object with the tag.
+    const std::vector<GameObject*> booms = GameObject::FindGameObjectsWithTag("Boom");
+    const int made = static_cast<int>(booms.size()) - 1;
+    EXPECT_EQ(made, c.bursts ? 1 : 0);
+    EXPECT_EQ(static_cast<bool>(alive), !c.bursts);
+    if (made == 1) {
+      EXPECT_NEAR(booms.back()->transform()->position().y, 1.9f, 0.05f);
+      kx::Object::Destroy(booms.back());
+    }
+    Seconds(2.0f);
+    EXPECT_FALSE(alive);  // its life time is up in any case
+    kx::Object::Destroy(wall);
+    h->Step(1);
+  }
 }
 
 }  // namespace
