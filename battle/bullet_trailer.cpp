@@ -4,7 +4,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "foundation/pools/kx_object_pool_manager.h"
 
 KX_COMPONENT(BulletTrailer, trailspeed, tr, originDistance);
 
@@ -39,11 +38,7 @@ kx::Routine BulletTrailer::Flight() {
     if (elapsed >= second || kx::Vector3::Distance(startPos, p) >= originDistance) {
       TrailOff();
       transform()->SetPosition(endPos);
-      KxObjectPoolManager* pools = KxObjectPoolManager::instance.Get();
-      if (!key.empty() && pools != nullptr)
-        pools->SaveObject(key, gameObject(), false);
-      else
-        kx::Object::Destroy(gameObject());  // made outside a pool
+      ReturnToPool();
       co_return;
     }
     transform()->SetPosition(p);

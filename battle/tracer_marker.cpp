@@ -3,7 +3,6 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "foundation/pools/kx_object_pool_manager.h"
 
 KX_COMPONENT(TracerMarker, fadeTime);
 
@@ -35,9 +34,5 @@ void TracerMarker::FixedUpdate() {
   }
   if (sprite != nullptr) sprite->color.a = 0;
   isReady = false;
-  KxObjectPoolManager* pools = KxObjectPoolManager::instance.Get();
-  if (!key.empty() && pools != nullptr)
-    pools->SaveObject(key, gameObject(), false);
-  else
-    kx::Object::Destroy(gameObject());
+  ReturnToPool();
 }

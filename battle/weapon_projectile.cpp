@@ -371,9 +371,5 @@ void WeaponProjectile::EndFlight() {
   if (TargetPoint* marker = targetPoint.Get()) kx::Object::Destroy(marker->gameObject());
   targetPoint.Reset();
   transform()->SetLocalScale(originScale);
-  KxObjectPoolManager* pools = KxObjectPoolManager::instance.Get();
-  if (!key.empty() && pools != nullptr)
-    pools->SaveObject(key, gameObject(), false);
-  else
-    kx::Object::Destroy(gameObject());  // made outside a pool
+  ReturnToPool();
 }
