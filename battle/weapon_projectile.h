@@ -28,7 +28,6 @@ class TargetPoint;
 namespace kx {
 class Collision2D;
 class ParticleSystem;
-class Rigidbody2D;
 }  // namespace kx
 
 enum class EDamageType { Solo = 0, Splash = 1 };

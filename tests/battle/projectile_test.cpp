@@ -30,6 +30,7 @@
 #include "foundation/pools/kx_object_pool_manager.h"
 #include "foundation/pools/kx_ui_object_pool_manager.h"
 #include "foundation/pools/splash_image.h"
+#include "foundation/rules/util_function.h"
 #include "tests/battle/machine_fixture.h"
 
 namespace {
@@ -569,6 +570,42 @@ TEST_F(ProjectileTest, TheStandAloneMissileBurstsOnlyOnItsTargetTag) {
     EXPECT_FALSE(alive);  // its life time is up in any case
     kx::Object::Destroy(wall);
     h->Step(1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A single hit goes to the part struck; a wheel's collider bridge forwards it with its own level
+// (1), whatever the shooter's (3).
+TEST_F(ProjectileTest, ASingleHitStrikesThePartOrGoesThroughTheWheelsBridge) {
+  struct Case {
+    const char* what;
+    float x;  // the bullet's lane; the enemy stands at x = 0
+    bool bodyHit;
+  };
+  const Case cases[] = {{"the body", 0, true}, {"a wheel bridge", 0.56f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Machine enemy = Enemy({0, 3});
+    const float body = enemy.body->GetMechaHP();
+    const float wheel = enemy.wheel->GetMechaHP();
+    const int attacker = c.bodyHit ? 3 : 1;
+    const int wheelLoss =
+        UtilFunction::CalcDamage(40, static_cast<float>(enemy.wheel->entityStatus.DEF), 1000,
+                                 attacker, enemy.wheel->nowLevel);
+    const int bodyLoss =
+        UtilFunction::CalcDamage(40, static_cast<float>(enemy.body->entityStatus.DEF), 1000, 3, 1);
+    WeaponProjectile* shot =
+        Fire(kPlayerBullet, {c.x, 0}, Row(EWeaponType::Pistol, 20, 12), enemy.body->gameObject());
+    GameObject* const copy = shot->gameObject();
+    ASSERT_TRUE(h->RunUntil([&] { return !copy->activeSelf(); }, 100));
+    EXPECT_EQ(enemy.body->GetMechaHP(), c.bodyHit ? body - static_cast<float>(bodyLoss) : body);
+    EXPECT_EQ(enemy.wheel->GetMechaHP(), wheel - static_cast<float>(wheelLoss));
+    EXPECT_EQ(Out("Impact_Missile_Normal"), 1);
+    kx::Object::Destroy(enemy.root);
+    h->Step(30);  // the impact effect plays out
   }
 }
 
