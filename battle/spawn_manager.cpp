@@ -1,5 +1,6 @@
 #include "battle/spawn_manager.h"
 
+#include "battle/mecha_body.h"
 #include "engine/core/component_registry.h"
 
 kx::Ref<SpawnManager> SpawnManager::instance;
@@ -8,6 +9,8 @@ KX_COMPONENT(SpawnManager);
 
 void SpawnManager::Awake() {
   if (!instance) instance = this;
+  spawnPoints.clear();
+  for (SpawnPoint* point : GetComponentsInChildren<SpawnPoint>()) spawnPoints.emplace_back(point);
 }
 
 void SpawnManager::OnDestroy() {
@@ -15,10 +18,45 @@ void SpawnManager::OnDestroy() {
 }
 
 void SpawnManager::SyncSpawnZone(const std::string& firstZone) {
-  (void)firstZone;
+  for (const kx::Ref<SpawnPoint>& p : spawnPoints) {
+    if (SpawnPoint* point = p.Get()) {
+      point->isActive = false;
+      point->DeactivePoint();
+    }
+  }
+  for (const kx::Ref<SpawnPoint>& p : spawnPoints) {
+    SpawnPoint* point = p.Get();
+    if (point == nullptr || point->activeZoneName != firstZone) continue;
+    point->isActive = true;
+    point->ActivePoint();
+  }
 }
+
 void SpawnManager::OpenSpawnPoint(const std::string& zoneName) {
-  (void)zoneName;
+  for (const kx::Ref<SpawnPoint>& p : spawnPoints) {
+    SpawnPoint* point = p.Get();
+    if (point == nullptr) continue;
+    point->isActive = point->activeZoneName == zoneName;
+    if (point->isActive)
+      point->ActivePoint();
+    else
+      point->DeactivePoint();
+  }
+}
+
+kx::GameObject* SpawnManager::GetHighHPTarget() const {
+  kx::GameObject* best = nullptr;
+  float bestHP = 0;
+  for (const kx::Ref<SpawnPoint>& p : spawnPoints) {
+    const SpawnPoint* point = p.Get();
+    if (point == nullptr || !point->isActive) continue;
+    kx::GameObject* body = point->GetHighHPTarget();
+    const MechaBody* mecha = body != nullptr ? body->GetComponent<MechaBody>() : nullptr;
+    if (mecha == nullptr || mecha->playStatus.UseHP <= bestHP) continue;
+    bestHP = mecha->playStatus.UseHP;
+    best = body;
+  }
+  return best;
 }
 kx::GameObject* SpawnManager::GetHighHPTarget() {
   return nullptr;

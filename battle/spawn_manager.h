@@ -1,9 +1,13 @@
 #pragma once
-// The stage's spawn points by zone; declared with what the map grid calls. Spawning joins with
-// the enemies.
+// The stage's spawn points (every active SpawnPoint below the manager when it wakes), switched
+// with the map sectors: only the points of the open sector are active. It also names the
+// visible enemy with the most body health for the super-snipe skill.
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "battle/spawn_point.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -12,13 +16,17 @@ class SpawnManager : public kx::Component {
  public:
   static kx::Ref<SpawnManager> instance;
 
+  std::vector<kx::Ref<SpawnPoint>> spawnPoints;
+
   /// Once at the stage start: only the points of `firstZone` are active.
   void SyncSpawnZone(const std::string& firstZone);
-  /// A sector opened: the points of `zoneName` become active.
+  /// A sector opened: the points of `zoneName` become active, every other one inactive.
   void OpenSpawnPoint(const std::string& zoneName);
-  /// The body object of the live enemy of the active points with the most body health, or
-  /// null (the super-snipe's target).
-  virtual kx::GameObject* GetHighHPTarget();
+  /// The body of the visible enemy with the most remaining body health over the active points
+  /// (adds of relative spawners not counted), or null.
+  kx::GameObject* GetHighHPTarget() const;
+  /// The same through a non-const manager; the skills' tests stand a fake target in here.
+  virtual kx::GameObject* GetHighHPTarget() { return std::as_const(*this).GetHighHPTarget(); }
 
  protected:
   void Awake() override;

@@ -79,3 +79,43 @@ void StageInterface::GameTimeOver() {
 void StageInterface::SetGamePause(bool set) {
   StageLinks::Current().SetGamePause(set);
 }
+
+bool StageInterface::BossPanelShown() {
+  return StageLinks::Current().BossPanelShown();
+}
+
+void StageInterface::SetBossPanel(bool shown) {
+  StageLinks::Current().SetBossPanel(shown);
+}
+
+void StageInterface::SetBossGauge(float fill) {
+  StageLinks::Current().SetBossGauge(fill);
+}
+
+void StageInterface::SetBossName(const std::string& name) {
+  StageLinks::Current().SetBossName(name);
+}
+
+void StageInterface::ViewBossWarning() {
+  StageLinks::Current().ViewBossWarning();
+}
+
+void StageInterface::AddEnemyKill() {
+  StageLinks::Current().AddEnemyKill();
+}
+
+int StageInterface::EnemyKillCount() {
+  return StageLinks::Current().EnemyKillCount();
+}
+
+void StageInterface::AddBossKill() {
+  StageLinks::Current().AddBossKill();
+}
+
+void StageInterface::SetClearNoticeText() {
+  StageLinks::Current().SetClearNoticeText();
+}
+
+void StageInterface::GameClear() {
+  StageLinks::Current().GameClear();
+}

@@ -46,6 +46,18 @@ class StageLinks : public Links<StageLinks> {
   virtual void UpdateExp() {}
   virtual void GameTimeOver() {}
   virtual void SetGamePause(bool /*set*/) {}
+
+  // --- enemies and spawning ---------------------------------------------------------------------
+  virtual bool BossPanelShown() { return false; }
+  virtual void SetBossPanel(bool /*shown*/) {}
+  virtual void SetBossGauge(float /*fill*/) {}
+  virtual void SetBossName(const std::string& /*name*/) {}
+  virtual void ViewBossWarning() {}
+  virtual void AddEnemyKill() {}
+  virtual int EnemyKillCount() { return 0; }
+  virtual void AddBossKill() {}
+  virtual void SetClearNoticeText() {}
+  virtual void GameClear() {}
 };
 
 class StageInterface final {
@@ -97,4 +109,22 @@ class StageInterface final {
   static void GameTimeOver();
   /// The interface's pause flag, set and cleared with the stage pause.
   static void SetGamePause(bool set);
+
+  // --- enemies and spawning ---------------------------------------------------------------------
+  /// The boss health panel is shown.
+  static bool BossPanelShown();
+  static void SetBossPanel(bool shown);
+  /// The boss panel's gauge, 0 to 1.
+  static void SetBossGauge(float fill);
+  static void SetBossName(const std::string& name);
+  /// The boss warning box, hidden again 3 seconds later.
+  static void ViewBossWarning();
+  /// The stage's normal-kill counter (questCount.enemyKill) and the boss-kill counter.
+  static void AddEnemyKill();
+  static int EnemyKillCount();
+  static void AddBossKill();
+  /// The kill notice: kills so far over the stage's kill target.
+  static void SetClearNoticeText();
+  /// The stage's clear flow.
+  static void GameClear();
 };

@@ -184,6 +184,49 @@ class GameUIStageLinks final : public StageLinks {
     if (GameUI* ui = ui_.Get()) ui->gamePause = set;
   }
 
+  bool BossPanelShown() override {
+    const GameUI* ui = ui_.Get();
+    return ui != nullptr && ui->objBossHP && ui->objBossHP->activeSelf();
+  }
+
+  void SetBossPanel(bool shown) override {
+    if (GameUI* ui = ui_.Get()) SetShown(ui->objBossHP.Get(), shown);
+  }
+
+  void SetBossGauge(float fill) override {
+    GameUI* ui = ui_.Get();
+    if (ui != nullptr && ui->uiGage) ui->uiGage->SetFillAmount(fill);
+  }
+
+  void SetBossName(const std::string& name) override {
+    if (GameUI* ui = ui_.Get()) SetText(ui->bossName.Get(), name);
+  }
+
+  void ViewBossWarning() override {
+    if (GameUI* ui = ui_.Get()) ui->ViewBossWarning();
+  }
+
+  void AddEnemyKill() override {
+    if (GameUI* ui = ui_.Get()) ui->questCount.enemyKill += 1;
+  }
+
+  int EnemyKillCount() override {
+    const GameUI* ui = ui_.Get();
+    return ui != nullptr ? ui->questCount.enemyKill : 0;
+  }
+
+  void AddBossKill() override {
+    if (GameUI* ui = ui_.Get()) ui->questCount.bossKill += 1;
+  }
+
+  void SetClearNoticeText() override {
+    if (GameUI* ui = ui_.Get()) ui->SetClearNoticeText();
+  }
+
+  void GameClear() override {
+    if (GameUI* ui = ui_.Get()) ui->GameClear();
+  }
+
  private:
   kx::Ref<GameUI> ui_;
 };
