@@ -60,6 +60,26 @@ void StageInterface::OpenBossItemPop(const InvenItem& item) {
   StageLinks::Current().OpenBossItemPop(item);
 }
 
+void StageInterface::SetTimer(const std::string& time) {
+  StageLinks::Current().SetTimer(time);
+}
+
+void StageInterface::UpdateNut() {
+  StageLinks::Current().UpdateNut();
+}
+
+void StageInterface::UpdateExp() {
+  StageLinks::Current().UpdateExp();
+}
+
+void StageInterface::GameTimeOver() {
+  StageLinks::Current().GameTimeOver();
+}
+
+void StageInterface::SetGamePause(bool set) {
+  StageLinks::Current().SetGamePause(set);
+}
+
 bool StageInterface::BossPanelShown() {
   return StageLinks::Current().BossPanelShown();
 }

@@ -40,7 +40,14 @@ class StageLinks : public Links<StageLinks> {
   virtual void GainPiece(const std::string& /*code*/, std::int32_t /*parts*/) {}
   virtual void OpenBossItemPop(const InvenItem& /*item*/) {}
 
-  // Enemies and spawning.
+  // --- the stage controller -------------------------------------------------------------------
+  virtual void SetTimer(const std::string& /*time*/) {}
+  virtual void UpdateNut() {}
+  virtual void UpdateExp() {}
+  virtual void GameTimeOver() {}
+  virtual void SetGamePause(bool /*set*/) {}
+
+  // --- enemies and spawning ---------------------------------------------------------------------
   virtual bool BossPanelShown() { return false; }
   virtual void SetBossPanel(bool /*shown*/) {}
   virtual void SetBossGauge(float /*fill*/) {}
@@ -91,7 +98,19 @@ class StageInterface final {
   /// The boss-item pop-up announces `item` (it pauses the stage until closed).
   static void OpenBossItemPop(const InvenItem& item);
 
-  // Enemies and spawning.
+  // --- the stage controller -------------------------------------------------------------------
+  /// Writes the text into the stage timer display.
+  static void SetTimer(const std::string& time);
+  /// Refreshes the nut display (the player's nuts plus the stage's).
+  static void UpdateNut();
+  /// Refreshes the display of the stage's gained experience.
+  static void UpdateExp();
+  /// The time-over flow of the stage.
+  static void GameTimeOver();
+  /// The interface's pause flag, set and cleared with the stage pause.
+  static void SetGamePause(bool set);
+
+  // --- enemies and spawning ---------------------------------------------------------------------
   /// The boss health panel is shown.
   static bool BossPanelShown();
   static void SetBossPanel(bool shown);
