@@ -24,7 +24,10 @@
 #include "stage_ui/get_boss_item_pop.h"
 #include "stage_ui/playing_get_item.h"
 #include "stage_ui/stage_quest_count.h"
+#include "stage_ui/treasure_open_pop.h"
 
+class FunctionalTile;
+class PortalData;
 class ZoneData;
 
 /// How the stand-in settles its pop-ups.
@@ -93,6 +96,16 @@ class GameUI final : public kx::Component {
   std::string nowZoneKey;
   /// The reward advert was used (OneMoreReward).
   bool adsViewCheck = false;
+  /// The world-map panel: one PortalData page per zone.
+  kx::Ref<kx::GameObject> objWorldMap;
+  /// Collected by TilesInit: the world-map pages, the page of this stage's zone, every tile.
+  std::vector<kx::Ref<PortalData>> portalData;
+  kx::Ref<PortalData> nowPortalData;
+  std::vector<kx::Ref<FunctionalTile>> tiles;
+  /// The treasure box whose pop-up is open.
+  kx::Ref<kx::GameObject> objCurBox;
+  /// The rows the last treasure pop-up showed, kept after it closed (tests read them).
+  std::vector<TreasureOpenPop::BoxItem> lastBoxItems;
 
   void SetTimer(std::string time);
   /// The player's nuts plus the stage's, "{0:#,###}".
@@ -126,6 +139,8 @@ class GameUI final : public kx::Component {
   /// Pauses and shows the treasure pop-up; it closes at once, resuming the stage and hiding the
   /// box for good.
   void TreasureOpen(kx::GameObject* box);
+  /// Resumes the stage, hides the box for good and the pop-up with its rows.
+  void TreasureClose();
   /// Fires the skill of general `key` on the player (value1, value2, level as its table row).
   void ActiveSkill(std::string key, float value1, float value2, int level);
 
