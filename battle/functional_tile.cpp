@@ -192,13 +192,12 @@ void FunctionalTile::OnTriggerExit2D(kx::Collider2D* other) {
 }
 
 kx::Routine FunctionalTile::UseRoutine() {
-  const std::string state = UseStateName(eFunctional);
   kx::Ref<FunctionalTile> self = this;
-  co_await kx::WaitUntil{[self, state] {
+  co_await kx::WaitUntil{[self] {
     const kx::Animator* a = self ? self->anim.Get() : nullptr;
     if (a == nullptr) return false;
     const kx::AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
-    return info.IsName(state) && info.normalizedTime >= kUseAnimationEnd;
+    return info.IsName(UseStateName(self->eFunctional)) && info.normalizedTime >= kUseAnimationEnd;
   }};
   useWaiting_ = false;
   if (!enterCheck || StageOver()) co_return;
@@ -236,8 +235,7 @@ void FunctionalTile::UseGate(EStageDataType type, const FunctionalTile* destinat
   ZoneData* zone = StageInterface::NowZoneData();
   if (zoneCheck && zone != nullptr && !HasZoneRecord(zone->key, type, zoneNumber)) {
     const InGameCore* stage = InGameCore::instance.Get();
-    if (stage == nullptr || !stage->isTutorialScene)
-      AddZoneRecord(zone->key, type, zoneNumber);
+    if (stage == nullptr || !stage->isTutorialScene) AddZoneRecord(zone->key, type, zoneNumber);
     zone->ActiveZoneImage(zoneNumber);
   }
   if (destination == nullptr) {
@@ -251,8 +249,7 @@ void FunctionalTile::TeleportPlayer(const FunctionalTile* destination) {
   Player* p = StagePlayer();
   if (p != nullptr) p->portalCheck = true;
   GameGrid* grid = GameGrid::instance.Get();
-  if (grid != nullptr && destination->objNowMap)
-    grid->OpenSector(destination->objNowMap->name());
+  if (grid != nullptr && destination->objNowMap) grid->OpenSector(destination->objNowMap->name());
   kx::GameObject* moving = p != nullptr ? p->objMovingMecha.Get() : nullptr;
   if (moving != nullptr) {
     const kx::Vector3 at = destination->transform()->position();

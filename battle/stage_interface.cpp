@@ -72,7 +72,8 @@ int StageInterface::TreasureRowCount() {
   return StageLinks::Current().TreasureRowCount();
 }
 
-void StageInterface::AddBoxItem(int num, const std::string& name, const std::string& count, int type, const std::string& image, int grade) {
+void StageInterface::AddBoxItem(int num, const std::string& name, const std::string& count,
+                                int type, const std::string& image, int grade) {
   StageLinks::Current().AddBoxItem(num, name, count, type, image, grade);
 }
 
