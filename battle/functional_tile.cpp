@@ -70,14 +70,6 @@ bool StageOver() {
   return stage != nullptr && (stage->gameClear || stage->gameEnd);
 }
 
-/// On, stopped, cleared and played from the start.
-void Replay(kx::ParticleSystem* fx) {
-  fx->gameObject()->SetActive(true);
-  fx->Stop();
-  fx->Clear();
-  fx->Play();
-}
-
 /// The display row of a box item, or null for a prefix that takes no row or a code the
 /// tables lack (logged).
 const ItemInfo* BoxItemInfo(const ResourceManager& tables, const std::string& prefix,
@@ -265,20 +257,27 @@ void FunctionalTile::TeleportPlayer(const FunctionalTile* destination) {
   StageInterface::PlayFunctionsEffect();
 }
 
+kx::Routine FunctionalTile::PlayEffect(kx::Ref<kx::ParticleSystem> effect, bool hideAfter) {
+  kx::ParticleSystem* fx = effect.Get();
+  if (fx == nullptr) co_return;
+  fx->gameObject()->SetActive(true);
+  fx->Stop();
+  fx->Clear();
+  fx->Play();
+  co_await kx::WaitSeconds{fx->main.startLifetimeMultiplier};
+  if (kx::ParticleSystem* done = effect.Get()) {
+    done->Stop();
+    done->Clear();
+    if (hideAfter) done->gameObject()->SetActive(false);
+  }
+}
+
 kx::Routine FunctionalTile::UseHealing() {
   StageInterface::OpenHealAdsPop();
   co_await kx::WaitUntil{StageInterface::AdsHealCheck};
   StageInterface::SetAdsHealCheck(false);
   if (StageInterface::AdsHealViewCheck()) {
-    if (kx::ParticleSystem* fx = healParticle.Get()) {
-      Replay(fx);
-      co_await kx::WaitSeconds{fx->main.startLifetimeMultiplier};
-      if (kx::ParticleSystem* done = healParticle.Get()) {
-        done->Stop();
-        done->Clear();
-        done->gameObject()->SetActive(false);
-      }
-    }
+    co_await PlayEffect(healParticle, true);
     if (StageInterface::FrameChanged()) StageInterface::SwitchToBlackFrame();
     healTime = kx::Time::unscaledTimeAsDouble();
     healCheck = true;
@@ -310,14 +309,7 @@ void FunctionalTile::SetStageRewardTime(double time) {
 
 kx::Routine FunctionalTile::UseTreasure() {
   SetAnimBool("Active", false);
-  if (kx::ParticleSystem* fx = treasureParticle.Get()) {
-    Replay(fx);
-    co_await kx::WaitSeconds{fx->main.startLifetimeMultiplier};
-    if (kx::ParticleSystem* done = treasureParticle.Get()) {
-      done->Stop();
-      done->Clear();
-    }
-  }
+  co_await PlayEffect(treasureParticle, false);
   StageInterface::CountTreasureOpened();
   OpenBox();
   StageInterface::TreasureOpen(gameObject());

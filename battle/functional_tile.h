@@ -101,6 +101,8 @@ class FunctionalTile final : public kx::Component {
   kx::Routine UseRoutine();
   kx::Routine UseHealing();
   kx::Routine UseTreasure();
+  /// Plays `effect` from the start (switched on) for one particle lifetime, then stops it.
+  kx::Routine PlayEffect(kx::Ref<kx::ParticleSystem> effect, bool hideAfter);
   /// Records the gate's zone (not in tutorials) and shows its zone image, then teleports.
   void UseGate(EStageDataType type, const FunctionalTile* destination);
   /// Fills the treasure pop-up from the box row and adds its gains to the stage.

@@ -121,11 +121,15 @@ class GameUI final : public kx::Component {
   void SetClearNoticeText();
   /// Shows the warning box and hides it 3 seconds later.
   void ViewBossWarning();
-  /// The map set-up: sets tilesReady and logs "Func_Tile & Portal & Zone Init Complete".
+  /// The map set-up: collects the grid's tiles and the world map's pages, takes the zone data
+  /// (tag "ZoneData") with its zone images, shows only this zone's portal page, lets the
+  /// treasure boxes roll and counts those shown; sets tilesReady and logs
+  /// "Func_Tile & Portal & Zone Init Complete".
   void TilesInit();
   /// Pauses and shows the world map; the policy's portal is then chosen.
   void PortalViewWorldMap(int num);
-  /// Chooses portal `num` on the world map: nothing for the portal stood on.
+  /// Chooses portal `num` on the world map: nothing for the portal stood on; else the machine
+  /// travels onto that portal's tile (its sector opened) and the map closes.
   void SelectPortal(int num);
   /// Closes the world map and resumes the stage.
   void MiniMap();

@@ -18,10 +18,12 @@
 #include "battle/portal.h"
 #include "battle/portal_data.h"
 #include "battle/spawn_point.h"
+#include "battle/stage_interface.h"
 #include "battle/zone.h"
 #include "battle/zone_data.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/anim/particle_system.h"
 #include "engine/core/layer_mask.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -137,8 +139,10 @@ class MapTest : public MachineTest {
     warpA = Tile(sectorA->gameObject(), "WarpA", EFunctionalTile::Warp, {0, 0});
     heal = Tile(sectorA->gameObject(), "Repair", EFunctionalTile::Healing, {-4, 0});
     heal->textMesh = Child(heal->gameObject(), "Label")->AddComponent<kx::TextMesh>();
+    heal->healParticle = Effect(heal->gameObject(), "HealFx");
     treasure = Tile(sectorA->gameObject(), "Treasure", EFunctionalTile::Treasure, {4, 0});
     treasure->boxKey = "TestBox";
+    treasure->treasureParticle = Effect(treasure->gameObject(), "BoxFx");
     portalA = Tile(sectorA->gameObject(), "PortalA", EFunctionalTile::Portal, {-4, -4});
     portalA->portalNumber = 1;
     portalA->isActive = true;
@@ -207,6 +211,18 @@ class MapTest : public MachineTest {
     return tile;
   }
 
+  // An effect of 0.2 s particles, switched off until played.
+  static kx::ParticleSystem* Effect(kx::GameObject* tile, const std::string& name) {
+    kx::GameObject* obj = Child(tile, name);
+    auto* fx = obj->AddComponent<kx::ParticleSystem>();
+    fx->main.playOnAwake = false;
+    fx->main.loop = false;
+    fx->main.duration = 0.1f;
+    fx->main.startLifetimeMultiplier = 0.2f;
+    obj->SetActive(false);
+    return fx;
+  }
+
   static BoxItem Item(const std::string& code, int parts) {
     BoxItem item;
     item.itemcode = code;
@@ -266,8 +282,8 @@ class MapTest : public MachineTest {
   static constexpr kx::Vector2 kOffTiles{-8, -8};
 
  public:  // the tables of cases name the tiles
-  /// A use animation plays 0.5 s; this leaves room for the frame the tile acts in.
-  static constexpr float kUseSeconds = 0.7f;
+  /// A use animation plays 0.5 s, an effect 0.2 s; this leaves room for the frames between.
+  static constexpr float kUseSeconds = 1.0f;
 
   Machine player;
   kx::NavGrid* nav = nullptr;
@@ -531,10 +547,19 @@ TEST_F(MapTest, TheRepairLabelCountsDownToReady) {
 
 TEST_F(MapTest, ARepairCoolsDownOnEngineTimeThroughPausesAndClockChanges) {
   kx::Clock::SetNow(kx::DateTime(2026, 12, 27, 12, 0, 0, 0, kx::DateTimeKind::Utc));
+  StageInterface::SwitchToRedFrame();
   StepOn(heal);
-  Seconds(kUseSeconds);
+  Seconds(0.6f);
   EXPECT_EQ(CountCalls("HealPlayer"), 1);
+  EXPECT_TRUE(heal->healParticle->gameObject()->activeSelf());  // the repair effect plays
+  EXPECT_FALSE(heal->healCheck);
+  Seconds(0.3f);
+  EXPECT_FALSE(heal->healParticle->gameObject()->activeSelf());
   ASSERT_TRUE(heal->healCheck);
+  // The low-health frame gives way to the normal one.
+  EXPECT_FALSE(ui->frameChange);
+  EXPECT_TRUE(ui->objFrameBlack->activeSelf());
+  EXPECT_FALSE(ui->objFrameRed->activeSelf());
   const double repairedAt = heal->healTime;
 
   // Stepping off and on while it cools down repairs nothing.
