@@ -7,10 +7,10 @@
 #include "engine/core/vector3.h"
 
 struct DronePoint {
-  kx::Ref<kx::GameObject> objDronePoint;   // the point's position
-  kx::Ref<kx::GameObject> objDroneSample;  // placeholder shown while no drone is attached
-  bool isSet = false;                      // a drone is attached
-  kx::Vector3 droneScale;
-  kx::Ref<kx::GameObject> objLinkDrone;  // the attached drone
+  kx::Ref<kx::GameObject> objDronePoint;        // the point's position
+  kx::Ref<kx::GameObject> objDroneSample;       // placeholder shown while no drone is attached
+  bool isSet = false;                           // a drone is attached
+  kx::Vector3 droneScale = kx::Vector3::one();  // the scale of the drone's weapon
+  kx::Ref<kx::GameObject> objLinkDrone;         // the attached drone
 };
 KX_STRUCT(DronePoint, objDronePoint, objDroneSample, isSet, droneScale, objLinkDrone);

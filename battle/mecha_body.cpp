@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/drone_player.h"
 #include "battle/enemy_entity.h"
 #include "battle/hit_flash.h"
 #include "battle/in_game_core.h"
@@ -337,12 +338,17 @@ kx::Routine MechaBody::HidingRoutine(float time) {
 }
 
 void MechaBody::SetBodyInvisible(bool set) {
-  // The attached drones follow with the skills.
-  gameObject()->SetLayer(set ? kx::LayerMask::NameToLayer("Invisible") : originLayer);
+  const int invisible = kx::LayerMask::NameToLayer("Invisible");
+  gameObject()->SetLayer(set ? invisible : originLayer);
+  for (DronePlayer* drone : AttachedDrones()) drone->ChangeLayer(set, invisible);
 }
 
-void MechaBody::SetBodyPassing(bool /*set*/) {
-  // Only attached drones change here; they join with the skills.
+void MechaBody::SetBodyPassing(bool set) {
+  const int passing = kx::LayerMask::NameToLayer("Passing");
+  for (DronePlayer* drone : AttachedDrones()) {
+    drone->ChangeLayer(set, passing);
+    drone->SetBarShown(!set);
+  }
 }
 
 void MechaBody::ResetMaterial() {
@@ -400,4 +406,58 @@ std::int64_t MechaBody::GetToolItemID(std::int64_t /*id*/, int index) const {
   const InvenItem* item = AssembledBodyItem();
   if (item == nullptr || index < 0 || index >= static_cast<int>(item->linkTools.size())) return 0;
   return item->linkTools[static_cast<std::size_t>(index)];
+}
+
+// --- drones -----------------------------------------------------------------------------------
+
+void MechaBody::CreateDrone(const std::string& code, int level) {
+  auto free = std::find_if(dronePoint.begin(), dronePoint.end(),
+                           [](const DronePoint& p) { return !p.isSet; });
+  if (free == dronePoint.end()) return;
+  const ResourceManager* rss = Core::RSS();
+  if (rss == nullptr || rss->weaponDataInfo.dicWeaponDataList.count(code) == 0) {
+    kx::Debug::LogWarning(name() + ": no drone for \"" + code +
+                          "\": the player weapon table has no such row");
+    return;
+  }
+  const InGameCore* core = InGameCore::instance.Get();
+  kx::GameObject* at = free->objDronePoint.Get();
+  if (core == nullptr || !core->objDroneBody || at == nullptr) {
+    kx::Debug::LogWarning(name() + ": no drone template or drone point; no drone");
+    return;
+  }
+  kx::GameObject* made =
+      kx::Object::Instantiate(core->objDroneBody.Get(), at->transform()->position(),
+                              at->transform()->rotation(), transform());
+  DronePlayer* drone = made->GetComponent<DronePlayer>();
+  if (drone == nullptr) {
+    kx::Debug::LogWarning(name() + ": the drone template has no DronePlayer");
+    kx::Object::Destroy(made);
+    return;
+  }
+  free->isSet = true;
+  drone->weaponScale = free->droneScale;
+  drone->SetParent(made->transform()->parent());
+  drone->SetWeapon(code, 0, level);
+  drone->droneIndex = static_cast<int>(free - dronePoint.begin());
+  free->objLinkDrone = made;
+  if (kx::GameObject* sample = free->objDroneSample.Get()) sample->SetActive(false);
+}
+
+void MechaBody::RemoveDrone(int index) {
+  if (index < 0 || index >= static_cast<int>(dronePoint.size())) return;
+  DronePoint& point = dronePoint[static_cast<std::size_t>(index)];
+  point.isSet = false;
+  if (kx::GameObject* sample = point.objDroneSample.Get()) sample->SetActive(true);
+  point.objLinkDrone = nullptr;
+}
+
+std::vector<DronePlayer*> MechaBody::AttachedDrones() const {
+  std::vector<DronePlayer*> drones;
+  for (const DronePoint& point : dronePoint) {
+    const kx::GameObject* linked = point.objLinkDrone.Get();
+    if (!point.isSet || linked == nullptr) continue;
+    if (DronePlayer* drone = linked->GetComponent<DronePlayer>()) drones.push_back(drone);
+  }
+  return drones;
 }

@@ -27,6 +27,7 @@
 #include "foundation/records/connect_key_data.h"
 #include "foundation/tables/item_rows.h"
 
+class DronePlayer;
 class Wheel;
 
 class MechaBody final : public Mecha {
@@ -94,8 +95,9 @@ class MechaBody final : public Mecha {
   void Flash();
   /// Hides the machine for `time` seconds; the wheel's speed ratio is multiplied by `moveRatio`.
   void Hiding(float time, float moveRatio);
+  /// Body and attached drones on "Invisible", or back on their own layers.
   void SetBodyInvisible(bool set);
-  /// The attached drones' layer mode during the dash (drones join with the skills).
+  /// The attached drones on "Passing" with their bars hidden during the dash, or back.
   void SetBodyPassing(bool set);
   void ResetMaterial();
   bool IsVisible() const;
@@ -106,6 +108,13 @@ class MechaBody final : public Mecha {
   float GetWeaponTopPenetration() const;
   bool IsHaveTool(std::int64_t id) const;
   std::int64_t GetToolItemID(std::int64_t id, int index) const;
+
+  // --- drones ---------------------------------------------------------------------------------
+  /// A drone with the player weapon `code` at `level` on the first free drone point. Nothing
+  /// when every point is taken; nothing (logged) for a code the player weapon table lacks.
+  void CreateDrone(const std::string& code, int level);
+  /// Point `index` is free again and shows its placeholder.
+  void RemoveDrone(int index);
 
  protected:
   void Awake() override;
@@ -121,4 +130,6 @@ class MechaBody final : public Mecha {
   int DefenderLevel() const;
   Wheel* CenterWheel() const;
   kx::Routine HidingRoutine(float time);
+  /// The drones on points that hold one.
+  std::vector<DronePlayer*> AttachedDrones() const;
 };

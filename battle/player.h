@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/damage_data.h"
 #include "battle/player_entity.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/core/vector3.h"
+#include "engine/routine/routine.h"
 
 class Player final : public PlayerEntity {
  public:
@@ -26,4 +28,30 @@ class Player final : public PlayerEntity {
 
   kx::GameObject* GetBody() const { return objBody.Get(); }
   bool GetForceMove() const { return forceMove; }
+
+  // --- the general skills, fired only by the stage interface's skill buttons -----------------
+  /// Shield: the parts' defence raised by defRatio x their maximum for `time` seconds.
+  void ActiveProtecting(float time, float defRatio);
+  /// The stealth effect follows the body for `time` seconds.
+  void ActiveStealth(float time);
+  /// The body's hiding for `time` seconds, the wheel driving at moveRatio of its speed.
+  void ActiveHiding(float time, float moveRatio);
+  /// Aims 0.3 s at the enemy with the most health, then hits it without the damage rule.
+  void ActiveSuperSniping(float damageRatio);
+  /// Two turrets beside the machine for `time` seconds, shots of top attack x value.
+  void ActiveSideTurret(float time, float value, int level);
+  /// The forced move of `dist` through enemy parts, the wheel striking what it touches.
+  void ActiveDash(float dist, float damageRatio);
+  /// A blast of radius `rad` 3.5 units ahead of the body, 0.5 s later.
+  void ActiveAreaBomb(float rad, float damageRatio, int level);
+  /// A ring burning total attack x damageRatio per second around the body for `time` seconds.
+  void ActiveFlameRing(float time, float damageRatio, int level);
+
+ private:
+  /// A skill's packet: no element, no slot, no part percentages.
+  static DamageData SkillPacket(float damage, float penetration);
+  kx::Routine ProtectingRoutine(float time, float defRatio, int activation);
+  kx::Routine SuperSnipingRoutine(DamageData data);
+  /// The latest shield activation; only its end takes the bonus away.
+  int shieldActivation_ = 0;
 };

@@ -20,3 +20,6 @@ void SpawnManager::SyncSpawnZone(const std::string& firstZone) {
 void SpawnManager::OpenSpawnPoint(const std::string& zoneName) {
   (void)zoneName;
 }
+kx::GameObject* SpawnManager::GetHighHPTarget() {
+  return nullptr;
+}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
 class SpawnManager : public kx::Component {
@@ -15,6 +16,9 @@ class SpawnManager : public kx::Component {
   void SyncSpawnZone(const std::string& firstZone);
   /// A sector opened: the points of `zoneName` become active.
   void OpenSpawnPoint(const std::string& zoneName);
+  /// The body object of the live enemy of the active points with the most body health, or
+  /// null (the super-snipe's target).
+  virtual kx::GameObject* GetHighHPTarget();
 
  protected:
   void Awake() override;

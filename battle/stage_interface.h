@@ -1,6 +1,8 @@
 #pragma once
 // What the machine parts ask of the stage interface, in one place: the health panel, the
-// low-health frame, the fail flow, once-only dialogue events and the effect-sound source. Each
+// low-health frame, the fail flow, once-only dialogue events, the effect-sound source, the
+// pick-ups' gains, counters and boss-item pop-up, the skill overlays with the reload sound, the
+// canvas of floating bars, and the map's set-up, world map, repair and treasure pop-ups. Each
 // answers "nothing there" while no stage interface is up (tests, a machine preview). The stage
 // interface lives in a layer above: it installs `StageLinks` while it is open.
 
@@ -8,7 +10,9 @@
 #include <string>
 
 #include "foundation/boot/links.h"
+#include "foundation/records/inven_item.h"
 
+class HUDManager;
 class PlayerHPState;
 class ZoneData;
 
@@ -26,6 +30,17 @@ class StageLinks : public Links<StageLinks> {
   virtual void GameFail() {}
   virtual void RaiseDialogue(const std::string& /*key*/) {}
   virtual kx::AudioSource* EffectSource() { return nullptr; }
+  virtual void SetProtectingScreen(bool /*set*/) {}
+  virtual void SetSnipingScreen(bool /*set*/) {}
+  virtual void PlayReloadEffect() {}
+  virtual HUDManager* HUD() { return nullptr; }
+
+  // --- the pick-ups -------------------------------------------------------------------------
+  virtual bool ClearShown() { return false; }
+  virtual void GainNut(std::int32_t /*amount*/) {}
+  virtual void GainUpstone(const std::string& /*brand*/, std::int32_t /*amount*/) {}
+  virtual void GainPiece(const std::string& /*code*/, std::int32_t /*parts*/) {}
+  virtual void OpenBossItemPop(const InvenItem& /*item*/) {}
 
   // --- the map's: set-up, zones, world map, repair, treasure ---------------------------------
   virtual void TilesInit() {}
@@ -48,10 +63,7 @@ class StageLinks : public Links<StageLinks> {
   virtual void TreasureOpen(kx::GameObject* /*box*/) {}
   virtual void CountTreasureOpened() {}
   virtual void CountTreasureGet() {}
-  virtual void GainNuts(std::int64_t /*amount*/) {}
-  virtual void GainStarCandy(std::int64_t /*amount*/) {}
-  virtual void GainStones(const std::string& /*brand*/, std::int64_t /*amount*/) {}
-  virtual void GainItem(const std::string& /*code*/, std::int64_t /*parts*/) {}
+  virtual void GainStarCandy(std::int32_t /*amount*/) {}
 };
 
 class StageInterface final {
@@ -70,6 +82,27 @@ class StageInterface final {
   static void RaiseDialogue(const std::string& key);
   /// The interface's effect-sound source (the stealth sound plays there), or null.
   static kx::AudioSource* EffectSource();
+  /// The shield skill's overlay shown or hidden.
+  static void SetProtectingScreen(bool set);
+  /// The super-snipe's overlay shown or hidden.
+  static void SetSnipingScreen(bool set);
+  /// The super-snipe's reload sound on the effect source.
+  static void PlayReloadEffect();
+  /// The canvas of floating health bars (drones make theirs there), or null.
+  static HUDManager* HUD();
+
+  // --- the pick-ups -------------------------------------------------------------------------
+  /// The clear panel is shown: nothing is collected any more.
+  static bool ClearShown();
+  /// Nuts into the stage's gains (gold) and run counter (nutGet); the nut display redrawn.
+  static void GainNut(std::int32_t amount);
+  /// Stones of `brand` ("KMD", "IMT", "288" or "SVH") into its gains field and stoneGet.
+  static void GainUpstone(const std::string& brand, std::int32_t amount);
+  /// A piece into the gains: the code listed once, in the order first gained; its parts added
+  /// under it.
+  static void GainPiece(const std::string& code, std::int32_t parts);
+  /// The boss-item pop-up announces `item` (it pauses the stage until closed).
+  static void OpenBossItemPop(const InvenItem& item);
 
   // --- the map's ---------------------------------------------------------------------------
   /// The map set-up (tiles, zone images, portal pages, treasure roll); sets tilesReady.
@@ -105,12 +138,6 @@ class StageInterface final {
   static void CountTreasureOpened();
   /// questCount.treasureGet += 1.
   static void CountTreasureGet();
-  /// questCount.nutGet and playingGetItem.gold += amount; the nut display refreshed.
-  static void GainNuts(std::int64_t amount);
   /// playingGetItem.cash += amount.
-  static void GainStarCandy(std::int64_t amount);
-  /// questCount.stoneGet and the stone value of `brand` ("KMD", "IMT", "288", "SVH") += amount.
-  static void GainStones(const std::string& brand, std::int64_t amount);
-  /// `code` joins playingGetItem.getItemCode once; its parts add to dicGetItemsCode.
-  static void GainItem(const std::string& code, std::int64_t parts);
+  static void GainStarCandy(std::int32_t amount);
 };

@@ -16,6 +16,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/text/format.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/persistent_call.h"
@@ -34,7 +35,8 @@ KX_COMPONENT(GameUI, HUD, playerHPState, gamePause, frameChange, objFrameBlack, 
              reloadEffect, stealthEffect, functionsEffect, healEffect, objBossHP, uiGage, bossName,
              objWarningBox, questCount, tilesReady, adsHealCheck, adsHealViewCheck, objTreasureOpen,
              nowTreasureCount, totalTreasureCount, objClear, getBossItemPop, uiTimer, uiNut, uiExp,
-             uiClearNotice, uiResult, objProtecting, objSniping, policy, nowZoneKey, objWorldMap);
+             uiClearNotice, uiResult, objProtecting, objSniping, policy, nowZoneKey, skillCoolTimeL,
+             skillCoolTimeR, objWorldMap);
 
 namespace {
 
@@ -52,6 +54,14 @@ Mecha* MechaOf(const kx::Ref<kx::GameObject>& obj) {
 
 std::int32_t Narrow(std::int64_t value) {
   return static_cast<std::int32_t>(value);
+}
+
+std::int64_t* BrandField(PlayingGetItem& gains, const std::string& brand) {
+  if (brand == "KMD") return &gains.brandValue_KMD;
+  if (brand == "IMT") return &gains.brandValue_IMT;
+  if (brand == "288") return &gains.brandValue_288;
+  if (brand == "SVH") return &gains.brandValue_SVH;
+  return nullptr;
 }
 
 // The machine parts reach this interface through these links (they may not include this layer).
@@ -95,6 +105,68 @@ class GameUIStageLinks final : public StageLinks {
   kx::AudioSource* EffectSource() override {
     GameUI* ui = ui_.Get();
     return ui != nullptr ? ui->source.Get() : nullptr;
+  }
+
+  void SetProtectingScreen(bool set) override {
+    if (GameUI* ui = ui_.Get()) ui->SetProtectingScreen(set);
+  }
+
+  void SetSnipingScreen(bool set) override {
+    if (GameUI* ui = ui_.Get()) ui->SetSnipingScreen(set);
+  }
+
+  void PlayReloadEffect() override {
+    GameUI* ui = ui_.Get();
+    SoundManager* sound = Core::SOUND();
+    if (ui != nullptr && sound != nullptr)
+      sound->PlayEffectSound(ui->source.Get(), ui->reloadEffect.mixer, ui->reloadEffect.audioClip,
+                             1.0f);
+  }
+
+  HUDManager* HUD() override {
+    GameUI* ui = ui_.Get();
+    return ui != nullptr ? ui->HUD.Get() : nullptr;
+  }
+
+  bool ClearShown() override {
+    const GameUI* ui = ui_.Get();
+    return ui != nullptr && ui->objClear && ui->objClear->activeSelf();
+  }
+
+  void GainNut(std::int32_t amount) override {
+    GameUI* ui = ui_.Get();
+    if (ui == nullptr) return;
+    ui->questCount.nutGet += amount;
+    ui->playingGetItem.gold += amount;
+    ui->UpdateNut();
+  }
+
+  void GainUpstone(const std::string& brand, std::int32_t amount) override {
+    GameUI* ui = ui_.Get();
+    if (ui == nullptr) return;
+    std::int64_t* field = BrandField(ui->playingGetItem, brand);
+    if (field == nullptr) {
+      kx::Debug::LogWarning("GameUI: no stone gains for brand \"" + brand + "\"");
+      return;
+    }
+    *field += amount;
+    ui->questCount.stoneGet += amount;
+  }
+
+  void GainPiece(const std::string& code, std::int32_t parts) override {
+    GameUI* ui = ui_.Get();
+    if (ui == nullptr) return;
+    PlayingGetItem& gains = ui->playingGetItem;
+    if (std::find(gains.getItemCode.begin(), gains.getItemCode.end(), code) ==
+        gains.getItemCode.end())
+      gains.getItemCode.push_back(code);
+    gains.dicGetItemsCode[code] += parts;
+  }
+
+  void OpenBossItemPop(const InvenItem& item) override {
+    GameUI* ui = ui_.Get();
+    if (ui == nullptr) return;
+    if (GetBossItemPop* pop = ui->getBossItemPop.Get()) pop->OpenGetBossItemPop(item);
   }
 
   // --- the map's ---------------------------------------------------------------------------
@@ -168,40 +240,8 @@ class GameUIStageLinks final : public StageLinks {
   void CountTreasureGet() override {
     if (GameUI* ui = ui_.Get()) ui->questCount.treasureGet += 1;
   }
-  void GainNuts(std::int64_t amount) override {
-    GameUI* ui = ui_.Get();
-    if (ui == nullptr) return;
-    ui->questCount.nutGet += Narrow(amount);
-    ui->playingGetItem.gold += amount;
-    ui->UpdateNut();
-  }
-  void GainStarCandy(std::int64_t amount) override {
+  void GainStarCandy(std::int32_t amount) override {
     if (GameUI* ui = ui_.Get()) ui->playingGetItem.cash += amount;
-  }
-  void GainStones(const std::string& brand, std::int64_t amount) override {
-    GameUI* ui = ui_.Get();
-    if (ui == nullptr) return;
-    PlayingGetItem& gains = ui->playingGetItem;
-    std::int64_t* value = brand == "KMD"   ? &gains.brandValue_KMD
-                          : brand == "IMT" ? &gains.brandValue_IMT
-                          : brand == "288" ? &gains.brandValue_288
-                          : brand == "SVH" ? &gains.brandValue_SVH
-                                           : nullptr;
-    if (value == nullptr) {
-      kx::Debug::Log("GameUI: no stones of the brand " + brand);
-      return;
-    }
-    *value += amount;
-    ui->questCount.stoneGet += Narrow(amount);
-  }
-  void GainItem(const std::string& code, std::int64_t parts) override {
-    GameUI* ui = ui_.Get();
-    if (ui == nullptr) return;
-    PlayingGetItem& gains = ui->playingGetItem;
-    if (std::find(gains.getItemCode.begin(), gains.getItemCode.end(), code) ==
-        gains.getItemCode.end())
-      gains.getItemCode.push_back(code);
-    gains.dicGetItemsCode[code] += parts;
   }
 
  private:
@@ -480,11 +520,102 @@ void GameUI::OpenControllerTutorial() {
 
 void GameUI::ActiveSkill(std::string key, float value1, float value2, int level) {
   Log("ActiveSkill " + key);
-  (void)value1;
-  (void)value2;
-  (void)level;
-  // The player's skills join with the skills; the stealth sound is the interface's own.
-  if (key == "Mark" && Core::SOUND())
-    Core::SOUND()->PlayEffectSound(source.Get(), stealthEffect.mixer, stealthEffect.audioClip,
-                                   1.0f);
+  Player* player = nullptr;
+  if (MechaFactory::instance && MechaFactory::instance->objPlayer)
+    player = MechaFactory::instance->objPlayer->GetComponent<Player>();
+  if (player == nullptr) return;
+  if (key == "Megi") {
+    player->ActiveAreaBomb(value1, value2, level);
+  } else if (key == "Redeemer") {
+    player->ActiveFlameRing(value1, value2, level);
+  } else if (key == "Amber") {
+    player->ActiveProtecting(value1, value2);
+  } else if (key == "Mark") {
+    player->ActiveStealth(value1);
+    if (SoundManager* sound = Core::SOUND())
+      sound->PlayEffectSound(source.Get(), stealthEffect.mixer, stealthEffect.audioClip, 1.0f);
+    player->ActiveHiding(value1, value2);
+  } else if (key == "Duke") {
+    player->ActiveSuperSniping(value1);
+  } else if (key == "Nino") {
+    player->ActiveSideTurret(value1, value2, level);
+  } else if (key == "Stella") {
+    if (InGameCore::instance) InGameCore::instance->StartZoomAction();
+    player->ActiveDash(value1, value2);
+  }
+}
+
+const MechaData* GameUI::SkillMachine() const {
+  const MechaFactory* factory = MechaFactory::instance.Get();
+  if (InGameCore::instance && InGameCore::instance->isTutorialScene)
+    return factory != nullptr ? &factory->tutorialPlayer : nullptr;
+  if (GameEngine::instance && GameEngine::instance->isDev)
+    return factory != nullptr ? &factory->dummyPlayer : nullptr;
+  const StateManager* state = Core::STATE();
+  return state != nullptr ? &state->user.assembleData : nullptr;
+}
+
+void GameUI::SetSkillCoolTime(std::string key, int level, int type) {
+  if (type != 0 && type != 1) return;
+  const ResourceManager* tables = Core::RSS();
+  if (tables == nullptr) return;
+  const float cool = tables->GetLevelGeneral(key, level).skill_CoolTime;
+  (type == 0 ? skillCoolTimeL : skillCoolTimeR) = cool;
+}
+
+void GameUI::SetSkillBtn() {
+  isTutorial = InGameCore::instance && InGameCore::instance->isTutorialScene;
+  if (const MechaData* machine = SkillMachine()) {
+    if (machine->generalDataL.id != 0)
+      SetSkillCoolTime(machine->generalDataL.key, machine->generalDataL.level, 0);
+    if (machine->generalDataR.id != 0)
+      SetSkillCoolTime(machine->generalDataR.key, machine->generalDataR.level, 1);
+  }
+  skillSetOn = true;
+}
+
+void GameUI::Update() {
+  const bool coreReady = Core::instance && Core::instance->isCoreReady;
+  if (!skillSetOn) {
+    if (coreReady && InGameCore::instance && InGameCore::instance->isInGameCoreReady) SetSkillBtn();
+    return;
+  }
+  if (!coreReady || gamePause) return;
+  if (kx::Input::GetKeyDown(kx::KeyCode::A)) SkillShotType1();
+  if (kx::Input::GetKeyDown(kx::KeyCode::S)) SkillShotType2();
+}
+
+void GameUI::FixedUpdate() {
+  if (gamePause || !skillSetOn || !InGameCore::instance || !InGameCore::instance->isInGameCoreReady)
+    return;
+  const float step = kx::Time::fixedDeltaTime();
+  const auto charge = [step](bool& ready, float& gathered, float cool) {
+    if (ready) return;
+    const float t = gathered + step;
+    if (t >= cool) {
+      gathered = 0;
+      ready = true;
+    } else {
+      gathered = t;
+    }
+  };
+  charge(isSkillReady1, addSkillTime1, skillCoolTimeL);
+  charge(isSkillReady2, addSkillTime2, skillCoolTimeR);
+}
+
+void GameUI::SkillShotType1() {
+  if (const MechaData* machine = SkillMachine()) SkillShot(isSkillReady1, machine->generalDataL);
+}
+
+void GameUI::SkillShotType2() {
+  if (const MechaData* machine = SkillMachine()) SkillShot(isSkillReady2, machine->generalDataR);
+}
+
+void GameUI::SkillShot(bool& ready, const EquipData& general) {
+  if (!ready || (!isTutorial && general.id == 0)) return;
+  ready = false;
+  const ResourceManager* tables = Core::RSS();
+  if (tables == nullptr) return;
+  const LevelGeneral& row = tables->GetLevelGeneral(general.key, general.level);
+  ActiveSkill(general.key, row.skill_Value1, row.skill_Value2, general.level);
 }

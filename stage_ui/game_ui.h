@@ -20,6 +20,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "foundation/records/mecha_data.h"
 #include "foundation/sound/sound_pack_link.h"
 #include "stage_ui/get_boss_item_pop.h"
 #include "stage_ui/playing_get_item.h"
@@ -43,6 +44,8 @@ class GameUI final : public kx::Component {
  public:
   /// Seconds the boss warning stays up.
   static constexpr float kBossWarningSeconds = 3.0f;
+  /// A slot's cool-down, seconds, until its general's level row sets it.
+  static constexpr float kDefaultSkillCoolTime = 7.0f;
 
   static kx::Ref<GameUI> instance;
 
@@ -96,6 +99,17 @@ class GameUI final : public kx::Component {
   std::string nowZoneKey;
   /// The reward advert was used (OneMoreReward).
   bool adsViewCheck = false;
+  // The two skill slots: 1 the left general, 2 the right one.
+  float skillCoolTimeL = kDefaultSkillCoolTime;
+  float skillCoolTimeR = kDefaultSkillCoolTime;
+  float addSkillTime1 = 0;  // charge time gathered on each slot
+  float addSkillTime2 = 0;
+  bool isSkillReady1 = false;
+  bool isSkillReady2 = false;
+  /// The slots are set up: keys fire them and they charge.
+  bool skillSetOn = false;
+  /// A tutorial stage: a slot fires whatever its general.
+  bool isTutorial = false;
   /// The world-map panel: one PortalData page per zone.
   kx::Ref<kx::GameObject> objWorldMap;
   /// Collected by TilesInit: the world-map pages, the page of this stage's zone, every tile.
@@ -147,6 +161,12 @@ class GameUI final : public kx::Component {
   void TreasureClose();
   /// Fires the skill of general `key` on the player (value1, value2, level as its table row).
   void ActiveSkill(std::string key, float value1, float value2, int level);
+  /// The left slot's skill (button or key A) when the slot is charged.
+  void SkillShotType1();
+  /// The right slot's skill (button or key S).
+  void SkillShotType2();
+  /// The cool-down of slot `type` (0 left, 1 right) from the general level row of (key, level).
+  void SetSkillCoolTime(std::string key, int level, int type);
 
   /// The zone key that begins the stage's record keys.
   std::string ZoneKey() const;
@@ -159,8 +179,15 @@ class GameUI final : public kx::Component {
  protected:
   void Awake() override;
   void OnDestroy() override;
+  void Update() override;
+  void FixedUpdate() override;
 
  private:
+  /// The machine whose generals the slots fire: the tutorial's, the developer's or the player's.
+  const MechaData* SkillMachine() const;
+  /// Once the stage is ready: the cool-downs from the two generals, then skillSetOn.
+  void SetSkillBtn();
+  void SkillShot(bool& ready, const EquipData& general);
   void Log(std::string call) { callLog.push_back(std::move(call)); }
   void ShowResult(const std::string& text);
 };
