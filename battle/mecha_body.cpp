@@ -401,3 +401,6 @@ std::int64_t MechaBody::GetToolItemID(std::int64_t /*id*/, int index) const {
   if (item == nullptr || index < 0 || index >= static_cast<int>(item->linkTools.size())) return 0;
   return item->linkTools[static_cast<std::size_t>(index)];
 }
+
+// Drones: a stub until the drones arrive (the weapon pick-ups call it).
+void MechaBody::CreateDrone(std::string /*code*/, int /*level*/) {}

@@ -107,6 +107,10 @@ class MechaBody final : public Mecha {
   bool IsHaveTool(std::int64_t id) const;
   std::int64_t GetToolItemID(std::int64_t id, int index) const;
 
+  // --- drones (declared for the weapon pick-ups; the stub body is replaced with the drones) ---
+  /// A drone of weapon `code` at `level` on the first free drone point (none free: nothing).
+  void CreateDrone(std::string code, int level);
+
  protected:
   void Awake() override;
   void FixedUpdate() override;

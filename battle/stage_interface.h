@@ -1,12 +1,15 @@
 #pragma once
 // What the machine parts ask of the stage interface, in one place: the health panel, the
-// low-health frame, the fail flow, once-only dialogue events and the effect-sound source. Each
+// low-health frame, the fail flow, once-only dialogue events, the effect-sound source and the
+// pick-ups' gains, counters and boss-item pop-up. Each
 // answers "nothing there" while no stage interface is up (tests, a machine preview). The stage
 // interface lives in a layer above: it installs `StageLinks` while it is open.
 
+#include <cstdint>
 #include <string>
 
 #include "foundation/boot/links.h"
+#include "foundation/records/inven_item.h"
 
 class HUDManager;
 class PlayerHPState;
@@ -30,6 +33,13 @@ class StageLinks : public Links<StageLinks> {
   virtual void UpdateExp() {}
   virtual void GameTimeOver() {}
   virtual void SetGamePause(bool /*set*/) {}
+
+  // --- the pick-ups -------------------------------------------------------------------------
+  virtual bool ClearShown() { return false; }
+  virtual void GainNut(std::int32_t /*amount*/) {}
+  virtual void GainUpstone(const std::string& /*brand*/, std::int32_t /*amount*/) {}
+  virtual void GainPiece(const std::string& /*code*/, std::int32_t /*parts*/) {}
+  virtual void OpenBossItemPop(const InvenItem& /*item*/) {}
 };
 
 class StageInterface final {
@@ -60,4 +70,17 @@ class StageInterface final {
   static void GameTimeOver();
   /// The interface's pause flag, set and cleared with the stage pause.
   static void SetGamePause(bool set);
+
+  // --- the pick-ups -------------------------------------------------------------------------
+  /// The clear panel is shown: nothing is collected any more.
+  static bool ClearShown();
+  /// Nuts into the stage's gains (gold) and run counter (nutGet); the nut display redrawn.
+  static void GainNut(std::int32_t amount);
+  /// Stones of `brand` ("KMD", "IMT", "288" or "SVH") into its gains field and stoneGet.
+  static void GainUpstone(const std::string& brand, std::int32_t amount);
+  /// A piece into the gains: the code listed once, in the order first gained; its parts added
+  /// under it.
+  static void GainPiece(const std::string& code, std::int32_t parts);
+  /// The boss-item pop-up announces `item` (it pauses the stage until closed).
+  static void OpenBossItemPop(const InvenItem& item);
 };

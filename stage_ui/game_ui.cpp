@@ -1,5 +1,6 @@
 #include "stage_ui/game_ui.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "battle/in_game_core.h"
@@ -46,6 +47,14 @@ Mecha* MechaOf(const kx::Ref<kx::GameObject>& obj) {
 
 std::int32_t Narrow(std::int64_t value) {
   return static_cast<std::int32_t>(value);
+}
+
+std::int64_t* BrandField(PlayingGetItem& gains, const std::string& brand) {
+  if (brand == "KMD") return &gains.brandValue_KMD;
+  if (brand == "IMT") return &gains.brandValue_IMT;
+  if (brand == "288") return &gains.brandValue_288;
+  if (brand == "SVH") return &gains.brandValue_SVH;
+  return nullptr;
 }
 
 // The machine parts reach this interface through these links (they may not include this layer).
@@ -114,6 +123,47 @@ class GameUIStageLinks final : public StageLinks {
 
   void SetGamePause(bool set) override {
     if (GameUI* ui = ui_.Get()) ui->gamePause = set;
+  }
+
+  bool ClearShown() override {
+    const GameUI* ui = ui_.Get();
+    return ui != nullptr && ui->objClear && ui->objClear->activeSelf();
+  }
+
+  void GainNut(std::int32_t amount) override {
+    GameUI* ui = ui_.Get();
+    if (ui == nullptr) return;
+    ui->questCount.nutGet += amount;
+    ui->playingGetItem.gold += amount;
+    ui->UpdateNut();
+  }
+
+  void GainUpstone(const std::string& brand, std::int32_t amount) override {
+    GameUI* ui = ui_.Get();
+    if (ui == nullptr) return;
+    std::int64_t* field = BrandField(ui->playingGetItem, brand);
+    if (field == nullptr) {
+      kx::Debug::LogWarning("GameUI: no stone gains for brand \"" + brand + "\"");
+      return;
+    }
+    *field += amount;
+    ui->questCount.stoneGet += amount;
+  }
+
+  void GainPiece(const std::string& code, std::int32_t parts) override {
+    GameUI* ui = ui_.Get();
+    if (ui == nullptr) return;
+    PlayingGetItem& gains = ui->playingGetItem;
+    if (std::find(gains.getItemCode.begin(), gains.getItemCode.end(), code) ==
+        gains.getItemCode.end())
+      gains.getItemCode.push_back(code);
+    gains.dicGetItemsCode[code] += parts;
+  }
+
+  void OpenBossItemPop(const InvenItem& item) override {
+    GameUI* ui = ui_.Get();
+    if (ui == nullptr) return;
+    if (GetBossItemPop* pop = ui->getBossItemPop.Get()) pop->OpenGetBossItemPop(item);
   }
 
  private:

@@ -28,7 +28,10 @@ LAYERS = [
     "Tile",                   # 22 function tiles and portals
     "PickUp",                 # 23 drops
     "Drone",                  # 24 the player's drones
-    "", "", "", "", "", "", "",
+    "", "", "", "",           # 25 to 28 free (the engine's tests use 25 and 26 as spares)
+    "PlayerMelee",            # 29 the damage colliders of the player's blades and flames
+    "EnemyMelee",             # 30 and the enemies': they touch the other side's parts only
+    "",
 ]
 assert len(LAYERS) == 32 and LAYERS[8] == "Player" and LAYERS[14] == "Invisible" \
     and LAYERS[15] == "Obstacle"
@@ -51,6 +54,13 @@ ENEMY_SIDE = ["EnemyBody", "EnemyWheel", "EnemyWeapon", "EnemyShield"]
 # What a weapon's rays see: the other side's parts and the walls; never "Invisible".
 PLAYER_TARGET_MASK = mask(*ENEMY_SIDE, "Obstacle")
 ENEMY_TARGET_MASK = mask(*PLAYER_SIDE, "Obstacle")
+# The player's sniper ray passes enemy shields: a second ray finds the shield in front of the
+# struck part and shows the block instead of the hit.
+PLAYER_SNIPER_MASK = mask(*[n for n in ENEMY_SIDE if n != "EnemyShield"], "Obstacle")
+# What a weapon's sensor aims at: the other side's parts. Walls only hide them.
+PLAYER_SENSOR_LAYERS = list(ENEMY_SIDE)
+ENEMY_SENSOR_LAYERS = list(PLAYER_SIDE)
+SENSOR_OBSTACLE_LAYERS = ["Obstacle"]
 
 
 def touching_pairs():
@@ -69,8 +79,12 @@ def touching_pairs():
     touch(["ProjectileP"], ENEMY_SIDE)
     touch(["ProjectileE"], PLAYER_SIDE)      # enemies never see "Invisible"
     touch(["Tile"], ["Player", "Invisible"])  # the wheel unit starts and ends tile uses
-    touch(["PickUp"], ["PlayerBody"])
+    # Only the player's body collects, hidden or not; enemy bodies never meet pick-ups.
+    touch(["PickUp"], ["PlayerBody", "Invisible"])
     touch(["Passing"], ENEMY_SIDE)            # reported, not pushed (CONTACT_ONLY)
+    # Blades and flames are triggers: they tick the parts they touch and let shots pass.
+    touch(["PlayerMelee"], ENEMY_SIDE)
+    touch(["EnemyMelee"], PLAYER_SIDE)
     return pairs
 
 

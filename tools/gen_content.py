@@ -13,7 +13,7 @@ import json
 import os
 from fractions import Fraction
 
-from game_layers import ENEMY_TARGET_MASK, PLAYER_TARGET_MASK
+from game_layers import ENEMY_TARGET_MASK, PLAYER_SNIPER_MASK, PLAYER_TARGET_MASK
 from content_text import (BOSS_NAMES, BRAND_TEXT, CHAPTER_THEMES, DIALOGUES, GENERAL_TEXT,
                           LOCAL_TEXT, SHOP_TEXT, SPEAKERS, STAGE_QUEST_TEXT, QUEST_TEXT, TIPS,
                           TYPE_NAMES, WHEEL_NAMES, BODY_NAMES, TOOL_KIND_NAMES, ITEM_TEXT,
@@ -262,7 +262,8 @@ def weapon_data(brand, serial, enemy):
         "projectileSpeed": ps, "explosionRange": f4(ex * (1 + 0.05 * (g - 1))),
         "bodyDamage": bd, "weaponDamage": wd, "wheelDamage": whd, "eToolType": tool,
         # Rays see the other side's parts (bodies included) and the walls, never "Invisible".
-        "targetMask": ENEMY_TARGET_MASK if enemy else PLAYER_TARGET_MASK,
+        "targetMask": ENEMY_TARGET_MASK if enemy else
+        PLAYER_SNIPER_MASK if wtype == 2 else PLAYER_TARGET_MASK,
     }
 
 

@@ -2,7 +2,9 @@
 """Writes the game's small built-in images under data/images/: the digit images of the number
 displays, the tick of a ticked box and one icon per item image that the tables name (bodies,
 wheels, weapons, tools, other items, shop products and generals), so a window run shows something
-in every slot.
+in every slot; the pick-ups' sprites and their glow (gen_parts.py names them: a hex nut, a cut
+stone, a shell for a weapon piece, an armour plate, a wheel, a star for a general) and the
+destruction burst.
 
 The icons are stand-ins drawn from code: a panel in the colour of the item's kind, a border in
 the colour of its grade and a pattern taken from its name. Running the script again writes the
@@ -15,9 +17,12 @@ same bytes (no clock, no randomness, fixed orders).
 import argparse
 import hashlib
 import json
+import math
 import os
 import struct
 import zlib
+
+from gen_parts import DROP_GLOW_IMAGE, DROP_IMAGE_FOLDER, DROP_ITEMS, EXPLOSION_IMAGE
 
 ICON = 64           # pixels, square: item icons
 DIGIT_W, DIGIT_H = 24, 36
@@ -146,6 +151,154 @@ def tick():
     return png(TICK, TICK, rows)
 
 
+# --- pick-ups and the burst: shapes on a clear ground, in coordinates u, v from -1 to 1 (v down) --
+
+DROP_ICON = 48      # pixels, square
+GLOW = 64
+BURST = 64
+SAMPLES = 3         # per pixel and axis: soft edges
+OUTLINE = 0.09      # the dark rim's width, in shape units
+
+
+def polygon(corners, u, v):
+    """Even-odd test of the point against the polygon."""
+    inside = False
+    j = len(corners) - 1
+    for i, (xi, yi) in enumerate(corners):
+        xj, yj = corners[j]
+        if (yi > v) != (yj > v) and u < (xj - xi) * (v - yi) / (yj - yi) + xi:
+            inside = not inside
+        j = i
+    return inside
+
+
+def star(points, outer, inner, turn=-90.0):
+    corners = []
+    for i in range(points * 2):
+        r = outer if i % 2 == 0 else inner
+        a = math.radians(turn + i * 180.0 / points)
+        corners.append((r * math.cos(a), r * math.sin(a)))
+    return corners
+
+
+HEXAGON = star(3, 0.92, 0.92, 0.0)  # six corners at one radius
+GEM = [(-0.45, -0.8), (0.45, -0.8), (0.92, -0.22), (0.0, 0.95), (-0.92, -0.22)]
+PLATE = [(-0.8, -0.85), (0.8, -0.85), (0.8, 0.12), (0.0, 0.95), (-0.8, 0.12)]
+FIVE_STAR = star(5, 0.98, 0.42)
+
+
+def shell(u, v):
+    """A shell lying from lower left to upper right: case, rounded nose, rim."""
+    p, q = (u - v) / math.sqrt(2), (u + v) / math.sqrt(2)
+    case = -0.78 < p < 0.25 and abs(q) < 0.3
+    nose = p >= 0.25 and (p - 0.25) ** 2 / 0.5 ** 2 + q * q / 0.3 ** 2 <= 1.0
+    rim = -0.9 < p <= -0.78 and abs(q) < 0.36
+    return case or nose or rim
+
+
+def wheel(u, v):
+    r = math.hypot(u, v)
+    if 0.56 <= r <= 0.94 or r <= 0.22:
+        return True
+    if r < 0.56:
+        a = math.atan2(v, u)
+        spoke = (a + math.pi) % (math.pi / 3) - math.pi / 6  # six spokes
+        return abs(r * math.sin(spoke)) < 0.07
+    return False
+
+
+SHAPES = {
+    "nut": lambda u, v: polygon(HEXAGON, u, v) and math.hypot(u, v) > 0.34,
+    "stone": lambda u, v: polygon(GEM, u, v),
+    "weapon": shell,
+    "body": lambda u, v: polygon(PLATE, u, v),
+    "leg": wheel,
+    "general": lambda u, v: polygon(FIVE_STAR, u, v),
+}
+
+
+def shade(shape, colour, u, v):
+    """Lit from above: lighter toward the top; a stone's crown and left facets catch more."""
+    light = 1.18 - 0.32 * (v + 1.0) / 2.0
+    if shape == "stone":
+        light *= 1.15 if v < -0.22 else (1.0 if u < 0 else 0.82)
+    elif shape == "leg" and math.hypot(u, v) >= 0.56:
+        light *= 0.62  # the tyre is darker than the hub
+    return tuple(max(0, min(255, int(round(c * light)))) for c in colour)
+
+
+def coverage(inside, x, y, size):
+    """The share of the pixel's samples inside the shape, 0 to SAMPLES squared."""
+    hits = 0
+    for sy in range(SAMPLES):
+        for sx in range(SAMPLES):
+            hits += inside((x + (sx + 0.5) / SAMPLES) / size * 2 - 1,
+                           (y + (sy + 0.5) / SAMPLES) / size * 2 - 1)
+    return hits
+
+
+def drop_icon(shape, colour):
+    inside = SHAPES[shape]
+    size = DROP_ICON
+    rim = tuple(int(c * 0.4) for c in colour)
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            hits = coverage(inside, x, y, size)
+            if hits == 0:
+                row.append((0, 0, 0, 0))
+                continue
+            u = (x + 0.5) / size * 2 - 1
+            v = (y + 0.5) / size * 2 - 1
+            edge = any(not inside(u + OUTLINE * math.cos(a), v + OUTLINE * math.sin(a))
+                       for a in [i * math.pi / 4 for i in range(8)])
+            rgb = rim if edge else shade(shape, colour, u, v)
+            row.append(rgb + (int(round(255 * hits / SAMPLES ** 2)),))
+        rows.append(row)
+    return png(size, size, rows)
+
+
+def glow():
+    """White, strongest in the middle and gone at the edge (the pick-up tints it)."""
+    rows = []
+    for y in range(GLOW):
+        row = []
+        for x in range(GLOW):
+            r = math.hypot((x + 0.5) / GLOW * 2 - 1, (y + 0.5) / GLOW * 2 - 1)
+            row.append((255, 255, 255, int(round(255 * max(0.0, 1.0 - r) ** 1.5))))
+        rows.append(row)
+    return png(GLOW, GLOW, rows)
+
+
+def burst():
+    """A twelve-point flash: white-yellow core, orange body, red tips."""
+    corners = []
+    for i in range(24):
+        r = (0.96 if i % 4 == 0 else 0.74) if i % 2 == 0 else 0.42
+        a = math.radians(-90 + i * 15)
+        corners.append((r * math.cos(a), r * math.sin(a)))
+    stops = [(0.0, (255, 250, 210)), (0.35, (255, 200, 60)), (0.7, (245, 110, 30)),
+             (1.0, (200, 40, 20))]
+    rows = []
+    for y in range(BURST):
+        row = []
+        for x in range(BURST):
+            hits = coverage(lambda u, v: polygon(corners, u, v), x, y, BURST)
+            if hits == 0:
+                row.append((0, 0, 0, 0))
+                continue
+            r = min(1.0, math.hypot((x + 0.5) / BURST * 2 - 1, (y + 0.5) / BURST * 2 - 1))
+            for (r0, c0), (r1, c1) in zip(stops, stops[1:]):
+                if r <= r1:
+                    t = (r - r0) / (r1 - r0)
+                    rgb = tuple(int(round(a + (b - a) * t)) for a, b in zip(c0, c1))
+                    break
+            row.append(rgb + (int(round(255 * hits / SAMPLES ** 2)),))
+        rows.append(row)
+    return png(BURST, BURST, rows)
+
+
 def load(tables, name):
     with open(os.path.join(tables, name), encoding="utf-8") as f:
         return json.load(f)
@@ -189,6 +342,10 @@ def main():
     files[TICK_PATH] = tick()
     for path, kind, name, grade in item_icons(os.path.join(root, "tables")):
         files[path] = icon(kind, name, grade)
+    for name, _, shape, colour, _ in DROP_ITEMS:
+        files[f"{DROP_IMAGE_FOLDER}/{name}"] = drop_icon(shape, colour)
+    files[DROP_GLOW_IMAGE] = glow()
+    files[EXPLOSION_IMAGE] = burst()
     for path, data in sorted(files.items()):
         target = os.path.join(args.out, "images", path + ".png")
         os.makedirs(os.path.dirname(target), exist_ok=True)

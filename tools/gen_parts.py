@@ -11,7 +11,17 @@ row of the stat tables, at the path the row's `objPrefab` names:
                                  per tyre, rail or leg (each a collider bridge with its own body
                                  and a fixed joint to the unit), trail points, animators with the
                                  bool "Move"; enemy units carry a NavAgent
-  Weapon/Weapon_<brand>_<serial> sprite, kinematic body and collider, Weapon, muzzle point
+  Weapon/Weapon_<brand>_<serial> kinematic body and collider, the aim (FOV2D, RadarWithFOV2D,
+                                 RotateWithFOV2D), Weapon; a "Turret" child that turns to the
+                                 target with the sprite and the muzzle point; by type the laser's
+                                 beam and impact, the sniper's aiming line and marker, the blade
+                                 or flame collider with its WeaponMelee (layer "PlayerMelee" /
+                                 "EnemyMelee") and the flame's particles; shields on
+                                 "PlayerShield" / "EnemyShield"
+
+The aim: the sensor looks from the weapon's rest direction (the template's up axis) as far as
+the row's fireDistance, at the other side's parts, hidden by "Obstacle"; the rotator turns the
+turret and rests along the weapon itself. The data set-up sets its cone and turn rate.
 
 Weapon slot keys (one scheme, shared with the health panel of gen_hud.py): "C", the centre slot
 every body has (the starter kit mounts there), then "B1L1", "F1L1", "B1R1", "F1R1" (back / front
@@ -28,6 +38,13 @@ Trail marks: pooled keys "Trail_Tire", "Trail_Rail", "Trail_Leg" (Prefabs/Effect
 the wheel's class. Materials: data/materials/Flash.json (the hit flash, float "_FlashAmount")
 and Invisible.json (hidden parts, drawn see-through by "_Alpha").
 
+Pick-ups: Prefabs/DropItem/DropItem_<kind> (DROP_ITEMS): a trigger on layer "PickUp" carrying
+DropItem with its kind, the item's sprite over a glow in its colour, and on them the collection
+tweens (the sprite grows, both fade out), whose end removes the pick-up. Upgrade stones and weapon pieces come per brand in
+the brand's colour. The destruction effect "FX_Explosion", under Prefabs/Effect/ (the player's
+machine) and Prefabs/Effect/Not_Used/ (the enemies'): a burst sprite that grows and fades while
+its particles live, then removes itself. gen_images.py draws the sprites these name.
+
 Running it again writes the same bytes.
 
     python3 tools/gen_parts.py            # writes into data/ next to this folder
@@ -35,9 +52,10 @@ Running it again writes the same bytes.
 """
 
 from gen_content import (BODY_MODELS, BRANDS, WEAPON_MODELS, WHEEL_MODELS, prefab_dir,
-                         run_generator)
+                         run_generator, weapon_data)
 from gen_hud import SLOT_KEYS
-from game_layers import LAYERS, physics_settings
+from game_layers import (ENEMY_SENSOR_LAYERS, LAYERS, PLAYER_SENSOR_LAYERS,
+                         SENSOR_OBSTACLE_LAYERS, physics_settings)
 
 TWO_POINT_KEYS = ["WL", "WR"]
 FOUR_POINT_KEYS = ["WFL", "WFR", "WBL", "WBR"]
@@ -52,6 +70,35 @@ TRAIL_KEYS = {0: "Trail_Tire", 1: "Trail_Rail", 2: "Trail_Leg"}  # by wheel clas
 TRAIL_INTERVAL = {0: 0.35, 1: 0.3, 2: 0.45}  # world units between two marks
 WHEEL_ANIMATOR = "Wheel_Move"
 BODY_ORDER, WHEEL_ORDER, WEAPON_ORDER = 10, 5, 20  # sorting orders: wheels under bodies
+DROP_ORDER = 2  # pick-ups lie under the machines, their glow under them
+EXPLOSION_ORDER = 30  # over everything of the machines
+
+# Every enumeration colours stones by brand: green KMD, red IMT, yellow 288, purple SVH.
+BRAND_COLOUR = {"KMD": (70, 190, 90), "IMT": (220, 70, 60), "288": (235, 200, 50),
+                "SVH": (150, 80, 210)}
+DROP_FOLDER = "Prefabs/DropItem"
+DROP_IMAGE_FOLDER = "DropItem"
+DROP_GLOW_IMAGE = "DropItem/Glow"
+EXPLOSION_IMAGE = "Effect/FX_Explosion"
+EXPLOSION_FOLDERS = ["Prefabs/Effect", "Prefabs/Effect/Not_Used"]  # the player's, the enemies'
+COLLECT_SECONDS = 0.35  # the collection tweens; the pick-up goes when they end
+
+
+def drop_items():
+    """(template name, EDropItemType, shape drawn, colour, size in world units) of every pick-up."""
+    items = []
+    for b in BRANDS:
+        items.append((f"DropItem_Weapon_{b}", "WeaponItem", "weapon", BRAND_COLOUR[b], 0.55))
+        items.append((f"DropItem_Upstone_{b}", f"Upstone_{b}", "stone", BRAND_COLOUR[b], 0.5))
+    items += [("DropItem_Nut", "Nut", "nut", (196, 198, 206), 0.45),
+              ("DropItem_NutBoss", "Nut", "nut", (240, 188, 56), 0.6),
+              ("DropItem_Body", "BodyItem", "body", (84, 136, 230), 0.6),
+              ("DropItem_Leg", "WheelItem", "leg", (96, 196, 120), 0.6),
+              ("DropItem_General", "General", "general", (48, 200, 214), 0.65)]
+    return items
+
+
+DROP_ITEMS = drop_items()
 
 
 def slots_of(model):
@@ -123,20 +170,86 @@ def wheel_template(brand, serial, enemy):
                        "components": components, "children": points}}
 
 
+MUZZLE_Y = 0.45  # the muzzle point on the turret, along its up axis
+PISTOL, MACHINE_GUN, MELEE, SNIPER, FLAME, LASER, SHIELD = 0, 1, 6, 2, 7, 8, 9
+
+
+def particles(duration, lifetime, rate, loop=True, play=True, burst=0):
+    return {"type": "ParticleSystem",
+            "main": {"duration": duration, "loop": loop, "startLifetimeMultiplier": lifetime,
+                     "playOnAwake": play},
+            "emission": {"rateOverTimeMultiplier": rate, "burstCount": burst}}
+
+
+def line(width, color, order):
+    return {"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 0]], "startWidth": width,
+            "endWidth": width, "startColor": color, "endColor": color,
+            "sortingLayerName": "Object", "sortingOrder": order}
+
+
+def damage_collider(name, layer, size, extra):
+    """A trigger on its own kinematic body (so it meets kinematic parts too), in front of the
+    muzzle along the turret's up axis, carrying the tick component."""
+    return {"name": name, "layer": layer, "position": [0, MUZZLE_Y + size[1] / 2],
+            "components": [
+                {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0},
+                {"type": "BoxCollider2D", "isTrigger": True, "size": size},
+                {"type": "WeaponMelee", **extra}]}
+
+
 def weapon_template(brand, serial, enemy):
     wtype = WEAPON_MODELS[serial][0]
+    row = weapon_data(brand, serial, enemy)
+    reach = row["fireDistance"]
     name = f"Weapon_{brand}_{serial}"
-    shield = wtype == 9
+    shield = wtype == SHIELD
     layer = ("EnemyShield" if shield else "EnemyWeapon") if enemy else \
         ("PlayerShield" if shield else "PlayerWeapon")
-    return {"object": {"name": name, "layer": layer, "components": [
-        sprite(f"Mecha/Weapon/{name}", WEAPON_ORDER, [0.4, 0.8]),
+    melee_layer = "EnemyMelee" if enemy else "PlayerMelee"
+    weapon = {"type": "Weapon", "eOwner": "AI" if enemy else "Player",
+              "weaponData": {"itemCode": f"WP_{brand}_{serial}"},
+              "objMuzzlePoint": {"ref": f"{name}/Turret/Muzzle"}}
+    components = [
         {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0},
         {"type": "BoxCollider2D", "size": [0.3, 0.7]},
-        {"type": "Weapon", "eOwner": "AI" if enemy else "Player",
-         "weaponData": {"itemCode": f"WP_{brand}_{serial}"},
-         "objMuzzlePoint": {"ref": f"{name}/Muzzle"}}],
-        "children": [{"name": "Muzzle", "position": [0, 0.45]}]}}
+        # Before the weapon, so that they are awake when the enemy's data set-up reaches them.
+        {"type": "FOV2D", "viewRadius": reach, "viewAngle": row["rotationAngle"],
+         "targetMask": ENEMY_SENSOR_LAYERS if enemy else PLAYER_SENSOR_LAYERS,
+         "obstacleMask": SENSOR_OBSTACLE_LAYERS},
+        {"type": "RadarWithFOV2D"},
+        {"type": "RotateWithFOV2D", "objForwardBase": {"ref": name},
+         "objRotateTarget": {"ref": f"{name}/Turret"}, "angleSpeed": row["rotationSpeed"]},
+    ]
+    muzzle = {"name": "Muzzle", "position": [0, MUZZLE_Y]}
+    turret = {"name": "Turret", "components": [
+        sprite(f"Mecha/Weapon/{name}", WEAPON_ORDER, [0.4, 0.8])], "children": [muzzle]}
+    children = [turret]
+    if wtype == LASER:
+        components.append(line(0.08, [1, 0.25, 0.3, 0.9], WEAPON_ORDER))
+        children.append({"name": "LazerImpact", "active": False,
+                         "components": [particles(0.5, 0.3, 30)]})
+        weapon["objLazerImpact"] = {"ref": f"{name}/LazerImpact"}
+    elif wtype == SNIPER:
+        children.append({"name": "SniperLine", "components": [
+            line(0.02, [1, 0.2, 0.2, 0.6], WEAPON_ORDER)]})
+        children.append({"name": "SniperImpact", "active": False,
+                         "components": [particles(1.0, 0.5, 20)]})
+        weapon["sniperLine"] = {"ref": f"{name}/SniperLine"}
+        weapon["objSniperImpact"] = {"ref": f"{name}/SniperImpact"}
+    elif wtype == MELEE:
+        blade = damage_collider("Blade", melee_layer, [0.35, reach * 0.5],
+                                {"objImpact": {"ref": f"{name}/Turret/Blade/Impact"}})
+        blade["children"] = [{"name": "Impact", "components": [particles(0.3, 0.2, 0, burst=6)]}]
+        turret["children"].append(blade)
+    elif wtype == FLAME:
+        turret["children"].append(
+            damage_collider("FlameCollider", melee_layer, [0.6, reach - MUZZLE_Y], {}))
+        muzzle["children"] = [{"name": "Flame", "components": [
+            particles(1.0, 0.6, 40, play=False)]}]
+        weapon["objCollider"] = {"ref": f"{name}/Turret/FlameCollider"}
+    components.append(weapon)
+    return {"object": {"name": name, "layer": layer, "components": components,
+                       "children": children}}
 
 
 def trail_template(key):
@@ -147,6 +260,49 @@ def trail_template(key):
          "main": {"duration": 2.0, "loop": False, "startLifetimeMultiplier": 2.0,
                   "playOnAwake": True},
          "emission": {"rateOverTimeMultiplier": 0, "burstCount": 1}},
+        {"type": "BasicParticle"}]}}
+
+
+def fade_tween(seconds, auto):
+    return {"type": "TweenAnimation", "animationType": "Fade", "endValueFloat": 0,
+            "duration": seconds, "easeType": "InQuad", "autoPlay": auto}
+
+
+def scale_tween(scale, seconds, auto):
+    return {"type": "TweenAnimation", "animationType": "Scale", "endValueV3": [scale, scale, 1],
+            "duration": seconds, "easeType": "OutQuad", "autoPlay": auto}
+
+
+def drop_template(name, kind, colour, size):
+    # Opaque tint: the glow image fades out on its own, and the life's fade sets its alpha.
+    tint = [round(c / 255, 3) for c in colour] + [1]
+    # The tweens play on the children, so the trigger keeps its shape while they run.
+    icon = {"name": "Icon", "components": [
+        sprite(f"{DROP_IMAGE_FOLDER}/{name}", DROP_ORDER, [size, size]),
+        scale_tween(1.6, COLLECT_SECONDS, False),
+        fade_tween(COLLECT_SECONDS, False)]}
+    glow = {"name": "Glow", "components": [
+        {"type": "SpriteRenderer", "sprite": DROP_GLOW_IMAGE, "sortingLayerName": "Object",
+         "sortingOrder": DROP_ORDER - 1, "size": [round(size * 1.8, 3)] * 2, "color": tint},
+        fade_tween(COLLECT_SECONDS, False)]}
+    return {"object": {"name": name, "layer": "PickUp", "components": [
+        {"type": "CircleCollider2D", "radius": 0.4, "isTrigger": True},
+        {"type": "DropItem", "eDropItemType": kind, "itemSprite": {"ref": f"{name}/Icon"},
+         "itemGlow": {"ref": f"{name}/Glow"}}],
+        "children": [icon, glow]}}
+
+
+def explosion_template(size):
+    seconds = 0.6
+    return {"object": {"name": "FX_Explosion", "components": [
+        {"type": "SpriteRenderer", "sprite": EXPLOSION_IMAGE, "sortingLayerName": "Object",
+         "sortingOrder": EXPLOSION_ORDER, "size": [size, size]},
+        scale_tween(1.8, seconds, True),
+        fade_tween(seconds, True),
+        {"type": "ParticleSystem",
+         "main": {"duration": seconds, "loop": False, "startLifetimeMultiplier": seconds,
+                  "playOnAwake": True},
+         "emission": {"rateOverTimeMultiplier": 0, "burstCount": 24}},
         {"type": "BasicParticle"}]}}
 
 
@@ -165,6 +321,10 @@ def build():
                     weapon_template(b, s, enemy)
     for key in TRAIL_KEYS.values():
         files[f"prefabs/Prefabs/Effect/Trail/{key}.json"] = trail_template(key)
+    for name, kind, _, colour, size in DROP_ITEMS:
+        files[f"prefabs/{DROP_FOLDER}/{name}.json"] = drop_template(name, kind, colour, size)
+    for folder, size in zip(EXPLOSION_FOLDERS, [2.0, 1.6]):
+        files[f"prefabs/{folder}/FX_Explosion.json"] = explosion_template(size)
     files[f"animators/{WHEEL_ANIMATOR}.json"] = {
         "defaultState": "Idle",
         "parameters": [{"name": "Move", "type": "bool"}],

@@ -14,16 +14,24 @@
 
 #include "battle/collider_bridge.h"
 #include "battle/connect_point.h"
+#include "battle/fov_2d.h"
 #include "battle/mecha_body.h"
+#include "battle/radar_with_fov_2d.h"
+#include "battle/rotate_with_fov_2d.h"
 #include "battle/weapon.h"
 #include "battle/weapon_hp_linker.h"
+#include "battle/weapon_melee.h"
 #include "battle/weapon_system.h"
 #include "battle/wheel.h"
 #include "battle/wheel_system.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/line_renderer.h"
 #include "engine/anim/material.h"
+#include "engine/anim/particle_system.h"
+#include "engine/core/layer_mask.h"
 #include "engine/io/resources.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/physics/collider_2d.h"
 #include "engine/physics/fixed_joint_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "foundation/rules/util_function.h"
@@ -686,6 +694,79 @@ TEST_F(PartTemplates, EveryRowsTemplateBuildsAndCarriesItsCode) {
       EXPECT_EQ(weapon->weaponData.itemCode, row.itemCode);
       EXPECT_EQ(weapon->eOwner, side.owner) << row.objPrefab;
       EXPECT_TRUE(weapon->objMuzzlePoint) << row.objPrefab;
+    }
+  }
+}
+
+// What the weapon code relies on, per type: the aim on the weapon itself looking at the other
+// side's parts, the beam and marker objects, and the tick component of blades and flames.
+TEST_F(PartTemplates, WeaponTemplatesCarryTheAimAndWhatTheirTypeFiresWith) {
+  const auto mask = [](std::initializer_list<const char*> names) {
+    std::uint32_t bits = 0;
+    for (const char* n : names) bits |= 1u << kx::LayerMask::NameToLayer(n);
+    return bits;
+  };
+  const std::uint32_t playerParts =
+      mask({"PlayerBody", "PlayerWeapon", "Player", "PlayerWheel", "PlayerShield", "Drone"});
+  const std::uint32_t enemyParts = mask({"EnemyBody", "EnemyWheel", "EnemyWeapon", "EnemyShield"});
+  for (const WeaponDataInfo* side : {&rss.weaponDataInfo, &rss.enemyWeaponDataInfo}) {
+    for (const WeaponData& row : side->weaponDataList) {
+      SCOPED_TRACE(row.objPrefab);
+      kx::Ref<kx::GameObject> t = TemplateLoader::Load(row.objPrefab);
+      ASSERT_TRUE(t);
+      const Weapon* weapon = t->GetComponent<Weapon>();
+      ASSERT_NE(weapon, nullptr);
+      const bool enemy = weapon->eOwner == EOwner::AI;
+      const FOV2D* fov = t->GetComponent<FOV2D>();
+      ASSERT_NE(fov, nullptr);
+      EXPECT_NE(t->GetComponent<RadarWithFOV2D>(), nullptr);
+      const RotateWithFOV2D* rotator = t->GetComponent<RotateWithFOV2D>();
+      ASSERT_NE(rotator, nullptr);
+      EXPECT_TRUE(rotator->objRotateTarget);
+      EXPECT_TRUE(rotator->objForwardBase);
+      ASSERT_TRUE(weapon->objMuzzlePoint);
+      EXPECT_TRUE(
+          weapon->objMuzzlePoint->transform()->IsChildOf(rotator->objRotateTarget->transform()))
+          << "the muzzle turns with the aim";
+      EXPECT_EQ(fov->targetMask.value, enemy ? playerParts : enemyParts);
+      EXPECT_EQ(fov->obstacleMask.value, mask({"Obstacle"}));
+      EXPECT_GE(fov->viewRadius, row.fireDistance);
+
+      const bool shield = row.eWeaponType == EWeaponType::Shield;
+      EXPECT_EQ(kx::LayerMask::LayerToName(t->layer()),
+                std::string(enemy ? "Enemy" : "Player") + (shield ? "Shield" : "Weapon"));
+      const auto melees = t->GetComponentsInChildren<WeaponMelee>(true);
+      const bool ticks =
+          row.eWeaponType == EWeaponType::Melee || row.eWeaponType == EWeaponType::FlameThrower;
+      EXPECT_EQ(melees.size(), ticks ? 1u : 0u);
+      for (const WeaponMelee* m : melees) {
+        const kx::Collider2D* col = m->GetComponent<kx::Collider2D>();
+        ASSERT_NE(col, nullptr);
+        EXPECT_TRUE(col->isTrigger);
+        EXPECT_NE(m->GetComponent<kx::Rigidbody2D>(), nullptr) << "meets kinematic parts";
+        EXPECT_EQ(kx::LayerMask::LayerToName(m->gameObject()->layer()),
+                  enemy ? "EnemyMelee" : "PlayerMelee");
+      }
+      if (row.eWeaponType == EWeaponType::Melee) {
+        ASSERT_FALSE(melees.empty());
+        EXPECT_TRUE(melees[0]->objImpact);
+      }
+      if (row.eWeaponType == EWeaponType::FlameThrower) {
+        ASSERT_TRUE(weapon->objCollider);
+        EXPECT_NE(weapon->objCollider->GetComponent<WeaponMelee>(), nullptr);
+        EXPECT_FALSE(t->GetComponentsInChildren<kx::ParticleSystem>(true).empty());
+      } else {
+        EXPECT_FALSE(weapon->objCollider);
+      }
+      const bool laser = row.eWeaponType == EWeaponType::Laser;
+      EXPECT_EQ(t->GetComponent<kx::LineRenderer>() != nullptr, laser);
+      EXPECT_EQ(static_cast<bool>(weapon->objLazerImpact), laser);
+      const bool sniper = row.eWeaponType == EWeaponType::Sniper;
+      EXPECT_EQ(static_cast<bool>(weapon->sniperLine), sniper);
+      EXPECT_EQ(static_cast<bool>(weapon->objSniperImpact), sniper);
+      if (sniper && weapon->objSniperImpact) {
+        EXPECT_NE(weapon->objSniperImpact->GetComponent<kx::ParticleSystem>(), nullptr);
+      }
     }
   }
 }
