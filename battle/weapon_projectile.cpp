@@ -125,11 +125,7 @@ void WeaponProjectile::SetProjectileState(const WeaponData& data, EOwner eOwnerT
   penetration = data.defensePenetration;
   impactEffectKey = data.impactEffectKey;
   damageData.eDamageAttribute = data.eDamageAttribute;
-  damageData.damage = data.attackDamage;
-  damageData.penetration = data.defensePenetration;
-  damageData.bodyDamage = data.bodyDamage;
-  damageData.weaponDamage = data.weaponDamage;
-  damageData.wheelDamage = data.wheelDamage;
+  damageData.TakeRow(data);
   startPos = originStartPos = transform()->position();
   if (data.explosionRange > 0) {
     eDamageType = EDamageType::Splash;
