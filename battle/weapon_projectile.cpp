@@ -196,14 +196,9 @@ void WeaponProjectile::SetMaster(std::int64_t id, const std::string& slot) {
 
 void WeaponProjectile::FixedUpdate() {
   if (!isReady) return;
-  if (!objTarget) {
-    // The target left the battle (destroyed or back in its pool): so does the shot, unhurt.
-    isReady = false;
-    EndFlight();
-    return;
-  }
-  if (StageEnded()) {
-    isReady = false;
+  // A target that left the battle (destroyed or back in its pool) or the stage's end takes the
+  // shot out unhurt and unseen.
+  if (!objTarget || StageEnded()) {
     EndFlight();
     return;
   }
@@ -238,7 +233,6 @@ bool WeaponProjectile::NextPosition(kx::Vector3* out) {
       }
       addTimer += dt;
       if (addTimer > guidedTime) {
-        isReady = false;
         addTimer = 0;
         EndFlight();
         return false;
