@@ -125,11 +125,7 @@ void WeaponProjectile::SetProjectileState(const WeaponData& data, EOwner eOwnerT
   penetration = data.defensePenetration;
   impactEffectKey = data.impactEffectKey;
   damageData.eDamageAttribute = data.eDamageAttribute;
-  damageData.damage = data.attackDamage;
-  damageData.penetration = data.defensePenetration;
-  damageData.bodyDamage = data.bodyDamage;
-  damageData.weaponDamage = data.weaponDamage;
-  damageData.wheelDamage = data.wheelDamage;
+  damageData.TakeRow(data);
   startPos = originStartPos = transform()->position();
   if (data.explosionRange > 0) {
     eDamageType = EDamageType::Splash;
@@ -200,14 +196,9 @@ void WeaponProjectile::SetMaster(std::int64_t id, const std::string& slot) {
 
 void WeaponProjectile::FixedUpdate() {
   if (!isReady) return;
-  if (!objTarget) {
-    // The target left the battle (destroyed or back in its pool): so does the shot, unhurt.
-    isReady = false;
-    EndFlight();
-    return;
-  }
-  if (StageEnded()) {
-    isReady = false;
+  // A target that left the battle (destroyed or back in its pool) or the stage's end takes the
+  // shot out unhurt and unseen.
+  if (!objTarget || StageEnded()) {
     EndFlight();
     return;
   }
@@ -242,7 +233,6 @@ bool WeaponProjectile::NextPosition(kx::Vector3* out) {
       }
       addTimer += dt;
       if (addTimer > guidedTime) {
-        isReady = false;
         addTimer = 0;
         EndFlight();
         return false;

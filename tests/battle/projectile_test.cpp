@@ -231,9 +231,8 @@ TEST_F(ProjectileTest, AGuidedMissileWhoseTargetDiesKeepsItsHeadingAndLeavesAfte
   struct Case {
     const char* what;
     bool destroy;  // else switched off
-    float leavesAfter;
   };
-  const Case cases[] = {{"switched off", false, 5.0f}, {"destroyed", true, 0.5f}};
+  const Case cases[] = {{"switched off", false}, {"destroyed", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameObject* target = Dummy("Target", {6, 6});
@@ -264,7 +263,7 @@ TEST_F(ProjectileTest, AGuidedMissileWhoseTargetDiesKeepsItsHeadingAndLeavesAfte
     }
     EXPECT_EQ(Out("Impact_Missile_Normal"), 0);
     EXPECT_EQ(SplashImages(), 0);
-    if (target != nullptr && !c.destroy) kx::Object::Destroy(target);
+    if (!c.destroy) kx::Object::Destroy(target);
     h->Step(1);
   }
 }
