@@ -23,6 +23,7 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/boot/core.h"
 #include "foundation/boot/game_engine.h"
+#include "foundation/input/input_manager.h"
 #include "foundation/input/joystick.h"
 #include "foundation/sound/sound_manager.h"
 #include "foundation/tables/resource_manager.h"
@@ -645,8 +646,18 @@ void GameUI::Update() {
     return;
   }
   if (!coreReady || gamePause) return;
+  FeedJoystick();
   if (kx::Input::GetKeyDown(kx::KeyCode::A)) SkillShotType1();
   if (kx::Input::GetKeyDown(kx::KeyCode::S)) SkillShotType2();
+}
+
+void GameUI::FeedJoystick() {
+  const InputManager* input = Core::INPUT();
+  Joystick* stick = Joystick::instance.Get();
+  if (input == nullptr || stick == nullptr) return;
+  if (input->isPressed) stick->OnPointerDownManual(input->inputPosition);
+  if (input->isDrag) stick->OnDragManual(input->inputPosition);
+  if (input->isRelease) stick->OnPointerUpManual(input->inputPosition);
 }
 
 void GameUI::FixedUpdate() {

@@ -188,6 +188,8 @@ class GameUI final : public kx::Component {
   /// Once the stage is ready: the cool-downs from the two generals, then skillSetOn.
   void SetSkillBtn();
   void SkillShot(bool& ready, const EquipData& general);
+  /// Hands this frame's press, drag and release of InputManager to the joystick.
+  void FeedJoystick();
   void Log(std::string call) { callLog.push_back(std::move(call)); }
   void ShowResult(const std::string& text);
 };

@@ -104,6 +104,20 @@ const std::vector<OptionRow>& Rows() {
          o.inputScript = v;
          return std::string();
        }},
+      {"--seed", "N", "seed the random source with N (0 to 4294967295): runs repeat",
+       [](KxmOptions& o, const std::string& v) {
+         std::uint32_t n = 0;
+         const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+         if (ec != std::errc() || end != v.data() + v.size())
+           return "--seed needs a whole number from 0 to 4294967295, not \"" + v + "\"";
+         o.seed = n;
+         return std::string();
+       }},
+      {"--bot", "", "a stand-in player plays the stage of --scene",
+       [](KxmOptions& o, const std::string&) {
+         o.bot = true;
+         return std::string();
+       }},
   };
   return rows;
 }
@@ -145,6 +159,10 @@ std::optional<KxmOptions> KxmCommandLine::Parse(const std::vector<std::string>& 
       *error = problem;
       return std::nullopt;
     }
+  }
+  if (options.bot && options.scene == "Start") {
+    *error = "--bot needs a stage scene (--scene NAME)";
+    return std::nullopt;
   }
   if (!options.screenshot.empty()) {
     if (!options.frames) options.frames = 1;

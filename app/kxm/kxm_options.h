@@ -28,6 +28,10 @@ struct KxmOptions {
   std::filesystem::path screenshot;
   /// Scripted touches and keys (engine/input/input_script.h); empty: none.
   std::filesystem::path inputScript;
+  /// Seed of kx::Random; unset: one drawn from the device.
+  std::optional<std::uint32_t> seed;
+  /// A stand-in player steers the machine of the stage opened with --scene.
+  bool bot = false;
 };
 
 class KxmCommandLine final {

@@ -11,7 +11,9 @@
 
 #include "app/kxm/kxm_options.h"
 #include "engine/core/application.h"
+#include "engine/core/debug.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
@@ -19,6 +21,8 @@
 #include "engine/render/frame_pacer.h"
 #include "engine/render/render_system.h"
 #include "foundation/boot/game_engine.h"
+#include "stage_ui/stage_bot.h"
+#include "stage_ui/stage_run.h"
 
 namespace {
 
@@ -82,6 +86,7 @@ int main(int argc, char** argv) {
 
   kx::EngineOptions engineOptions;
   engineOptions.headless = options->headless;
+  engineOptions.randomSeed = options->seed;
   kx::Engine engine(engineOptions);
   kx::RenderSystem* render = engine.GetSystem<kx::RenderSystem>();
   if (!options->headless && !render->hasWindow()) {
@@ -102,15 +107,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kxm: the scene \"%s\" could not be loaded\n", options->scene.c_str());
     return 1;
   }
+  // A stage opened directly is a stage run: watched to its end, summed up in one line.
+  StageRunMonitor* run = nullptr;
+  if (options->scene != "Start") {
+    kx::GameObject* runner = kx::GameObject::Create("StageRun");
+    run = runner->AddComponent<StageRunMonitor>();
+    if (options->bot) runner->AddComponent<StageBot>();
+  }
   kx::FramePacer pacer;
   for (std::int64_t frame = 0; !options->frames || frame < *options->frames; ++frame) {
     if (kx::Application::quitRequested()) break;
+    // Headless, the run ends with the stage; in a window the player reads the result first.
+    if (run != nullptr && run->Ended() && options->headless && options->screenshot.empty()) break;
     if (options->headless) {
       engine.Step();
     } else {
       engine.Step(pacer.Tick());
     }
   }
+  if (run != nullptr) kx::Debug::Log(run->ResultLine());
   if (!options->screenshot.empty() && render->screenshotResult() != true) {
     std::fprintf(stderr, "kxm: the screenshot \"%s\" was not written\n",
                  options->screenshot.string().c_str());

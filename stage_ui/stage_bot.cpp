@@ -1,0 +1,193 @@
+#include "stage_ui/stage_bot.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "battle/enemy_entity.h"
+#include "battle/functional_tile.h"
+#include "battle/game_grid.h"
+#include "battle/in_game_core.h"
+#include "battle/mecha_factory.h"
+#include "battle/player.h"
+#include "battle/spawn_point.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/layer_mask.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/screen.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/input/object_screen_point.h"
+#include "engine/nav/grid_pathfinder.h"
+#include "engine/nav/nav_grid.h"
+#include "engine/physics/physics_2d.h"
+#include "foundation/input/joystick.h"
+#include "stage_ui/game_ui.h"
+
+KX_COMPONENT(StageBot);
+
+namespace {
+
+kx::Vector2 Flat(kx::Vector3 v) {
+  return {v.x, v.y};
+}
+
+template <class T>
+std::vector<T*> ActiveInScene() {
+  std::vector<T*> found;
+  kx::Scene* scene = kx::SceneManager::GetActiveScene();
+  if (scene == nullptr) return found;
+  for (kx::GameObject* root : scene->GetRootGameObjects())
+    for (T* c : root->GetComponentsInChildren<T>(false)) found.push_back(c);
+  return found;
+}
+
+/// The player's moving part, while the machine stands and the stage runs.
+kx::GameObject* PlayerWheel() {
+  const InGameCore* core = InGameCore::instance.Get();
+  const MechaFactory* factory = MechaFactory::instance.Get();
+  if (core == nullptr || !core->isInGameCoreReady || core->gameEnd || core->gameClear ||
+      core->gamePause || factory == nullptr || !factory->objPlayer)
+    return nullptr;
+  const Player* player = factory->objPlayer->GetComponent<Player>();
+  kx::GameObject* wheel = player != nullptr ? player->objMovingMecha.Get() : nullptr;
+  return wheel != nullptr && wheel->activeInHierarchy() ? wheel : nullptr;
+}
+
+bool InSight(kx::Vector2 from, kx::Vector2 to) {
+  const kx::Vector2 d = to - from;
+  const float distance = d.magnitude();
+  if (distance > StageBot::kSightRange) return false;
+  if (distance < 1e-4f) return true;
+  static const std::uint32_t walls = kx::LayerMask::GetMask({"Obstacle"});
+  return !kx::Physics2D::Raycast(from, d, distance, walls);
+}
+
+}  // namespace
+
+void StageBot::Update() {
+  kx::GameObject* wheel = PlayerWheel();
+  if (wheel == nullptr) return Lift();
+  const kx::Vector2 at = Flat(wheel->transform()->position());
+  kx::Vector2 goal;
+  bool enemyInSight = false;
+  if (!PickGoal(at, &goal, &enemyInSight)) return Lift();
+  if (enemyInSight) FireSkills();
+  if (enemyInSight && (goal - at).magnitude() <= kStandOff) return Lift();
+  const kx::Vector2 dir = NextWaypoint(at, goal) - at;
+  if (dir.magnitude() < 1e-3f) return Lift();
+  Steer(dir.normalized());
+}
+
+void StageBot::OnDisable() {
+  Lift();
+}
+
+bool StageBot::PickGoal(kx::Vector2 from, kx::Vector2* goal, bool* enemyInSight) {
+  float best = std::numeric_limits<float>::max();
+  for (EnemyEntity* enemy : ActiveInScene<EnemyEntity>()) {
+    if (!enemy->isLive) continue;
+    const kx::GameObject* body = enemy->objBody.Get();
+    const kx::Vector2 p =
+        Flat((body != nullptr ? body : enemy->gameObject())->transform()->position());
+    const float d = (p - from).magnitude();
+    if (d < best && InSight(from, p)) {
+      best = d;
+      *goal = p;
+      *enemyInSight = true;
+    }
+  }
+  if (*enemyInSight) return true;
+
+  const auto nearestUnvisited = [&](const std::vector<kx::GameObject*>& places) {
+    kx::GameObject* nearest = nullptr;
+    float nearestDistance = std::numeric_limits<float>::max();
+    for (kx::GameObject* place : places) {
+      const bool seen =
+          std::any_of(visited_.begin(), visited_.end(),
+                      [place](const kx::Ref<kx::GameObject>& v) { return v == place; });
+      if (seen) continue;
+      const float d = (Flat(place->transform()->position()) - from).magnitude();
+      if (d <= kVisitReach) {
+        visited_.emplace_back(place);
+        continue;
+      }
+      if (d < nearestDistance) {
+        nearestDistance = d;
+        nearest = place;
+      }
+    }
+    return nearest;
+  };
+
+  std::vector<kx::GameObject*> tiles;
+  for (FunctionalTile* tile : ActiveInScene<FunctionalTile>()) tiles.push_back(tile->gameObject());
+  kx::GameObject* next = nearestUnvisited(tiles);
+  if (next == nullptr) {
+    std::vector<kx::GameObject*> points;
+    for (SpawnPoint* point : ActiveInScene<SpawnPoint>())
+      if (point->isActive || !GameGrid::instance) points.push_back(point->gameObject());
+    next = nearestUnvisited(points);
+    if (next == nullptr && !points.empty()) {
+      // Every spawn point seen: go round them again.
+      visited_.clear();
+      next = nearestUnvisited(points);
+    }
+  }
+  if (next == nullptr) return false;
+  *goal = Flat(next->transform()->position());
+  return true;
+}
+
+kx::Vector2 StageBot::NextWaypoint(kx::Vector2 from, kx::Vector2 goal) {
+  kx::NavGrid* grid = kx::NavGrid::active();
+  if (grid == nullptr || grid->pathfinder() == nullptr) return goal;
+  if (--framesToRepath_ > 0 && (goal - pathGoal_).magnitude() < 1.0f &&
+      (waypoint_ - from).magnitude() > 0.3f)
+    return waypoint_;
+  framesToRepath_ = kRepathFrames;
+  pathGoal_ = goal;
+  const kx::GridPointPath path = grid->pathfinder()->FindPath({from.x, from.y}, {goal.x, goal.y});
+  waypoint_ = goal;
+  if (!path.found) return waypoint_;
+  for (const kx::NavVec2& p : path.points) {
+    const kx::Vector2 point{p.x, p.y};
+    if ((point - from).magnitude() > 0.3f) {
+      waypoint_ = point;
+      break;
+    }
+  }
+  return waypoint_;
+}
+
+void StageBot::Steer(kx::Vector2 dir) {
+  if (!held_) {
+    std::optional<kx::Vector2> knob;
+    if (const Joystick* stick = Joystick::instance.Get())
+      knob = kx::ObjectScreenPoint::Of(*stick->gameObject());
+    pressPoint_ =
+        knob ? *knob : kx::Vector2{kx::Screen::width() * 0.1875f, kx::Screen::height() * 0.29f};
+    kx::Input::PushTouch(kFinger, kx::TouchAction::Down, pressPoint_);
+    held_ = true;
+    dragPoint_ = pressPoint_;
+    return;  // a finger lands before it drags: one event per frame
+  }
+  const kx::Vector2 point = pressPoint_ + dir * kDragPixels;
+  if ((point - dragPoint_).magnitude() < 0.5f) return;
+  kx::Input::PushTouch(kFinger, kx::TouchAction::Move, point);
+  dragPoint_ = point;
+}
+
+void StageBot::Lift() {
+  if (!held_) return;
+  kx::Input::PushTouch(kFinger, kx::TouchAction::Up, dragPoint_);
+  held_ = false;
+}
+
+void StageBot::FireSkills() {
+  GameUI* ui = GameUI::instance.Get();
+  if (ui == nullptr || !ui->skillSetOn || ui->gamePause) return;
+  if (ui->isSkillReady1) ui->SkillShotType1();
+  if (ui->isSkillReady2) ui->SkillShotType2();
+}

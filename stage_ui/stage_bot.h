@@ -1,0 +1,52 @@
+#pragma once
+// A stand-in player for whole-stage runs (`kxm --bot`, the stage tests). It plays as a finger
+// would: a touch held on the joystick and dragged toward where the machine should go, and a tap
+// on a skill button whenever one is ready while an enemy is in sight. Where to go: along the
+// path graph toward the nearest visible enemy (stopping short of it so the weapons work), else
+// the nearest function tile not yet stood on, else the nearest spawn point of the open sector
+// not yet visited. Its choices read only the stage's state, so a run repeats exactly.
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/vector2.h"
+
+class StageBot final : public kx::Component {
+ public:
+  /// An enemy farther than this is out of sight (world units).
+  static constexpr float kSightRange = 14.0f;
+  /// The bot stops this near an enemy and lets the weapons fire (world units).
+  static constexpr float kStandOff = 3.5f;
+  /// A tile or spawn point counts as visited this near (world units).
+  static constexpr float kVisitReach = 1.2f;
+  /// How far the finger drags the knob from the press point (screen pixels; beyond the stick's
+  /// dead zone, inside its radius at any canvas scale the game uses).
+  static constexpr float kDragPixels = 60.0f;
+  /// Frames between path searches.
+  static constexpr int kRepathFrames = 10;
+  /// The finger's id (the mouse uses 0).
+  static constexpr int kFinger = 7;
+
+ protected:
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  /// Where the machine should head now; false when there is nowhere to go.
+  bool PickGoal(kx::Vector2 from, kx::Vector2* goal, bool* enemyInSight);
+  /// The first waypoint of the path from `from` to `goal`, or `goal` without a path graph.
+  kx::Vector2 NextWaypoint(kx::Vector2 from, kx::Vector2 goal);
+  void Steer(kx::Vector2 dir);
+  void Lift();
+  void FireSkills();
+
+  bool held_ = false;
+  kx::Vector2 pressPoint_;
+  kx::Vector2 dragPoint_;
+  std::vector<kx::Ref<kx::GameObject>> visited_;
+  kx::Vector2 pathGoal_;
+  kx::Vector2 waypoint_;
+  int framesToRepath_ = 0;
+};
