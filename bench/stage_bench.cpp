@@ -118,6 +118,7 @@ class CrowdedStage {
         point->transform()->SetPosition({x, y, 0});
       if (SpawnPoint::SpawnAt(kEnemyKey, point, 1) == nullptr) ok_ = false;
     }
+    Endless();
     for (int i = 0; i < 100; ++i) Frame();  // spawn effects end, the fight starts
   }
 
@@ -125,7 +126,6 @@ class CrowdedStage {
 
   /// One frame: the shots topped up to kShots in flight, then everything the stage runs.
   void Frame() {
-    Endless();
     TopUpShots();
     engine_->Step();
   }
