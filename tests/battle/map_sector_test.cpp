@@ -747,7 +747,9 @@ TEST_F(MapTest, ABossRoomOpensWhenItsBossIsGone) {
   kx::GameObject* pointObject = Child(sectorB->gameObject(), "BossPoint", {20, 3});
   pointObject->SetActive(false);
   auto* point = pointObject->AddComponent<SpawnPoint>();
-  point->isActive = true;
+  // Closed while the test links a plain object as its boss: an open point frees a slot whose
+  // object is no living enemy.
+  point->isActive = false;
   point->spawnerInfos.resize(1);
   auto* check = pointObject->AddComponent<BossStateCheck>();
   check->zoneNumber = 5;
@@ -773,6 +775,7 @@ TEST_F(MapTest, ABossRoomOpensWhenItsBossIsGone) {
 
   point->spawnerInfos[0].isLinked = false;
   point->spawnerInfos[0].objLinkedObject = nullptr;
+  point->isActive = true;
   Seconds(0.1f);
   EXPECT_TRUE(check->saveCheck);
   EXPECT_FALSE(door->activeSelf());

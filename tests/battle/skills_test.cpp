@@ -57,6 +57,26 @@ class PacketProbe final : public Mecha {
 };
 
 /// The spawn service's pick of the super-snipe's target, set by the test.
+// Counts every flight of a pooled shot that carries no weapon's id: the shots fired by the skills
+// (the machine's own weapons fire into the same pool with their id). Counting flights, not
+// shots in the air, keeps the count whatever ends a flight.
+class SkillShotTally final : public kx::Component {
+ public:
+  static inline int flights = 0;
+
+ protected:
+  void OnEnable() override { counted_ = false; }
+  void FixedUpdate() override {
+    if (counted_) return;
+    counted_ = true;
+    if (GetComponent<WeaponProjectile>()->masterId == 0) ++flights;
+  }
+
+ private:
+  bool counted_ = true;
+};
+KX_COMPONENT(SkillShotTally);
+
 class FakeSpawns final : public SpawnManager {
  public:
   std::function<kx::GameObject*()> pick = [] { return nullptr; };
@@ -102,6 +122,8 @@ class Skills : public MachineTest {
   void MakeProjectilePool() {
     kx::GameObject* shot = kx::GameObject::Create("Missile_Normal");
     shot->AddComponent<WeaponProjectile>();
+    shot->AddComponent<SkillShotTally>();
+    SkillShotTally::flights = 0;
     shot->SetActive(false);
     pools = kx::GameObject::Create("Pools")->AddComponent<KxObjectPoolManager>();
     pools->PoolTable = {{"Missile_Normal", shot, nullptr, 4}};
@@ -153,12 +175,7 @@ class Skills : public MachineTest {
   }
 
   // The turrets' shots only: the machine's own weapons fire into the same pool with their id.
-  std::size_t Shots() {
-    std::size_t n = 0;
-    for (const kx::Ref<kx::GameObject>& s : pools->ActiveObjects["Missile_Normal"])
-      if (s && s->GetComponent<WeaponProjectile>()->masterId == 0) ++n;
-    return n;
-  }
+  std::size_t Shots() { return static_cast<std::size_t>(SkillShotTally::flights); }
 
   Machine player;
   FakeSpawns* spawns = nullptr;
@@ -437,15 +454,14 @@ TEST_F(Skills, TheDashSendsTheMachineThroughEnemiesWithTheWheelStrikingWhatItTou
     EXPECT_FLOAT_EQ(ps->transform()->localScale().x, 1.4f);
     EXPECT_TRUE(ps->isPlaying());
   }
-  // The forced move, as the steering drives it, through the enemy.
+  // The forced move, as the player's steering drives it, through the enemy.
   const float before = enemy.body->GetMechaHP();
-  while (p->addForceDist < p->forceDist) {
-    p->addForceDist += player.wheel->SteeringSkill(player.body->transform()->up());
+  for (int step = 0; step < 500 && p->forceMove; ++step) {
+    EXPECT_NE(kx::GameObject::Find("DashEffect(Clone)"), nullptr);  // rides while the move lasts
     h->Step();
   }
+  EXPECT_FALSE(p->forceMove);
   EXPECT_LT(enemy.body->GetMechaHP(), before);
-  EXPECT_NE(kx::GameObject::Find("DashEffect(Clone)"), nullptr);  // rides while the move lasts
-  p->forceMove = false;
   h->Step(2);
   EXPECT_EQ(kx::GameObject::Find("DashEffect(Clone)"), nullptr);
 }
