@@ -75,6 +75,17 @@ WEAPON_BASE = {
     9: (320, 40, 8, 2, 120, 200, 1.50, 3, 0, 0.0, 10, 10, 10, "Shield_Bash"),
 }
 
+# Weapon types that launch pooled projectiles, and those that also show muzzle and impact effects
+# (the sniper's shot is a ray with a tracer; melee, flame, laser and shield use their own parts).
+PROJECTILE_TYPES = (0, 1, 3, 4, 5)
+SHOOTING_TYPES = (0, 1, 2, 3, 4, 5)
+
+
+def projectile_key(proj, enemy):
+    """A projectile's layer and masks are template values, so each side has its own template."""
+    return f"{proj}_{'E' if enemy else 'P'}"
+
+
 # Tools: kinds per part, the three factors each kind shows, six grades, three variants each
 # (each variant leans on one of the three factors).
 TOOL_KINDS = {
@@ -256,8 +267,10 @@ def weapon_data(brand, serial, enemy):
         "defensePenetration": f4(pen * p * b["pen"] * scale),
         "rotationAngle": ang, "rotationSpeed": f4(turn * b["rot"]),
         "fireInterval": f4(iv * (1 - 0.03 * (g - 1))), "fireDistance": f4(dist * (1 + 0.02 * (g - 1))),
-        "impactEffectKey": f"Impact_{proj}", "muzzleEffectKey": "" if wtype in (6, 9) else f"Muzzle_{proj}",
-        "projectileKey": proj, "tracerInterval": 0.05 if wtype in (0, 1, 2) else 0,
+        "impactEffectKey": f"Impact_{proj}" if wtype in SHOOTING_TYPES else "",
+        "muzzleEffectKey": f"Muzzle_{proj}" if wtype in SHOOTING_TYPES else "",
+        "projectileKey": projectile_key(proj, enemy) if wtype in PROJECTILE_TYPES else "",
+        "tracerInterval": 0.05 if wtype in (0, 1, 2) else 0,
         "tracerKey": "Tracer_Bullet" if wtype in (0, 1, 2) else "",
         "projectileSpeed": ps, "explosionRange": f4(ex * (1 + 0.05 * (g - 1))),
         "bodyDamage": bd, "weaponDamage": wd, "wheelDamage": whd, "eToolType": tool,

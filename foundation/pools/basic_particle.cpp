@@ -2,7 +2,6 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
-#include "foundation/pools/kx_object_pool_manager.h"
 
 KX_COMPONENT(BasicParticle);
 
@@ -38,11 +37,7 @@ kx::Routine BasicParticle::CheckIfAlive() {
     co_await kx::WaitSeconds{kAliveCheckSeconds};
     if (!own) co_return;
     if (own->IsAlive(true)) continue;
-    KxObjectPoolManager* pools = KxObjectPoolManager::instance.Get();
-    if (!key.empty() && pools != nullptr)
-      pools->SaveObject(key, gameObject(), false);
-    else
-      kx::Object::Destroy(gameObject());
+    ReturnToPool();
     co_return;
   }
 }

@@ -20,6 +20,9 @@ class KxObject : public kx::Component {
   virtual void Spawn(kx::Transform* parent, int level);
   /// Puts the object back under its origin parent.
   void Save();
+  /// Returns the object to the world pool of its key, or destroys it when it was made outside a
+  /// pool (or no pool manager is left).
+  void ReturnToPool();
   void SetKey(std::string name) { key = std::move(name); }
   /// Takes the object's current parent as its origin parent (the argument is not used).
   void SetOriginParent(kx::Transform* parent);
