@@ -11,8 +11,8 @@
 KX_COMPONENT(HUDPack, uiGage, objHPBar, damageEffect, objSteering, hitAnim, level);
 
 kx::Camera* HUDPack::PlayerCamera() {
-  if (InGameCore::instance && InGameCore::instance->playerCamera)
-    return InGameCore::instance->playerCamera.Get();
+  if (InGameCore::instance)
+    if (kx::Camera* camera = InGameCore::instance->PlayerCamera()) return camera;
   return kx::Camera::main();
 }
 

@@ -359,7 +359,7 @@ void MechaBody::ResetMaterial() {
 
 bool MechaBody::IsVisible() const {
   const InGameCore* core = InGameCore::instance.Get();
-  const kx::Camera* camera = core != nullptr ? core->playerCamera.Get() : nullptr;
+  const kx::Camera* camera = core != nullptr ? core->PlayerCamera() : nullptr;
   const kx::SpriteRenderer* r = spriteRenderer.Get();
   return camera != nullptr && r != nullptr && UtilFunction::IsVisible(*r, *camera);
 }

@@ -1,12 +1,16 @@
 #pragma once
-// The player's machine object, declared with the fields the parts read; its assembly, steering
-// and skills join with the stage controller and the skills.
+// The player's machine object. InitPlayer builds it from an assembly record (body, wheel and
+// weapons from their templates, stats from the tables, the health bars linked, the layers of
+// every piece remembered); afterwards every physics step steers the wheel from the joystick or
+// drives the dash's forced move, and keeps the floating bar on the machine. The general skills
+// are declared in their own block at the end.
 
 #include <cstdint>
 #include <vector>
 
 #include "battle/damage_data.h"
 #include "battle/player_entity.h"
+#include "engine/anim/sprite_renderer.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/core/vector3.h"
@@ -26,6 +30,35 @@ class Player final : public PlayerEntity {
   std::vector<kx::Ref<kx::Transform>> allMechnics;
   std::vector<std::int32_t> layerMasks;  // the layer of each allMechnics entry at assembly
 
+  /// The dash effect's reference: a body texture this many pixels high scales it by 1.
+  static constexpr float kBodyWidthPixels = 250.0f;
+  /// Pixels per world unit of the content's images: a body whose image is not loaded counts
+  /// its sprite's world size at this density.
+  static constexpr float kContentPixelsPerUnit = 100.0f;
+
+  /// Builds the machine of `data` (AssembleMecha), links the player's bar and the health panel,
+  /// loads the destruction effect; ends a frame later.
+  kx::Routine InitPlayer(MechaData data);
+  /// Body and wheel from their templates under this object, their stats, the weapons, the
+  /// hit-sound follower, the layers of every piece and the health values; ends a frame later.
+  kx::Routine AssembleMecha();
+  /// The wheel's fixed joints stop configuring their anchors by themselves.
+  void FixedWheelJoint();
+  /// Back to the pose of InitPlayer.
+  void ResetPlayer();
+  /// The pixel height of the sprite's image over kBodyWidthPixels; without a loadable image,
+  /// the sprite's world height at kContentPixelsPerUnit.
+  static float BodyWidthRate(const kx::SpriteRenderer& bodySprite);
+
+ protected:
+  void FixedUpdate() override;
+
+ private:
+  /// The forced move's step; at its end the wheel stops and every saved layer comes back.
+  void ForceMoveStep();
+  void SteerFromStick();
+
+ public:
   kx::GameObject* GetBody() const { return objBody.Get(); }
   bool GetForceMove() const { return forceMove; }
 

@@ -40,6 +40,26 @@ HUDManager* StageInterface::HUD() {
   return StageLinks::Current().HUD();
 }
 
+void StageInterface::SetTimer(const std::string& time) {
+  StageLinks::Current().SetTimer(time);
+}
+
+void StageInterface::UpdateNut() {
+  StageLinks::Current().UpdateNut();
+}
+
+void StageInterface::UpdateExp() {
+  StageLinks::Current().UpdateExp();
+}
+
+void StageInterface::GameTimeOver() {
+  StageLinks::Current().GameTimeOver();
+}
+
+void StageInterface::SetGamePause(bool set) {
+  StageLinks::Current().SetGamePause(set);
+}
+
 bool StageInterface::ClearShown() {
   return StageLinks::Current().ClearShown();
 }

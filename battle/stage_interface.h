@@ -32,6 +32,11 @@ class StageLinks : public Links<StageLinks> {
   virtual void SetSnipingScreen(bool /*set*/) {}
   virtual void PlayReloadEffect() {}
   virtual HUDManager* HUD() { return nullptr; }
+  virtual void SetTimer(const std::string& /*time*/) {}
+  virtual void UpdateNut() {}
+  virtual void UpdateExp() {}
+  virtual void GameTimeOver() {}
+  virtual void SetGamePause(bool /*set*/) {}
 
   // --- the pick-ups -------------------------------------------------------------------------
   virtual bool ClearShown() { return false; }
@@ -77,6 +82,16 @@ class StageInterface final {
   static void PlayReloadEffect();
   /// The canvas of floating health bars (drones make theirs there), or null.
   static HUDManager* HUD();
+  /// Writes the text into the stage timer display.
+  static void SetTimer(const std::string& time);
+  /// Refreshes the nut display (the player's nuts plus the stage's).
+  static void UpdateNut();
+  /// Refreshes the display of the stage's gained experience.
+  static void UpdateExp();
+  /// The time-over flow of the stage.
+  static void GameTimeOver();
+  /// The interface's pause flag, set and cleared with the stage pause.
+  static void SetGamePause(bool set);
 
   // --- the pick-ups -------------------------------------------------------------------------
   /// The clear panel is shown: nothing is collected any more.

@@ -123,6 +123,26 @@ class GameUIStageLinks final : public StageLinks {
     return ui != nullptr ? ui->HUD.Get() : nullptr;
   }
 
+  void SetTimer(const std::string& time) override {
+    if (GameUI* ui = ui_.Get()) ui->SetTimer(time);
+  }
+
+  void UpdateNut() override {
+    if (GameUI* ui = ui_.Get()) ui->UpdateNut();
+  }
+
+  void UpdateExp() override {
+    if (GameUI* ui = ui_.Get()) ui->UpdateExp();
+  }
+
+  void GameTimeOver() override {
+    if (GameUI* ui = ui_.Get()) ui->GameTimeOver();
+  }
+
+  void SetGamePause(bool set) override {
+    if (GameUI* ui = ui_.Get()) ui->gamePause = set;
+  }
+
   bool ClearShown() override {
     const GameUI* ui = ui_.Get();
     return ui != nullptr && ui->objClear && ui->objClear->activeSelf();
@@ -230,15 +250,16 @@ std::string GameUI::ZoneKey() const {
 }
 
 void GameUI::PauseStage() {
+  // The stage controller pauses itself, the joystick and this interface together.
+  if (InGameCore* core = InGameCore::instance.Get()) return core->GamePause();
   gamePause = true;
-  if (InGameCore::instance) InGameCore::instance->gamePause = true;
   if (Joystick::instance) Joystick::instance->SetGamePause(true);
   kx::Time::SetTimeScale(0.0f);
 }
 
 void GameUI::ResumeStage() {
+  if (InGameCore* core = InGameCore::instance.Get()) return core->GameResume();
   gamePause = false;
-  if (InGameCore::instance) InGameCore::instance->gamePause = false;
   if (Joystick::instance) Joystick::instance->SetGamePause(false);
   kx::Time::SetTimeScale(1.0f);
 }

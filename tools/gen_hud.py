@@ -129,6 +129,17 @@ def label(name, value, pos, size, font, anchor):
     return ui(name, [rect(pos=pos, size=size, anchor=anchor, pivot=anchor), text(value, font)])
 
 
+def timer_label(anchor):
+    """The stage timer; the stage controller recolours its text and plays its pulse once, when
+    ten seconds remain."""
+    out = label("Timer", "05:00", (0, -20), (240, 60), 44, anchor)
+    out["components"].append({"type": "TweenAnimation", "animationType": "Scale",
+                              "endValueV3": [1.25, 1.25, 1], "duration": 0.5,
+                              "easeType": "OutQuad", "loops": -1, "loopType": "Yoyo",
+                              "autoPlay": False})
+    return out
+
+
 def overlay(name, color, extra=()):
     return ui(name, [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                       "sizeDelta": [0, 0]}, image(color), *extra], active=False)
@@ -191,7 +202,7 @@ def game_ui():
          overlay("Sniping", [0, 0, 0, 0.4]),
          {"name": "HUD", "prefab": "Prefabs/UI/HUD/HUDCanvas"},
          {"name": "PlayerHPState", "prefab": "Prefabs/UI/HUD/PlayerHPState"},
-         label("Timer", "05:00", (0, -20), (240, 60), 44, top),
+         timer_label(top),
          label("Nut", "", (-40, -20), (300, 50), 32, top_right),
          label("Exp", "", (-40, -70), (300, 50), 28, top_right),
          label("ClearNotice", "", (0, -80), (300, 40), 28, top),

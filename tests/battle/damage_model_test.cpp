@@ -193,7 +193,8 @@ TEST_F(DamageModel, AMissileWeaponsLossShakesThePlayerCamera) {
   shake->autoPlay = false;
   kx::GameObject* cam = kx::GameObject::Create("PlayerCamera");
   cam->transform()->SetParent(rig->transform());
-  stage->playerCamera = cam->AddComponent<kx::Camera>();
+  cam->AddComponent<kx::Camera>();
+  stage->playerCamera = cam->AddComponent<CameraSteering>();
   h->Step();
   Machine missiles = AssembleEnemy("BD_IMT_02_001", "WH_IMT_001", {"WP_IMT_004"});
   missiles.weapons[0]->Hit(Packet(100000, 0, 0, 100), 1);

@@ -79,6 +79,7 @@ class MachineTest : public ::testing::Test {
     core->managerDic[std::type_index(typeid(StateManager))] = state;
     stage = kx::GameObject::Create("InGameCore")->AddComponent<InGameCore>();
     stage->isInGameCoreReady = true;
+    stage->stageTime = 3600;  // the timer runs on ready stages: no time-over within a test
     factory = kx::GameObject::Create("MechaFactory")->AddComponent<MechaFactory>();
     ui = kx::GameObject::Create("GameUI")->AddComponent<GameUI>();
     events = kx::GameObject::Create("GameEventListner")->AddComponent<GameEventListner>();

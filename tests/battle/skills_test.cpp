@@ -445,15 +445,14 @@ TEST_F(Skills, TheDashSendsTheMachineThroughEnemiesWithTheWheelStrikingWhatItTou
     EXPECT_FLOAT_EQ(ps->transform()->localScale().x, 1.4f);
     EXPECT_TRUE(ps->isPlaying());
   }
-  // The forced move, as the steering drives it, through the enemy.
+  // The player's steering drives the forced move, through the enemy.
   const float before = enemy.body->GetMechaHP();
-  while (p->addForceDist < p->forceDist) {
-    p->addForceDist += player.wheel->SteeringSkill(player.body->transform()->up());
-    h->Step();
-  }
-  EXPECT_LT(enemy.body->GetMechaHP(), before);
+  h->Step();
+  EXPECT_TRUE(p->forceMove);
   EXPECT_NE(kx::GameObject::Find("DashEffect(Clone)"), nullptr);  // rides while the move lasts
-  p->forceMove = false;
+  for (int i = 0; i < 500 && p->forceMove; ++i) h->Step();
+  EXPECT_FALSE(p->forceMove);
+  EXPECT_LT(enemy.body->GetMechaHP(), before);
   h->Step(2);
   EXPECT_EQ(kx::GameObject::Find("DashEffect(Clone)"), nullptr);
 }

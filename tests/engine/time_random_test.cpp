@@ -91,6 +91,34 @@ TEST(RandomRanges, IntegersNeverReachTheTopAndFloatsReachBothEnds) {
   EXPECT_TRUE(sawTwo);
 }
 
+// Points inside the unit circle come from the seeded source (two draws each: the angle, then
+// the radius), reach the edge, and cover the area evenly rather than crowding the centre.
+TEST(RandomRanges, InsideUnitCircleIsSeededAndFillsTheArea) {
+  kx::Random::SetRawSourceForTest([] { return 0xffffffffu; });  // angle 2 pi, radius 1
+  const kx::Vector2 edge = kx::Random::insideUnitCircle();
+  EXPECT_NEAR(edge.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(edge.y, 0.0f, 1e-5f);
+  std::vector<std::uint32_t> raws = {0x40000000u, 0u};  // a quarter turn, radius 0
+  kx::Random::SetRawSourceForTest([&raws, i = 0]() mutable { return raws[i++ % 2]; });
+  const kx::Vector2 centre = kx::Random::insideUnitCircle();
+  EXPECT_EQ(centre.x, 0.0f);
+  EXPECT_EQ(centre.y, 0.0f);
+
+  kx::Random::InitState(7);
+  std::vector<kx::Vector2> first;
+  for (int i = 0; i < 4000; ++i) first.push_back(kx::Random::insideUnitCircle());
+  kx::Random::InitState(7);
+  int inner = 0;  // within radius 0.5: a quarter of the area
+  for (int i = 0; i < 4000; ++i) {
+    const kx::Vector2 p = kx::Random::insideUnitCircle();
+    ASSERT_EQ(p.x, first[static_cast<std::size_t>(i)].x);
+    ASSERT_EQ(p.y, first[static_cast<std::size_t>(i)].y);
+    ASSERT_LE(p.x * p.x + p.y * p.y, 1.0f + 1e-6f);
+    if (p.x * p.x + p.y * p.y <= 0.25f) ++inner;
+  }
+  EXPECT_NEAR(inner / 4000.0, 0.25, 0.03);
+}
+
 TEST(Layers, NamesComeFromTheProjectData) {
   kx::LayerMask::ReloadNames();
   EXPECT_EQ(kx::LayerMask::NameToLayer("Default"), 0);
