@@ -610,4 +610,22 @@ TEST_F(ProjectileTest, ASingleHitStrikesThePartOrGoesThroughTheWheelsBridge) {
   }
 }
 
+// The whole path: a mounted pistol sees the enemy, turns, fires real shots from the pool, and the
+// shots' hits wear the enemy's body down to nothing, counted on the firing slot.
+TEST_F(ProjectileTest, APlayersPistolDestroysAnEnemyMachineThroughItsShots) {
+  Machine player =
+      AssemblePlayer("BD_KMD_02_001", "WH_KMD_001", {battle_test::Slot("C", "WP_KMD_001")});
+  ASSERT_EQ(player.weapons.size(), 1u);
+  Machine enemy = Enemy({0.5f, 4});
+  ASSERT_GT(enemy.body->GetMechaHP(), 0.0f);
+  // A level-1 pistol on a level-1 body takes a couple of minutes.
+  int steps = 0;
+  for (; enemy.body->GetMechaHP() > 0 && steps < 50 * 240; ++steps) h->Step();
+  EXPECT_LE(enemy.body->GetMechaHP(), 0.0f) << "after " << steps << " steps";
+  EXPECT_GT(stage->weaponDamageSum["C"], 0.0f);
+  // Shots still out when the body went find no target and leave the battle.
+  h->Step(50 * 3);
+  EXPECT_EQ(Out(kPlayerBullet), 0);
+}
+
 }  // namespace
