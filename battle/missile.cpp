@@ -1,7 +1,6 @@
 #include "battle/missile.h"
 
 #include "battle/enemy_ai.h"
-
 #include "engine/core/component_registry.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
