@@ -34,6 +34,11 @@ class StageLinks : public Links<StageLinks> {
   virtual void SetSnipingScreen(bool /*set*/) {}
   virtual void PlayReloadEffect() {}
   virtual HUDManager* HUD() { return nullptr; }
+  virtual void SetTimer(const std::string& /*time*/) {}
+  virtual void UpdateNut() {}
+  virtual void UpdateExp() {}
+  virtual void GameTimeOver() {}
+  virtual void SetGamePause(bool /*set*/) {}
 
   // --- the pick-ups -------------------------------------------------------------------------
   virtual bool ClearShown() { return false; }
@@ -42,14 +47,7 @@ class StageLinks : public Links<StageLinks> {
   virtual void GainPiece(const std::string& /*code*/, std::int32_t /*parts*/) {}
   virtual void OpenBossItemPop(const InvenItem& /*item*/) {}
 
-  // --- the stage controller -------------------------------------------------------------------
-  virtual void SetTimer(const std::string& /*time*/) {}
-  virtual void UpdateNut() {}
-  virtual void UpdateExp() {}
-  virtual void GameTimeOver() {}
-  virtual void SetGamePause(bool /*set*/) {}
-
-  // --- enemies and spawning ---------------------------------------------------------------------
+  // Enemies and spawning.
   virtual bool BossPanelShown() { return false; }
   virtual void SetBossPanel(bool /*shown*/) {}
   virtual void SetBossGauge(float /*fill*/) {}
@@ -60,7 +58,6 @@ class StageLinks : public Links<StageLinks> {
   virtual void AddBossKill() {}
   virtual void SetClearNoticeText() {}
   virtual void GameClear() {}
-
   // --- the map's: set-up, zones, world map, repair, treasure ---------------------------------
   virtual void TilesInit() {}
   /// Without an interface the map set-up never ends: tiles and boss rooms stay idle.
@@ -109,6 +106,16 @@ class StageInterface final {
   static void PlayReloadEffect();
   /// The canvas of floating health bars (drones make theirs there), or null.
   static HUDManager* HUD();
+  /// Writes the text into the stage timer display.
+  static void SetTimer(const std::string& time);
+  /// Refreshes the nut display (the player's nuts plus the stage's).
+  static void UpdateNut();
+  /// Refreshes the display of the stage's gained experience.
+  static void UpdateExp();
+  /// The time-over flow of the stage.
+  static void GameTimeOver();
+  /// The interface's pause flag, set and cleared with the stage pause.
+  static void SetGamePause(bool set);
 
   // --- the pick-ups -------------------------------------------------------------------------
   /// The clear panel is shown: nothing is collected any more.
@@ -123,19 +130,7 @@ class StageInterface final {
   /// The boss-item pop-up announces `item` (it pauses the stage until closed).
   static void OpenBossItemPop(const InvenItem& item);
 
-  // --- the stage controller -------------------------------------------------------------------
-  /// Writes the text into the stage timer display.
-  static void SetTimer(const std::string& time);
-  /// Refreshes the nut display (the player's nuts plus the stage's).
-  static void UpdateNut();
-  /// Refreshes the display of the stage's gained experience.
-  static void UpdateExp();
-  /// The time-over flow of the stage.
-  static void GameTimeOver();
-  /// The interface's pause flag, set and cleared with the stage pause.
-  static void SetGamePause(bool set);
-
-  // --- enemies and spawning ---------------------------------------------------------------------
+  // Enemies and spawning.
   /// The boss health panel is shown.
   static bool BossPanelShown();
   static void SetBossPanel(bool shown);
@@ -152,7 +147,6 @@ class StageInterface final {
   static void SetClearNoticeText();
   /// The stage's clear flow.
   static void GameClear();
-
   // --- the map's ---------------------------------------------------------------------------
   /// The map set-up (tiles, zone images, portal pages, treasure roll); sets tilesReady.
   static void TilesInit();

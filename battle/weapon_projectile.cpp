@@ -311,16 +311,8 @@ void WeaponProjectile::ContactEffect(kx::GameObject* struck, kx::Vector3 point,
 }
 
 void WeaponProjectile::ShowBlocked(kx::GameObject* struck) {
-  const MechaBody* body = struck->GetComponentInParent<MechaBody>();
-  if (body == nullptr) return;
-  kx::GameObject* bar = nullptr;
-  if (eOwner == EOwner::AI) {
-    if (const PlayerEntity* player = body->rootPlayer.Get()) bar = player->objHUD.Get();
-  } else if (const EnemyEntity* enemy = body->rootEnemy.Get()) {
-    bar = enemy->objHUD.Get();
-  }
-  if (HUDPack* pack = bar != nullptr ? bar->GetComponent<HUDPack>() : nullptr)
-    pack->MakeDamageText(0);
+  if (const MechaBody* body = struck->GetComponentInParent<MechaBody>())
+    body->ShowBlockedShot(eOwner);
 }
 
 void WeaponProjectile::SingleHit(kx::GameObject* obj) {

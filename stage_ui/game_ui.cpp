@@ -129,6 +129,26 @@ class GameUIStageLinks final : public StageLinks {
     return ui != nullptr ? ui->HUD.Get() : nullptr;
   }
 
+  void SetTimer(const std::string& time) override {
+    if (GameUI* ui = ui_.Get()) ui->SetTimer(time);
+  }
+
+  void UpdateNut() override {
+    if (GameUI* ui = ui_.Get()) ui->UpdateNut();
+  }
+
+  void UpdateExp() override {
+    if (GameUI* ui = ui_.Get()) ui->UpdateExp();
+  }
+
+  void GameTimeOver() override {
+    if (GameUI* ui = ui_.Get()) ui->GameTimeOver();
+  }
+
+  void SetGamePause(bool set) override {
+    if (GameUI* ui = ui_.Get()) ui->gamePause = set;
+  }
+
   bool ClearShown() override {
     const GameUI* ui = ui_.Get();
     return ui != nullptr && ui->objClear && ui->objClear->activeSelf();
@@ -168,26 +188,6 @@ class GameUIStageLinks final : public StageLinks {
     GameUI* ui = ui_.Get();
     if (ui == nullptr) return;
     if (GetBossItemPop* pop = ui->getBossItemPop.Get()) pop->OpenGetBossItemPop(item);
-  }
-
-  void SetTimer(const std::string& time) override {
-    if (GameUI* ui = ui_.Get()) ui->SetTimer(time);
-  }
-
-  void UpdateNut() override {
-    if (GameUI* ui = ui_.Get()) ui->UpdateNut();
-  }
-
-  void UpdateExp() override {
-    if (GameUI* ui = ui_.Get()) ui->UpdateExp();
-  }
-
-  void GameTimeOver() override {
-    if (GameUI* ui = ui_.Get()) ui->GameTimeOver();
-  }
-
-  void SetGamePause(bool set) override {
-    if (GameUI* ui = ui_.Get()) ui->gamePause = set;
   }
 
   bool BossPanelShown() override {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/boss_state_check.h"
+#include "battle/enemy.h"
 #include "battle/functional_tile.h"
 #include "battle/game_grid.h"
 #include "battle/grid_sector.h"
@@ -747,9 +748,7 @@ TEST_F(MapTest, ABossRoomOpensWhenItsBossIsGone) {
   kx::GameObject* pointObject = Child(sectorB->gameObject(), "BossPoint", {20, 3});
   pointObject->SetActive(false);
   auto* point = pointObject->AddComponent<SpawnPoint>();
-  // Closed while the test links a plain object as its boss: an open point frees a slot whose
-  // object is no living enemy.
-  point->isActive = false;
+  point->isActive = true;
   point->spawnerInfos.resize(1);
   auto* check = pointObject->AddComponent<BossStateCheck>();
   check->zoneNumber = 5;
@@ -764,7 +763,9 @@ TEST_F(MapTest, ABossRoomOpensWhenItsBossIsGone) {
   EXPECT_FALSE(check->isReady);
   EXPECT_TRUE(door->activeSelf());
 
+  // A living boss: the point's living check keeps its slot linked.
   kx::GameObject* boss = kx::GameObject::Create("Boss");
+  boss->AddComponent<Enemy>()->isLive = true;
   point->spawnerInfos[0].isFirst = false;
   point->spawnerInfos[0].isLinked = true;
   point->spawnerInfos[0].objLinkedObject = boss;
@@ -775,7 +776,6 @@ TEST_F(MapTest, ABossRoomOpensWhenItsBossIsGone) {
 
   point->spawnerInfos[0].isLinked = false;
   point->spawnerInfos[0].objLinkedObject = nullptr;
-  point->isActive = true;
   Seconds(0.1f);
   EXPECT_TRUE(check->saveCheck);
   EXPECT_FALSE(door->activeSelf());

@@ -11,6 +11,7 @@
 #include "battle/bullet_trailer.h"
 #include "battle/camera_steering.h"
 #include "battle/damage_text.h"
+#include "battle/enemy_ai.h"
 #include "battle/hud_manager.h"
 #include "battle/hud_pack.h"
 #include "battle/missile.h"
@@ -546,6 +547,7 @@ TEST_F(ProjectileTest, TheStandAloneMissileBurstsOnlyOnItsTargetTag) {
     SCOPED_TRACE(c.tag);
     GameObject* wall = Wall({0, 2}, {2, 0.2f});
     wall->SetTag(c.tag);
+    auto* dummy = wall->AddComponent<EnemyAI>();  // the test enemy counts what strikes it
     GameObject* missileObject = GameObject::Create("Missile");
     missileObject->SetLayer(kx::LayerMask::NameToLayer("ProjectileP"));
     auto* body = missileObject->AddComponent<kx::Rigidbody2D>();
@@ -563,6 +565,7 @@ TEST_F(ProjectileTest, TheStandAloneMissileBurstsOnlyOnItsTargetTag) {
     const int made = static_cast<int>(booms.size()) - 1;
     EXPECT_EQ(made, c.bursts ? 1 : 0);
     EXPECT_EQ(static_cast<bool>(alive), !c.bursts);
+    EXPECT_EQ(dummy->HP, c.bursts ? 90 : 100);
     if (made == 1) {
       EXPECT_NEAR(booms.back()->transform()->position().y, 1.9f, 0.05f);
       kx::Object::Destroy(booms.back());
@@ -608,6 +611,24 @@ TEST_F(ProjectileTest, ASingleHitStrikesThePartOrGoesThroughTheWheelsBridge) {
     kx::Object::Destroy(enemy.root);
     h->Step(30);  // the impact effect plays out
   }
+}
+
+// The whole path: a mounted pistol sees the enemy, turns, fires real shots from the pool, and the
+// shots' hits wear the enemy's body down to nothing, counted on the firing slot.
+TEST_F(ProjectileTest, APlayersPistolDestroysAnEnemyMachineThroughItsShots) {
+  Machine player =
+      AssemblePlayer("BD_KMD_02_001", "WH_KMD_001", {battle_test::Slot("C", "WP_KMD_001")});
+  ASSERT_EQ(player.weapons.size(), 1u);
+  Machine enemy = Enemy({0.5f, 4});
+  ASSERT_GT(enemy.body->GetMechaHP(), 0.0f);
+  // A level-1 pistol on a level-1 body takes a couple of minutes.
+  int steps = 0;
+  for (; enemy.body->GetMechaHP() > 0 && steps < 50 * 240; ++steps) h->Step();
+  EXPECT_LE(enemy.body->GetMechaHP(), 0.0f) << "after " << steps << " steps";
+  EXPECT_GT(stage->weaponDamageSum["C"], 0.0f);
+  // Shots still out when the body went find no target and leave the battle.
+  h->Step(50 * 3);
+  EXPECT_EQ(Out(kPlayerBullet), 0);
 }
 
 }  // namespace
