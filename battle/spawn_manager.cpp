@@ -58,6 +58,3 @@ kx::GameObject* SpawnManager::GetHighHPTarget() const {
   }
   return best;
 }
-kx::GameObject* SpawnManager::GetHighHPTarget() {
-  return nullptr;
-}

@@ -119,3 +119,88 @@ void StageInterface::SetClearNoticeText() {
 void StageInterface::GameClear() {
   StageLinks::Current().GameClear();
 }
+
+void StageInterface::TilesInit() {
+  StageLinks::Current().TilesInit();
+}
+
+bool StageInterface::TilesReady() {
+  return StageLinks::Current().TilesReady();
+}
+
+ZoneData* StageInterface::NowZoneData() {
+  return StageLinks::Current().NowZoneData();
+}
+
+void StageInterface::PortalViewWorldMap(int num) {
+  StageLinks::Current().PortalViewWorldMap(num);
+}
+
+void StageInterface::PlayFunctionsEffect() {
+  StageLinks::Current().PlayFunctionsEffect();
+}
+
+void StageInterface::OpenHealAdsPop() {
+  StageLinks::Current().OpenHealAdsPop();
+}
+
+bool StageInterface::AdsHealCheck() {
+  return StageLinks::Current().AdsHealCheck();
+}
+
+bool StageInterface::AdsHealViewCheck() {
+  return StageLinks::Current().AdsHealViewCheck();
+}
+
+void StageInterface::SetAdsHealCheck(bool set) {
+  StageLinks::Current().SetAdsHealCheck(set);
+}
+
+void StageInterface::SetAdsHealViewCheck(bool set) {
+  StageLinks::Current().SetAdsHealViewCheck(set);
+}
+
+void StageInterface::SwitchToBlackFrame() {
+  StageLinks::Current().SwitchToBlackFrame();
+}
+
+int StageInterface::TreasureRowCount() {
+  return StageLinks::Current().TreasureRowCount();
+}
+
+void StageInterface::AddBoxItem(int num, const std::string& name, const std::string& count,
+                                int type, const std::string& image, int grade) {
+  StageLinks::Current().AddBoxItem(num, name, count, type, image, grade);
+}
+
+void StageInterface::SetTreasureLayoutWidth(float width) {
+  StageLinks::Current().SetTreasureLayoutWidth(width);
+}
+
+void StageInterface::TreasureOpen(kx::GameObject* box) {
+  StageLinks::Current().TreasureOpen(box);
+}
+
+void StageInterface::CountTreasureOpened() {
+  StageLinks::Current().CountTreasureOpened();
+}
+
+void StageInterface::CountTreasureGet() {
+  StageLinks::Current().CountTreasureGet();
+}
+
+void StageInterface::GainNuts(std::int64_t amount) {
+  StageLinks::Current().GainNuts(amount);
+}
+
+void StageInterface::GainStarCandy(std::int64_t amount) {
+  StageLinks::Current().GainStarCandy(amount);
+}
+
+void StageInterface::GainStones(const std::string& brand, std::int64_t amount) {
+  StageLinks::Current().GainStones(brand, amount);
+}
+
+void StageInterface::GainItem(const std::string& code, std::int64_t parts) {
+  StageLinks::Current().GainItem(code, parts);
+}

@@ -14,10 +14,12 @@
 
 class HUDManager;
 class PlayerHPState;
+class ZoneData;
 
 namespace kx {
 class AudioSource;
-}
+class GameObject;
+}  // namespace kx
 
 class StageLinks : public Links<StageLinks> {
  public:
@@ -58,6 +60,32 @@ class StageLinks : public Links<StageLinks> {
   virtual void AddBossKill() {}
   virtual void SetClearNoticeText() {}
   virtual void GameClear() {}
+
+  // --- the map's: set-up, zones, world map, repair, treasure ---------------------------------
+  virtual void TilesInit() {}
+  /// Without an interface the map set-up never ends: tiles and boss rooms stay idle.
+  virtual bool TilesReady() { return false; }
+  virtual ZoneData* NowZoneData() { return nullptr; }
+  virtual void PortalViewWorldMap(int /*num*/) {}
+  virtual void PlayFunctionsEffect() {}
+  virtual void OpenHealAdsPop() {}
+  /// Without an interface there is no pop-up to wait for: answered, with no repair.
+  virtual bool AdsHealCheck() { return true; }
+  virtual bool AdsHealViewCheck() { return false; }
+  virtual void SetAdsHealCheck(bool /*set*/) {}
+  virtual void SetAdsHealViewCheck(bool /*set*/) {}
+  virtual void SwitchToBlackFrame() {}
+  virtual int TreasureRowCount() { return 0; }
+  virtual void AddBoxItem(int /*num*/, const std::string& /*name*/, const std::string& /*count*/,
+                          int /*type*/, const std::string& /*image*/, int /*grade*/) {}
+  virtual void SetTreasureLayoutWidth(float /*width*/) {}
+  virtual void TreasureOpen(kx::GameObject* /*box*/) {}
+  virtual void CountTreasureOpened() {}
+  virtual void CountTreasureGet() {}
+  virtual void GainNuts(std::int64_t /*amount*/) {}
+  virtual void GainStarCandy(std::int64_t /*amount*/) {}
+  virtual void GainStones(const std::string& /*brand*/, std::int64_t /*amount*/) {}
+  virtual void GainItem(const std::string& /*code*/, std::int64_t /*parts*/) {}
 };
 
 class StageInterface final {
@@ -127,4 +155,47 @@ class StageInterface final {
   static void SetClearNoticeText();
   /// The stage's clear flow.
   static void GameClear();
+
+  // --- the map's ---------------------------------------------------------------------------
+  /// The map set-up (tiles, zone images, portal pages, treasure roll); sets tilesReady.
+  static void TilesInit();
+  /// The map set-up is done (tiles and boss rooms wait for it).
+  static bool TilesReady();
+  /// The stage's zone data (its key begins the stage's record keys), or null.
+  static ZoneData* NowZoneData();
+  /// Pauses and shows the world map opened from portal `num`.
+  static void PortalViewWorldMap(int num);
+  /// The function-tile sound on the interface's source, volume 1.
+  static void PlayFunctionsEffect();
+  /// Pauses and offers a repair; AdsHealCheck turns true once it is answered.
+  static void OpenHealAdsPop();
+  /// The repair pop-up was answered (repaired, cancelled or no advert).
+  static bool AdsHealCheck();
+  /// The repair was made.
+  static bool AdsHealViewCheck();
+  static void SetAdsHealCheck(bool set);
+  static void SetAdsHealViewCheck(bool set);
+  /// The black frame shown, the red one hidden, frameChange cleared.
+  static void SwitchToBlackFrame();
+  /// Rows the treasure pop-up holds.
+  static int TreasureRowCount();
+  /// Fills treasure row `num` (below TreasureRowCount).
+  static void AddBoxItem(int num, const std::string& name, const std::string& count, int type,
+                         const std::string& image, int grade);
+  /// The treasure rows' layout gets `width` and the pop-up's own height.
+  static void SetTreasureLayoutWidth(float width);
+  /// Pauses and shows the filled treasure pop-up; its closing hides `box` for good.
+  static void TreasureOpen(kx::GameObject* box);
+  /// nowTreasureCount += 1.
+  static void CountTreasureOpened();
+  /// questCount.treasureGet += 1.
+  static void CountTreasureGet();
+  /// questCount.nutGet and playingGetItem.gold += amount; the nut display refreshed.
+  static void GainNuts(std::int64_t amount);
+  /// playingGetItem.cash += amount.
+  static void GainStarCandy(std::int64_t amount);
+  /// questCount.stoneGet and the stone value of `brand` ("KMD", "IMT", "288", "SVH") += amount.
+  static void GainStones(const std::string& brand, std::int64_t amount);
+  /// `code` joins playingGetItem.getItemCode once; its parts add to dicGetItemsCode.
+  static void GainItem(const std::string& code, std::int64_t parts);
 };

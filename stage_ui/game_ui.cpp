@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <memory>
 
+#include "battle/functional_tile.h"
+#include "battle/game_grid.h"
 #include "battle/in_game_core.h"
 #include "battle/mecha.h"
 #include "battle/mecha_factory.h"
 #include "battle/player.h"
+#include "battle/portal_data.h"
 #include "battle/stage_interface.h"
+#include "battle/zone_data.h"
 #include "engine/core/debug.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
@@ -16,6 +20,7 @@
 #include "engine/text/format.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/persistent_call.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/boot/core.h"
 #include "foundation/boot/game_engine.h"
 #include "foundation/input/joystick.h"
@@ -31,7 +36,7 @@ KX_COMPONENT(GameUI, HUD, playerHPState, gamePause, frameChange, objFrameBlack, 
              objWarningBox, questCount, tilesReady, adsHealCheck, adsHealViewCheck, objTreasureOpen,
              nowTreasureCount, totalTreasureCount, objClear, getBossItemPop, uiTimer, uiNut, uiExp,
              uiClearNotice, uiResult, objProtecting, objSniping, policy, nowZoneKey, skillCoolTimeL,
-             skillCoolTimeR);
+             skillCoolTimeR, objWorldMap);
 
 namespace {
 
@@ -158,6 +163,113 @@ class GameUIStageLinks final : public StageLinks {
     gains.dicGetItemsCode[code] += parts;
   }
 
+  // --- the map's ---------------------------------------------------------------------------
+  void TilesInit() override {
+    if (GameUI* ui = ui_.Get()) ui->TilesInit();
+  }
+  bool TilesReady() override {
+    const GameUI* ui = ui_.Get();
+    return ui != nullptr && ui->tilesReady;
+  }
+  ZoneData* NowZoneData() override {
+    GameUI* ui = ui_.Get();
+    return ui != nullptr ? ui->nowZoneData.Get() : nullptr;
+  }
+  void PortalViewWorldMap(int num) override {
+    if (GameUI* ui = ui_.Get()) ui->PortalViewWorldMap(num);
+  }
+  void PlayFunctionsEffect() override {
+    GameUI* ui = ui_.Get();
+    if (ui == nullptr) return;
+    if (SoundManager* sound = Core::SOUND())
+      sound->PlayEffectSound(ui->source.Get(), ui->functionsEffect.mixer,
+                             ui->functionsEffect.audioClip, 1.0f);
+  }
+  void OpenHealAdsPop() override {
+    if (GameUI* ui = ui_.Get()) ui->OpenHealAdsPop();
+  }
+  bool AdsHealCheck() override {
+    const GameUI* ui = ui_.Get();
+    return ui == nullptr || ui->adsHealCheck;
+  }
+  bool AdsHealViewCheck() override {
+    const GameUI* ui = ui_.Get();
+    return ui != nullptr && ui->adsHealViewCheck;
+  }
+  void SetAdsHealCheck(bool set) override {
+    if (GameUI* ui = ui_.Get()) ui->adsHealCheck = set;
+  }
+  void SetAdsHealViewCheck(bool set) override {
+    if (GameUI* ui = ui_.Get()) ui->adsHealViewCheck = set;
+  }
+  void SwitchToBlackFrame() override {
+    GameUI* ui = ui_.Get();
+    if (ui == nullptr) return;
+    SetShown(ui->objFrameBlack.Get(), true);
+    SetShown(ui->objFrameRed.Get(), false);
+    ui->frameChange = false;
+  }
+  int TreasureRowCount() override {
+    const TreasureOpenPop* pop = TreasurePop();
+    return pop != nullptr ? static_cast<int>(pop->objBoxItem.size()) : 0;
+  }
+  void AddBoxItem(int num, const std::string& name, const std::string& count, int type,
+                  const std::string& image, int grade) override {
+    if (TreasureOpenPop* pop = TreasurePop()) pop->AddBoxItem(num, name, count, type, image, grade);
+  }
+  void SetTreasureLayoutWidth(float width) override {
+    TreasureOpenPop* pop = TreasurePop();
+    kx::GridLayoutGroup* layout = pop != nullptr ? pop->contentsLayout.Get() : nullptr;
+    if (layout == nullptr) return;
+    auto* rows = dynamic_cast<kx::RectTransform*>(layout->transform());
+    const auto* own = dynamic_cast<const kx::RectTransform*>(pop->transform());
+    if (rows != nullptr) rows->sizeDelta = {width, own != nullptr ? own->size().y : 0.0f};
+  }
+  void TreasureOpen(kx::GameObject* box) override {
+    if (GameUI* ui = ui_.Get()) ui->TreasureOpen(box);
+  }
+  void CountTreasureOpened() override {
+    if (GameUI* ui = ui_.Get()) ui->nowTreasureCount += 1;
+  }
+  void CountTreasureGet() override {
+    if (GameUI* ui = ui_.Get()) ui->questCount.treasureGet += 1;
+  }
+  void GainNuts(std::int64_t amount) override {
+    GameUI* ui = ui_.Get();
+    if (ui == nullptr) return;
+    ui->questCount.nutGet += Narrow(amount);
+    ui->playingGetItem.gold += amount;
+    ui->UpdateNut();
+  }
+  void GainStarCandy(std::int64_t amount) override {
+    if (GameUI* ui = ui_.Get()) ui->playingGetItem.cash += amount;
+  }
+  void GainStones(const std::string& brand, std::int64_t amount) override {
+    GameUI* ui = ui_.Get();
+    if (ui == nullptr) return;
+    PlayingGetItem& gains = ui->playingGetItem;
+    std::int64_t* value = brand == "KMD"   ? &gains.brandValue_KMD
+                          : brand == "IMT" ? &gains.brandValue_IMT
+                          : brand == "288" ? &gains.brandValue_288
+                          : brand == "SVH" ? &gains.brandValue_SVH
+                                           : nullptr;
+    if (value == nullptr) {
+      kx::Debug::Log("GameUI: no stones of the brand " + brand);
+      return;
+    }
+    *value += amount;
+    ui->questCount.stoneGet += Narrow(amount);
+  }
+  void GainItem(const std::string& code, std::int64_t parts) override {
+    GameUI* ui = ui_.Get();
+    if (ui == nullptr) return;
+    PlayingGetItem& gains = ui->playingGetItem;
+    if (std::find(gains.getItemCode.begin(), gains.getItemCode.end(), code) ==
+        gains.getItemCode.end())
+      gains.getItemCode.push_back(code);
+    gains.dicGetItemsCode[code] += parts;
+  }
+
   void OpenBossItemPop(const InvenItem& item) override {
     GameUI* ui = ui_.Get();
     if (ui == nullptr) return;
@@ -228,6 +340,12 @@ class GameUIStageLinks final : public StageLinks {
   }
 
  private:
+  TreasureOpenPop* TreasurePop() {
+    const GameUI* ui = ui_.Get();
+    kx::GameObject* panel = ui != nullptr ? ui->objTreasureOpen.Get() : nullptr;
+    return panel != nullptr ? panel->GetComponent<TreasureOpenPop>() : nullptr;
+  }
+
   kx::Ref<GameUI> ui_;
 };
 
@@ -246,7 +364,8 @@ void GameUI::OnDestroy() {
 }
 
 std::string GameUI::ZoneKey() const {
-  return nowZoneKey;
+  const ZoneData* zone = nowZoneData.Get();
+  return zone != nullptr ? zone->key : nowZoneKey;
 }
 
 void GameUI::PauseStage() {
@@ -333,13 +452,49 @@ void GameUI::ViewBossWarning() {
 
 void GameUI::TilesInit() {
   Log("TilesInit");
-  // The function tiles, portal pages and zone images join with the map sectors.
+  tiles.clear();
+  if (const GameGrid* grid = GameGrid::instance.Get())
+    for (FunctionalTile* tile : grid->GetComponentsInChildren<FunctionalTile>(true))
+      tiles.emplace_back(tile);
+  portalData.clear();
+  if (const kx::GameObject* map = objWorldMap.Get())
+    for (PortalData* page : map->GetComponentsInChildren<PortalData>(true))
+      portalData.emplace_back(page);
+  kx::GameObject* zoneObject = kx::GameObject::FindWithTag("ZoneData");
+  nowZoneData = zoneObject != nullptr ? zoneObject->GetComponent<ZoneData>() : nullptr;
+  ZoneData* zone = nowZoneData.Get();
+  if (zone != nullptr) {
+    zone->Init();
+    zone->ActiveTotalZoneImage();
+    if (!zone->key.empty()) {
+      for (const kx::Ref<PortalData>& page : portalData) {
+        if (!page) continue;
+        if (page->key == zone->key) {
+          page->Init();
+          page->ActivePortalBtn();
+          page->gameObject()->SetActive(true);
+          nowPortalData = page;
+        } else {
+          page->gameObject()->SetActive(false);
+        }
+      }
+    }
+    zone->TreasureActiveCheck();
+    for (const kx::Ref<kx::GameObject>& box : zone->objTreasure)
+      if (box && box->activeSelf()) totalTreasureCount += 1;
+  } else {
+    kx::Debug::Log("GameUI: no object tagged ZoneData, the stage keeps no zone records");
+  }
   tilesReady = true;
   kx::Debug::Log("Func_Tile & Portal & Zone Init Complete");
 }
 
 void GameUI::PortalViewWorldMap(int num) {
   Log("PortalViewWorldMap " + std::to_string(num));
+  if (PortalData* page = nowPortalData.Get()) {
+    page->gameObject()->SetActive(true);
+    page->ActivePortalBtn();
+  }
   PauseStage();
   nowPortalNum = num;
   if (policy.worldMapPortal < 0)
@@ -351,13 +506,10 @@ void GameUI::PortalViewWorldMap(int num) {
 void GameUI::SelectPortal(int num) {
   if (num == nowPortalNum) return;  // the portal stood on: the map stays open
   Log("SelectPortal " + std::to_string(num));
-  // The travel to the portal's sector joins with the map sectors; the machine ignores tiles
-  // until it has left the one it arrives on.
-  if (MechaFactory::instance && MechaFactory::instance->objPlayer)
-    if (auto* player = MechaFactory::instance->objPlayer->GetComponent<Player>())
-      player->portalCheck = true;
-  if (SoundManager* sound = Core::SOUND())
-    sound->PlayEffectSound(source.Get(), functionsEffect.mixer, functionsEffect.audioClip, 1.0f);
+  // The machine ignores tiles until it has left the one it arrives on.
+  for (const kx::Ref<FunctionalTile>& tile : tiles)
+    if (tile && tile->eFunctional == EFunctionalTile::Portal && tile->portalNumber == num)
+      FunctionalTile::TeleportPlayer(tile.Get());
   MiniMap();
 }
 
@@ -436,12 +588,24 @@ void GameUI::OpenNoneAdsPop() {
 
 void GameUI::TreasureOpen(kx::GameObject* box) {
   Log("TreasureOpen");
+  objCurBox = box;
   PauseStage();
   SetShown(objTreasureOpen.Get(), true);
   // The stand-in closes the treasure pop-up at once; the box is gone for good.
-  SetShown(objTreasureOpen.Get(), false);
-  SetShown(box, false);
+  TreasureClose();
+}
+
+void GameUI::TreasureClose() {
+  Log("TreasureClose");
   ResumeStage();
+  SetShown(objCurBox.Get(), false);
+  if (kx::GameObject* panel = objTreasureOpen.Get()) {
+    if (TreasureOpenPop* pop = panel->GetComponent<TreasureOpenPop>()) {
+      lastBoxItems = pop->boxItems;
+      pop->ClearBoxItems();
+    }
+    panel->SetActive(false);
+  }
 }
 
 void GameUI::OpenControllerTutorial() {

@@ -25,7 +25,10 @@
 #include "stage_ui/get_boss_item_pop.h"
 #include "stage_ui/playing_get_item.h"
 #include "stage_ui/stage_quest_count.h"
+#include "stage_ui/treasure_open_pop.h"
 
+class FunctionalTile;
+class PortalData;
 class ZoneData;
 
 /// How the stand-in settles its pop-ups.
@@ -107,6 +110,16 @@ class GameUI final : public kx::Component {
   bool skillSetOn = false;
   /// A tutorial stage: a slot fires whatever its general.
   bool isTutorial = false;
+  /// The world-map panel: one PortalData page per zone.
+  kx::Ref<kx::GameObject> objWorldMap;
+  /// Collected by TilesInit: the world-map pages, the page of this stage's zone, every tile.
+  std::vector<kx::Ref<PortalData>> portalData;
+  kx::Ref<PortalData> nowPortalData;
+  std::vector<kx::Ref<FunctionalTile>> tiles;
+  /// The treasure box whose pop-up is open.
+  kx::Ref<kx::GameObject> objCurBox;
+  /// The rows the last treasure pop-up showed, kept after it closed (tests read them).
+  std::vector<TreasureOpenPop::BoxItem> lastBoxItems;
 
   void SetTimer(std::string time);
   /// The player's nuts plus the stage's, "{0:#,###}".
@@ -122,11 +135,15 @@ class GameUI final : public kx::Component {
   void SetClearNoticeText();
   /// Shows the warning box and hides it 3 seconds later.
   void ViewBossWarning();
-  /// The map set-up: sets tilesReady and logs "Func_Tile & Portal & Zone Init Complete".
+  /// The map set-up: collects the grid's tiles and the world map's pages, takes the zone data
+  /// (tag "ZoneData") with its zone images, shows only this zone's portal page, lets the
+  /// treasure boxes roll and counts those shown; sets tilesReady and logs
+  /// "Func_Tile & Portal & Zone Init Complete".
   void TilesInit();
   /// Pauses and shows the world map; the policy's portal is then chosen.
   void PortalViewWorldMap(int num);
-  /// Chooses portal `num` on the world map: nothing for the portal stood on.
+  /// Chooses portal `num` on the world map: nothing for the portal stood on; else the machine
+  /// travels onto that portal's tile (its sector opened) and the map closes.
   void SelectPortal(int num);
   /// Closes the world map and resumes the stage.
   void MiniMap();
@@ -140,6 +157,8 @@ class GameUI final : public kx::Component {
   /// Pauses and shows the treasure pop-up; it closes at once, resuming the stage and hiding the
   /// box for good.
   void TreasureOpen(kx::GameObject* box);
+  /// Resumes the stage, hides the box for good and the pop-up with its rows.
+  void TreasureClose();
   /// Fires the skill of general `key` on the player (value1, value2, level as its table row).
   void ActiveSkill(std::string key, float value1, float value2, int level);
   /// The left slot's skill (button or key A) when the slot is charged.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/camera_steering.h"
 #include "battle/enemy.h"
 #include "battle/enemy_states.h"
 #include "battle/hud_manager.h"
@@ -75,7 +76,8 @@ class EnemyStage : public MachineTest {
 
     kx::GameObject* cam = kx::GameObject::Create("PlayerCamera");
     cam->transform()->SetPosition({0.0f, 0.0f, -10.0f});
-    stage->playerCamera = cam->AddComponent<kx::Camera>();
+    cam->AddComponent<kx::Camera>();
+    stage->playerCamera = cam->AddComponent<CameraSteering>();
 
     pools = kx::GameObject::Create("Pools")->AddComponent<KxObjectPoolManager>();
     variants = kx::GameObject::Create("Variants");

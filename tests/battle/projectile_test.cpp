@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/camera_steering.h"
 #include "battle/bullet_trailer.h"
 #include "battle/damage_text.h"
 #include "battle/hud_manager.h"
@@ -348,7 +349,8 @@ TEST_F(ProjectileTest, AShellAimedAtItsOwnSpotLandsAtOnce) {
 TEST_F(ProjectileTest, AStraightBulletOnAShieldShowsTheBlockAndStillHitsTheShield) {
   kx::GameObject* cam = GameObject::Create("PlayerCamera");
   cam->transform()->SetPosition({0, 0, -10});
-  stage->playerCamera = cam->AddComponent<kx::Camera>();
+  cam->AddComponent<kx::Camera>();
+  stage->playerCamera = cam->AddComponent<CameraSteering>();
   GameObject* canvas = kx::Object::Instantiate("Prefabs/UI/HUD/HUDCanvas");
   ASSERT_NE(canvas, nullptr);
   KxUIObjectPoolManager::instance->MakeObjectPool();
