@@ -13,6 +13,7 @@ archetypes in data/maps/ and the stage table below, with what they need that no 
   prefabs/Prefabs/Pool/Pool_Effect   pool category of the wheels' trail marks
   animators/Tile_<kind>.json         the tiles' animator controllers
   images/Map/...                     floors, walls, tiles and marks, drawn from code
+  images/Mecha/...                   every body, wheel and weapon part in its brand's colour
 
 A scene: the boot copy, the stage frame of gen_stage.py (controller, builder, cameras with the
 player's tagged "PlayerCamera", pools, the stage interface with its event listener, joystick),
@@ -29,7 +30,7 @@ import json
 import math
 import os
 
-from gen_content import (BRANDS, CHAPTER_BRAND, WEAPON_MODELS, brand_of_chapter, chapter_level,
+from gen_content import (BODY_MODELS, BRANDS, CHAPTER_BRAND, WEAPON_MODELS, WHEEL_MODELS, brand_of_chapter, chapter_level,
                          dungeon_level, run_generator, stage_rows, tier_of_chapter,
                          treasure_boxes)
 from gen_enemies import roster_files
@@ -575,6 +576,53 @@ def disc(colour):
     return png(size, size, rows)
 
 
+# The machines' parts, by brand colour and kind: nobody else draws them, and the stages show them.
+BRAND_COLOUR = {"KMD": (70, 160, 80), "IMT": (190, 60, 55), "288": (210, 170, 50),
+                "SVH": (130, 80, 180)}
+PART_PX = 48
+
+
+def part_image(kind, colour, serial):
+    n = int(serial)
+    dark = tuple(c // 2 for c in colour)
+    light = tuple(min(255, c + 70) for c in colour)
+    rows = []
+    for y in range(PART_PX):
+        row = []
+        for x in range(PART_PX):
+            u, v = (x + 0.5) / PART_PX * 2 - 1, (y + 0.5) / PART_PX * 2 - 1
+            if kind == "Body":  # an armour plate, more ribs on later models
+                inside = abs(u) < 0.85 and abs(v) < 0.8 and abs(u) + abs(v) < 1.45
+                edge = inside and (abs(u) > 0.72 or abs(v) > 0.67 or abs(u) + abs(v) > 1.3)
+                rib = inside and int((v + 1) * (2 + n)) % 3 == 0 and abs(u) < 0.5
+                c = (light if edge else dark if rib else colour) + (255,) if inside else (0,) * 4
+            elif kind == "Wheel":  # a tread with its cleats
+                inside = abs(u) < 0.7 and abs(v) < 0.95
+                cleat = int((v + 1) * (4 + n)) % 2 == 0
+                c = ((40, 40, 44) if cleat else dark) + (255,) if inside else (0,) * 4
+            else:  # a barrel on a mount, longer for later serials
+                mount = math.hypot(u, v - 0.4) < 0.45
+                barrel = abs(u) < 0.12 + 0.02 * (n % 3) and -0.95 + 0.03 * (12 - n) < v < 0.4
+                c = (light + (255,)) if barrel else (colour + (255,)) if mount else (0,) * 4
+            row.append(c)
+        rows.append(row)
+    return png(PART_PX, PART_PX, rows)
+
+
+def part_images():
+    files = {}
+    for brand, colour in BRAND_COLOUR.items():
+        for model in BODY_MODELS:
+            files[f"images/Mecha/Body/Body_{brand}_{model}.png"] = part_image("Body", colour, model)
+        for serial in WHEEL_MODELS:
+            files[f"images/Mecha/Wheel/Wheel_{brand}_{serial}.png"] = part_image("Wheel", colour,
+                                                                                  serial)
+        for serial in WEAPON_MODELS:
+            files[f"images/Mecha/Weapon/Weapon_{brand}_{serial}.png"] = part_image(
+                "Weapon", colour, serial)
+    return files
+
+
 def build_images():
     files = {f"images/{IMAGE_DIR}Floor_{t}.png": floor(c) for t, c in THEMES.items()}
     files[f"images/{IMAGE_DIR}Wall.png"] = bricks((120, 116, 128), (70, 68, 76))
@@ -583,6 +631,7 @@ def build_images():
         files[f"images/{IMAGE_DIR}Tile_{kind}.png"] = tile_image(colour)
     files[f"images/{IMAGE_DIR}Spark.png"] = disc((255, 255, 255))
     files[f"images/{IMAGE_DIR}BossMark.png"] = tile_image((200, 40, 40))
+    files.update(part_images())
     return files
 
 
