@@ -579,18 +579,39 @@ def disc(colour):
 # The machines' parts, by brand colour and kind: nobody else draws them, and the stages show them.
 BRAND_COLOUR = {"KMD": (70, 160, 80), "IMT": (190, 60, 55), "288": (210, 170, 50),
                 "SVH": (130, 80, 180)}
-PART_PX = 48
+PIXELS_PER_UNIT = 100  # the content's scale: the player reads its body's width from its image
 
 
-def part_image(kind, colour, serial):
+def part_sizes():
+    """Sprite name -> its renderer's size in the part templates, world units."""
+    sizes = {}
+    root = os.path.join(DATA, "prefabs", "Prefabs", "Mecha")
+
+    def walk(obj):
+        for c in obj.get("components", []):
+            if c.get("type") == "SpriteRenderer" and c.get("sprite", "").startswith("Mecha/"):
+                sizes.setdefault(c["sprite"], c.get("size", [1, 1]))
+        for child in obj.get("children", []):
+            walk(child)
+
+    for folder, _, names in sorted(os.walk(root)):
+        for name in sorted(names):
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                walk(json.load(f)["object"])
+    return sizes
+
+
+def part_image(kind, colour, serial, size):
     n = int(serial)
     dark = tuple(c // 2 for c in colour)
     light = tuple(min(255, c + 70) for c in colour)
+    width = max(8, round(size[0] * PIXELS_PER_UNIT))
+    height = max(8, round(size[1] * PIXELS_PER_UNIT))
     rows = []
-    for y in range(PART_PX):
+    for y in range(height):
         row = []
-        for x in range(PART_PX):
-            u, v = (x + 0.5) / PART_PX * 2 - 1, (y + 0.5) / PART_PX * 2 - 1
+        for x in range(width):
+            u, v = (x + 0.5) / width * 2 - 1, (y + 0.5) / height * 2 - 1
             if kind == "Body":  # an armour plate, more ribs on later models
                 inside = abs(u) < 0.85 and abs(v) < 0.8 and abs(u) + abs(v) < 1.45
                 edge = inside and (abs(u) > 0.72 or abs(v) > 0.67 or abs(u) + abs(v) > 1.3)
@@ -606,20 +627,19 @@ def part_image(kind, colour, serial):
                 c = (light + (255,)) if barrel else (colour + (255,)) if mount else (0,) * 4
             row.append(c)
         rows.append(row)
-    return png(PART_PX, PART_PX, rows)
+    return png(width, height, rows)
 
 
 def part_images():
+    sizes = part_sizes()
     files = {}
     for brand, colour in BRAND_COLOUR.items():
-        for model in BODY_MODELS:
-            files[f"images/Mecha/Body/Body_{brand}_{model}.png"] = part_image("Body", colour, model)
-        for serial in WHEEL_MODELS:
-            files[f"images/Mecha/Wheel/Wheel_{brand}_{serial}.png"] = part_image("Wheel", colour,
-                                                                                  serial)
-        for serial in WEAPON_MODELS:
-            files[f"images/Mecha/Weapon/Weapon_{brand}_{serial}.png"] = part_image(
-                "Weapon", colour, serial)
+        for kind, serials in (("Body", BODY_MODELS), ("Wheel", WHEEL_MODELS),
+                              ("Weapon", WEAPON_MODELS)):
+            for serial in serials:
+                name = f"Mecha/{kind}/{kind}_{brand}_{serial}"
+                files[f"images/{name}.png"] = part_image(kind, colour, serial,
+                                                         sizes.get(name, [1, 1]))
     return files
 
 
