@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/struct_fields.h"
+#include "foundation/tables/item_rows.h"
 #include "foundation/tables/table_enums.h"
 
 struct DamageData {
@@ -17,6 +18,15 @@ struct DamageData {
   float wheelDamage = 0;      // percent of damage the wheel takes
   std::int64_t masterId = 0;  // item id of the weapon that fired; 0 for skills, drones, enemies
   std::string slotId;         // the player's firing slot; "" for hits from no weapon slot
+
+  /// A weapon row's damage, penetration and per-part shares; the attribute, id and slot stay.
+  void TakeRow(const WeaponData& row) {
+    damage = row.attackDamage;
+    penetration = row.defensePenetration;
+    bodyDamage = row.bodyDamage;
+    weaponDamage = row.weaponDamage;
+    wheelDamage = row.wheelDamage;
+  }
 };
 KX_STRUCT(DamageData, eDamageAttribute, damage, penetration, bodyDamage, weaponDamage, wheelDamage,
           masterId, slotId);

@@ -335,7 +335,7 @@ void FunctionalTile::OpenBox() {
   } else {
     if (row->nutValue != 0) {
       show("너트", row->nutValue, kCurrencyRow, "ItemImage/RewardItem/IT_Nut_001", 0);
-      StageInterface::GainNuts(row->nutValue);
+      StageInterface::GainNut(row->nutValue);
     }
     if (row->startValue != 0) {
       show("별사탕", row->startValue, kCurrencyRow, "ItemImage/RewardItem/IT_StarCandy_001", 0);
@@ -345,7 +345,7 @@ void FunctionalTile::OpenBox() {
       const std::int32_t amount = row->*stone.amount;
       if (amount == 0) continue;
       show(stone.brand, amount, kCurrencyRow, stone.image, 0);
-      StageInterface::GainStones(stone.brand, amount);
+      StageInterface::GainUpstone(stone.brand, amount);
     }
     for (const BoxItem& item : row->boxItems) {
       const std::string prefix = item.itemcode.substr(0, item.itemcode.find('_'));
@@ -353,7 +353,7 @@ void FunctionalTile::OpenBox() {
       if (info == nullptr) continue;
       const std::string itemName = info->itemTexts.empty() ? "" : info->itemTexts[0].itemName;
       show(itemName, item.parts, BoxItemRowType(prefix), info->itemImage, info->itemGrade);
-      StageInterface::GainItem(item.itemcode, item.parts);
+      StageInterface::GainPiece(item.itemcode, item.parts);
     }
   }
   if (entries > filled)

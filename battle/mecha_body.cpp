@@ -6,6 +6,7 @@
 #include "battle/drone_player.h"
 #include "battle/enemy_entity.h"
 #include "battle/hit_flash.h"
+#include "battle/hud_pack.h"
 #include "battle/in_game_core.h"
 #include "battle/owned_tools.h"
 #include "battle/player_entity.h"
@@ -460,4 +461,15 @@ std::vector<DronePlayer*> MechaBody::AttachedDrones() const {
     if (DronePlayer* drone = linked->GetComponent<DronePlayer>()) drones.push_back(drone);
   }
   return drones;
+}
+
+void MechaBody::ShowBlockedShot(EOwner shooter) const {
+  kx::GameObject* bar = nullptr;
+  if (shooter == EOwner::AI) {
+    if (const PlayerEntity* player = rootPlayer.Get()) bar = player->objHUD.Get();
+  } else if (const EnemyEntity* enemy = rootEnemy.Get()) {
+    bar = enemy->objHUD.Get();
+  }
+  if (HUDPack* pack = bar != nullptr ? bar->GetComponent<HUDPack>() : nullptr)
+    pack->MakeDamageText(0);
 }

@@ -77,6 +77,8 @@ class MechaBody final : public Mecha {
   PlayerEntity* GetRootPlayer() const { return rootPlayer.Get(); }
   EnemyEntity* GetRootEnemy() const { return rootEnemy.Get(); }
   void SetRootLevel(int level);
+  /// A shot of `shooter`'s side blocked by a shield of this machine: its owner's bar shows 0.
+  void ShowBlockedShot(EOwner shooter) const;
   int GetRootLevel() const;
 
   // --- the part's virtual operations --------------------------------------------------------

@@ -47,7 +47,7 @@ void SpawnManager::OpenSpawnPoint(const std::string& zoneName) {
   }
 }
 
-kx::GameObject* SpawnManager::GetHighHPTarget() const {
+kx::GameObject* SpawnManager::GetHighHPTarget() {
   kx::GameObject* best = nullptr;
   float bestHP = 0;
   for (const kx::Ref<SpawnPoint>& p : spawnPoints) {

@@ -4,7 +4,6 @@
 // visible enemy with the most body health for the super-snipe skill.
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "battle/spawn_point.h"
@@ -23,10 +22,8 @@ class SpawnManager : public kx::Component {
   /// A sector opened: the points of `zoneName` become active, every other one inactive.
   void OpenSpawnPoint(const std::string& zoneName);
   /// The body of the visible enemy with the most remaining body health over the active points
-  /// (adds of relative spawners not counted), or null.
-  kx::GameObject* GetHighHPTarget() const;
-  /// The same through a non-const manager; the skills' tests stand a fake target in here.
-  virtual kx::GameObject* GetHighHPTarget() { return std::as_const(*this).GetHighHPTarget(); }
+  /// (adds of relative spawners not counted), or null. Virtual so that tests can stand in.
+  virtual kx::GameObject* GetHighHPTarget();
 
  protected:
   void Awake() override;

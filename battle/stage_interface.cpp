@@ -40,26 +40,6 @@ HUDManager* StageInterface::HUD() {
   return StageLinks::Current().HUD();
 }
 
-bool StageInterface::ClearShown() {
-  return StageLinks::Current().ClearShown();
-}
-
-void StageInterface::GainNut(std::int32_t amount) {
-  StageLinks::Current().GainNut(amount);
-}
-
-void StageInterface::GainUpstone(const std::string& brand, std::int32_t amount) {
-  StageLinks::Current().GainUpstone(brand, amount);
-}
-
-void StageInterface::GainPiece(const std::string& code, std::int32_t parts) {
-  StageLinks::Current().GainPiece(code, parts);
-}
-
-void StageInterface::OpenBossItemPop(const InvenItem& item) {
-  StageLinks::Current().OpenBossItemPop(item);
-}
-
 void StageInterface::SetTimer(const std::string& time) {
   StageLinks::Current().SetTimer(time);
 }
@@ -78,6 +58,26 @@ void StageInterface::GameTimeOver() {
 
 void StageInterface::SetGamePause(bool set) {
   StageLinks::Current().SetGamePause(set);
+}
+
+bool StageInterface::ClearShown() {
+  return StageLinks::Current().ClearShown();
+}
+
+void StageInterface::GainNut(std::int32_t amount) {
+  StageLinks::Current().GainNut(amount);
+}
+
+void StageInterface::GainUpstone(const std::string& brand, std::int32_t amount) {
+  StageLinks::Current().GainUpstone(brand, amount);
+}
+
+void StageInterface::GainPiece(const std::string& code, std::int32_t parts) {
+  StageLinks::Current().GainPiece(code, parts);
+}
+
+void StageInterface::OpenBossItemPop(const InvenItem& item) {
+  StageLinks::Current().OpenBossItemPop(item);
 }
 
 bool StageInterface::BossPanelShown() {
@@ -189,18 +189,6 @@ void StageInterface::CountTreasureGet() {
   StageLinks::Current().CountTreasureGet();
 }
 
-void StageInterface::GainNuts(std::int64_t amount) {
-  StageLinks::Current().GainNuts(amount);
-}
-
-void StageInterface::GainStarCandy(std::int64_t amount) {
+void StageInterface::GainStarCandy(std::int32_t amount) {
   StageLinks::Current().GainStarCandy(amount);
-}
-
-void StageInterface::GainStones(const std::string& brand, std::int64_t amount) {
-  StageLinks::Current().GainStones(brand, amount);
-}
-
-void StageInterface::GainItem(const std::string& code, std::int64_t parts) {
-  StageLinks::Current().GainItem(code, parts);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // What the machine parts ask of the stage interface, in one place: the health panel, the
 // low-health frame, the fail flow, once-only dialogue events, the effect-sound source, the
-// pick-ups' gains, counters and boss-item pop-up, the skill overlays with the reload sound, and
-// the canvas of floating bars. Each answers "nothing there" while no stage interface is up
-// (tests, a machine preview). The stage interface lives in a layer above: it installs
-// `StageLinks` while it is open.
+// pick-ups' gains, counters and boss-item pop-up, the skill overlays with the reload sound, the
+// canvas of floating bars, and the map's set-up, world map, repair and treasure pop-ups. Each
+// answers "nothing there" while no stage interface is up (tests, a machine preview). The stage
+// interface lives in a layer above: it installs `StageLinks` while it is open.
 
 #include <cstdint>
 #include <string>
@@ -34,6 +34,11 @@ class StageLinks : public Links<StageLinks> {
   virtual void SetSnipingScreen(bool /*set*/) {}
   virtual void PlayReloadEffect() {}
   virtual HUDManager* HUD() { return nullptr; }
+  virtual void SetTimer(const std::string& /*time*/) {}
+  virtual void UpdateNut() {}
+  virtual void UpdateExp() {}
+  virtual void GameTimeOver() {}
+  virtual void SetGamePause(bool /*set*/) {}
 
   // --- the pick-ups -------------------------------------------------------------------------
   virtual bool ClearShown() { return false; }
@@ -42,14 +47,7 @@ class StageLinks : public Links<StageLinks> {
   virtual void GainPiece(const std::string& /*code*/, std::int32_t /*parts*/) {}
   virtual void OpenBossItemPop(const InvenItem& /*item*/) {}
 
-  // --- the stage controller -------------------------------------------------------------------
-  virtual void SetTimer(const std::string& /*time*/) {}
-  virtual void UpdateNut() {}
-  virtual void UpdateExp() {}
-  virtual void GameTimeOver() {}
-  virtual void SetGamePause(bool /*set*/) {}
-
-  // --- enemies and spawning ---------------------------------------------------------------------
+  // Enemies and spawning.
   virtual bool BossPanelShown() { return false; }
   virtual void SetBossPanel(bool /*shown*/) {}
   virtual void SetBossGauge(float /*fill*/) {}
@@ -60,7 +58,6 @@ class StageLinks : public Links<StageLinks> {
   virtual void AddBossKill() {}
   virtual void SetClearNoticeText() {}
   virtual void GameClear() {}
-
   // --- the map's: set-up, zones, world map, repair, treasure ---------------------------------
   virtual void TilesInit() {}
   /// Without an interface the map set-up never ends: tiles and boss rooms stay idle.
@@ -82,10 +79,7 @@ class StageLinks : public Links<StageLinks> {
   virtual void TreasureOpen(kx::GameObject* /*box*/) {}
   virtual void CountTreasureOpened() {}
   virtual void CountTreasureGet() {}
-  virtual void GainNuts(std::int64_t /*amount*/) {}
-  virtual void GainStarCandy(std::int64_t /*amount*/) {}
-  virtual void GainStones(const std::string& /*brand*/, std::int64_t /*amount*/) {}
-  virtual void GainItem(const std::string& /*code*/, std::int64_t /*parts*/) {}
+  virtual void GainStarCandy(std::int32_t /*amount*/) {}
 };
 
 class StageInterface final {
@@ -112,6 +106,16 @@ class StageInterface final {
   static void PlayReloadEffect();
   /// The canvas of floating health bars (drones make theirs there), or null.
   static HUDManager* HUD();
+  /// Writes the text into the stage timer display.
+  static void SetTimer(const std::string& time);
+  /// Refreshes the nut display (the player's nuts plus the stage's).
+  static void UpdateNut();
+  /// Refreshes the display of the stage's gained experience.
+  static void UpdateExp();
+  /// The time-over flow of the stage.
+  static void GameTimeOver();
+  /// The interface's pause flag, set and cleared with the stage pause.
+  static void SetGamePause(bool set);
 
   // --- the pick-ups -------------------------------------------------------------------------
   /// The clear panel is shown: nothing is collected any more.
@@ -126,19 +130,7 @@ class StageInterface final {
   /// The boss-item pop-up announces `item` (it pauses the stage until closed).
   static void OpenBossItemPop(const InvenItem& item);
 
-  // --- the stage controller -------------------------------------------------------------------
-  /// Writes the text into the stage timer display.
-  static void SetTimer(const std::string& time);
-  /// Refreshes the nut display (the player's nuts plus the stage's).
-  static void UpdateNut();
-  /// Refreshes the display of the stage's gained experience.
-  static void UpdateExp();
-  /// The time-over flow of the stage.
-  static void GameTimeOver();
-  /// The interface's pause flag, set and cleared with the stage pause.
-  static void SetGamePause(bool set);
-
-  // --- enemies and spawning ---------------------------------------------------------------------
+  // Enemies and spawning.
   /// The boss health panel is shown.
   static bool BossPanelShown();
   static void SetBossPanel(bool shown);
@@ -155,7 +147,6 @@ class StageInterface final {
   static void SetClearNoticeText();
   /// The stage's clear flow.
   static void GameClear();
-
   // --- the map's ---------------------------------------------------------------------------
   /// The map set-up (tiles, zone images, portal pages, treasure roll); sets tilesReady.
   static void TilesInit();
@@ -190,12 +181,6 @@ class StageInterface final {
   static void CountTreasureOpened();
   /// questCount.treasureGet += 1.
   static void CountTreasureGet();
-  /// questCount.nutGet and playingGetItem.gold += amount; the nut display refreshed.
-  static void GainNuts(std::int64_t amount);
   /// playingGetItem.cash += amount.
-  static void GainStarCandy(std::int64_t amount);
-  /// questCount.stoneGet and the stone value of `brand` ("KMD", "IMT", "288", "SVH") += amount.
-  static void GainStones(const std::string& brand, std::int64_t amount);
-  /// `code` joins playingGetItem.getItemCode once; its parts add to dicGetItemsCode.
-  static void GainItem(const std::string& code, std::int64_t parts);
+  static void GainStarCandy(std::int32_t amount);
 };

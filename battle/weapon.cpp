@@ -519,16 +519,8 @@ kx::Routine Weapon::HitDelay(float sec, kx::Ref<kx::GameObject> obj, kx::Vector3
   if (eOwner == EOwner::Player && impactCheck) HideSniperMarker();
   if (Shield) {
     SpawnPooled("BulletImpact_Anti", point, RightAlong(normal));
-    const MechaBody* body = target->GetComponentInParent<MechaBody>();
-    if (body == nullptr) co_return;
-    kx::GameObject* bar = nullptr;
-    if (eOwner == EOwner::AI) {
-      if (const PlayerEntity* player = body->rootPlayer.Get()) bar = player->objHUD.Get();
-    } else if (const EnemyEntity* enemy = body->rootEnemy.Get()) {
-      bar = enemy->objHUD.Get();
-    }
-    if (HUDPack* pack = bar != nullptr ? bar->GetComponent<HUDPack>() : nullptr)
-      pack->MakeDamageText(0);
+    if (const MechaBody* body = target->GetComponentInParent<MechaBody>())
+      body->ShowBlockedShot(eOwner);
     co_return;
   }
   SpawnPooled(levelUpData.impactEffectKey, target->transform()->position(), 0.0f);

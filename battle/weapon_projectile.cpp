@@ -125,11 +125,7 @@ void WeaponProjectile::SetProjectileState(const WeaponData& data, EOwner eOwnerT
   penetration = data.defensePenetration;
   impactEffectKey = data.impactEffectKey;
   damageData.eDamageAttribute = data.eDamageAttribute;
-  damageData.damage = data.attackDamage;
-  damageData.penetration = data.defensePenetration;
-  damageData.bodyDamage = data.bodyDamage;
-  damageData.weaponDamage = data.weaponDamage;
-  damageData.wheelDamage = data.wheelDamage;
+  damageData.TakeRow(data);
   startPos = originStartPos = transform()->position();
   if (data.explosionRange > 0) {
     eDamageType = EDamageType::Splash;
@@ -200,14 +196,9 @@ void WeaponProjectile::SetMaster(std::int64_t id, const std::string& slot) {
 
 void WeaponProjectile::FixedUpdate() {
   if (!isReady) return;
-  if (!objTarget) {
-    // The target left the battle (destroyed or back in its pool): so does the shot, unhurt.
-    isReady = false;
-    EndFlight();
-    return;
-  }
-  if (StageEnded()) {
-    isReady = false;
+  // A target that left the battle (destroyed or back in its pool) or the stage's end takes the
+  // shot out unhurt and unseen.
+  if (!objTarget || StageEnded()) {
     EndFlight();
     return;
   }
@@ -242,7 +233,6 @@ bool WeaponProjectile::NextPosition(kx::Vector3* out) {
       }
       addTimer += dt;
       if (addTimer > guidedTime) {
-        isReady = false;
         addTimer = 0;
         EndFlight();
         return false;
@@ -321,16 +311,8 @@ void WeaponProjectile::ContactEffect(kx::GameObject* struck, kx::Vector3 point,
 }
 
 void WeaponProjectile::ShowBlocked(kx::GameObject* struck) {
-  const MechaBody* body = struck->GetComponentInParent<MechaBody>();
-  if (body == nullptr) return;
-  kx::GameObject* bar = nullptr;
-  if (eOwner == EOwner::AI) {
-    if (const PlayerEntity* player = body->rootPlayer.Get()) bar = player->objHUD.Get();
-  } else if (const EnemyEntity* enemy = body->rootEnemy.Get()) {
-    bar = enemy->objHUD.Get();
-  }
-  if (HUDPack* pack = bar != nullptr ? bar->GetComponent<HUDPack>() : nullptr)
-    pack->MakeDamageText(0);
+  if (const MechaBody* body = struck->GetComponentInParent<MechaBody>())
+    body->ShowBlockedShot(eOwner);
 }
 
 void WeaponProjectile::SingleHit(kx::GameObject* obj) {

@@ -128,6 +128,26 @@ class GameUIStageLinks final : public StageLinks {
     return ui != nullptr ? ui->HUD.Get() : nullptr;
   }
 
+  void SetTimer(const std::string& time) override {
+    if (GameUI* ui = ui_.Get()) ui->SetTimer(time);
+  }
+
+  void UpdateNut() override {
+    if (GameUI* ui = ui_.Get()) ui->UpdateNut();
+  }
+
+  void UpdateExp() override {
+    if (GameUI* ui = ui_.Get()) ui->UpdateExp();
+  }
+
+  void GameTimeOver() override {
+    if (GameUI* ui = ui_.Get()) ui->GameTimeOver();
+  }
+
+  void SetGamePause(bool set) override {
+    if (GameUI* ui = ui_.Get()) ui->gamePause = set;
+  }
+
   bool ClearShown() override {
     const GameUI* ui = ui_.Get();
     return ui != nullptr && ui->objClear && ui->objClear->activeSelf();
@@ -161,6 +181,55 @@ class GameUIStageLinks final : public StageLinks {
         gains.getItemCode.end())
       gains.getItemCode.push_back(code);
     gains.dicGetItemsCode[code] += parts;
+  }
+
+  void OpenBossItemPop(const InvenItem& item) override {
+    GameUI* ui = ui_.Get();
+    if (ui == nullptr) return;
+    if (GetBossItemPop* pop = ui->getBossItemPop.Get()) pop->OpenGetBossItemPop(item);
+  }
+
+  bool BossPanelShown() override {
+    const GameUI* ui = ui_.Get();
+    return ui != nullptr && ui->objBossHP && ui->objBossHP->activeSelf();
+  }
+
+  void SetBossPanel(bool shown) override {
+    if (GameUI* ui = ui_.Get()) SetShown(ui->objBossHP.Get(), shown);
+  }
+
+  void SetBossGauge(float fill) override {
+    GameUI* ui = ui_.Get();
+    if (ui != nullptr && ui->uiGage) ui->uiGage->SetFillAmount(fill);
+  }
+
+  void SetBossName(const std::string& name) override {
+    if (GameUI* ui = ui_.Get()) SetText(ui->bossName.Get(), name);
+  }
+
+  void ViewBossWarning() override {
+    if (GameUI* ui = ui_.Get()) ui->ViewBossWarning();
+  }
+
+  void AddEnemyKill() override {
+    if (GameUI* ui = ui_.Get()) ui->questCount.enemyKill += 1;
+  }
+
+  int EnemyKillCount() override {
+    const GameUI* ui = ui_.Get();
+    return ui != nullptr ? ui->questCount.enemyKill : 0;
+  }
+
+  void AddBossKill() override {
+    if (GameUI* ui = ui_.Get()) ui->questCount.bossKill += 1;
+  }
+
+  void SetClearNoticeText() override {
+    if (GameUI* ui = ui_.Get()) ui->SetClearNoticeText();
+  }
+
+  void GameClear() override {
+    if (GameUI* ui = ui_.Get()) ui->GameClear();
   }
 
   // --- the map's ---------------------------------------------------------------------------
@@ -234,109 +303,8 @@ class GameUIStageLinks final : public StageLinks {
   void CountTreasureGet() override {
     if (GameUI* ui = ui_.Get()) ui->questCount.treasureGet += 1;
   }
-  void GainNuts(std::int64_t amount) override {
-    GameUI* ui = ui_.Get();
-    if (ui == nullptr) return;
-    ui->questCount.nutGet += Narrow(amount);
-    ui->playingGetItem.gold += amount;
-    ui->UpdateNut();
-  }
-  void GainStarCandy(std::int64_t amount) override {
+  void GainStarCandy(std::int32_t amount) override {
     if (GameUI* ui = ui_.Get()) ui->playingGetItem.cash += amount;
-  }
-  void GainStones(const std::string& brand, std::int64_t amount) override {
-    GameUI* ui = ui_.Get();
-    if (ui == nullptr) return;
-    PlayingGetItem& gains = ui->playingGetItem;
-    std::int64_t* value = brand == "KMD"   ? &gains.brandValue_KMD
-                          : brand == "IMT" ? &gains.brandValue_IMT
-                          : brand == "288" ? &gains.brandValue_288
-                          : brand == "SVH" ? &gains.brandValue_SVH
-                                           : nullptr;
-    if (value == nullptr) {
-      kx::Debug::Log("GameUI: no stones of the brand " + brand);
-      return;
-    }
-    *value += amount;
-    ui->questCount.stoneGet += Narrow(amount);
-  }
-  void GainItem(const std::string& code, std::int64_t parts) override {
-    GameUI* ui = ui_.Get();
-    if (ui == nullptr) return;
-    PlayingGetItem& gains = ui->playingGetItem;
-    if (std::find(gains.getItemCode.begin(), gains.getItemCode.end(), code) ==
-        gains.getItemCode.end())
-      gains.getItemCode.push_back(code);
-    gains.dicGetItemsCode[code] += parts;
-  }
-
-  void OpenBossItemPop(const InvenItem& item) override {
-    GameUI* ui = ui_.Get();
-    if (ui == nullptr) return;
-    if (GetBossItemPop* pop = ui->getBossItemPop.Get()) pop->OpenGetBossItemPop(item);
-  }
-
-  void SetTimer(const std::string& time) override {
-    if (GameUI* ui = ui_.Get()) ui->SetTimer(time);
-  }
-
-  void UpdateNut() override {
-    if (GameUI* ui = ui_.Get()) ui->UpdateNut();
-  }
-
-  void UpdateExp() override {
-    if (GameUI* ui = ui_.Get()) ui->UpdateExp();
-  }
-
-  void GameTimeOver() override {
-    if (GameUI* ui = ui_.Get()) ui->GameTimeOver();
-  }
-
-  void SetGamePause(bool set) override {
-    if (GameUI* ui = ui_.Get()) ui->gamePause = set;
-  }
-
-  bool BossPanelShown() override {
-    const GameUI* ui = ui_.Get();
-    return ui != nullptr && ui->objBossHP && ui->objBossHP->activeSelf();
-  }
-
-  void SetBossPanel(bool shown) override {
-    if (GameUI* ui = ui_.Get()) SetShown(ui->objBossHP.Get(), shown);
-  }
-
-  void SetBossGauge(float fill) override {
-    GameUI* ui = ui_.Get();
-    if (ui != nullptr && ui->uiGage) ui->uiGage->SetFillAmount(fill);
-  }
-
-  void SetBossName(const std::string& name) override {
-    if (GameUI* ui = ui_.Get()) SetText(ui->bossName.Get(), name);
-  }
-
-  void ViewBossWarning() override {
-    if (GameUI* ui = ui_.Get()) ui->ViewBossWarning();
-  }
-
-  void AddEnemyKill() override {
-    if (GameUI* ui = ui_.Get()) ui->questCount.enemyKill += 1;
-  }
-
-  int EnemyKillCount() override {
-    const GameUI* ui = ui_.Get();
-    return ui != nullptr ? ui->questCount.enemyKill : 0;
-  }
-
-  void AddBossKill() override {
-    if (GameUI* ui = ui_.Get()) ui->questCount.bossKill += 1;
-  }
-
-  void SetClearNoticeText() override {
-    if (GameUI* ui = ui_.Get()) ui->SetClearNoticeText();
-  }
-
-  void GameClear() override {
-    if (GameUI* ui = ui_.Get()) ui->GameClear();
   }
 
  private:

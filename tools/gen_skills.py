@@ -33,8 +33,8 @@ TARGETS = list(ENEMY_SIDE)  # every enemy part a blast or a burn can reach
 OBSTACLES = ["Obstacle"]
 SKILL_ORDER = 30  # sorting order: over the machines (bodies 10, weapons 20)
 
-# Side turret: shots, range and sound. "Missile_Normal" is the rocket launcher's pool key.
-TURRET_PROJECTILE = "Missile_Normal"
+# Side turret: shots, range and sound. "Missile_Normal_P" is the player rocket launcher's pool key.
+TURRET_PROJECTILE = "Missile_Normal_P"
 TURRET_VIEW_RADIUS = 9.0    # world units: a little under the shot's range
 TURRET_SHOT_RANGE = 10.0
 TURRET_SHOT_SPEED = 12.0

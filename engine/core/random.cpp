@@ -55,6 +55,13 @@ float Random::value() {
   return static_cast<float>(static_cast<double>(NextRaw()) / 4294967295.0);
 }
 
+Vector2 Random::insideUnitCircle() {
+  // Angle first, then the square root of an even draw: even over the area, not the radius.
+  const float angle = value() * 6.28318530718f;
+  const float radius = std::sqrt(value());
+  return {radius * std::cos(angle), radius * std::sin(angle)};
+}
+
 float Random::Range(float a, float b) {
   const float t = value();
   if (t >= 1.0f) return b;
@@ -63,14 +70,6 @@ float Random::Range(float a, float b) {
   const float lo = a < b ? a : b;
   const float hi = a < b ? b : a;
   return r < lo ? lo : (r > hi ? hi : r);
-}
-
-Vector2 Random::insideUnitCircle() {
-  constexpr float kTwoPi = 6.28318530718f;
-  const float angle = value() * kTwoPi;
-  // The square root spreads the points evenly over the area, not bunched at the centre.
-  const float radius = std::sqrt(value());
-  return {radius * std::cos(angle), radius * std::sin(angle)};
 }
 
 void Random::InitState(std::uint32_t seed) {

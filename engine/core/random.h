@@ -17,7 +17,8 @@ class Random final {
   static float Range(float a, float b);
   /// A float in [0, 1], both ends included.
   static float value();
-  /// A point inside the circle of radius 1 (the edge included), evenly spread over its area.
+  /// A point inside the circle of radius 1 (its edge included), uniform over the area: two
+  /// draws, the angle first.
   static Vector2 insideUnitCircle();
   /// Restarts the sequence; the same seed gives the same draws.
   static void InitState(std::uint32_t seed);

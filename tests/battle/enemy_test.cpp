@@ -259,7 +259,13 @@ TEST_F(Enemies, AKillGivesItsExperienceAndGoesBackToThePoolFiveSecondsLater) {
   Enemy* enemy = SpawnEnemy("Normal", {0, 0}, 2);
   ASSERT_NE(enemy, nullptr);
   kx::GameObject* obj = enemy->gameObject();
-  const int exp = enemy->rewardExp;
+  // The reward is scaled by the experience factor of the player's body on the health panel;
+  // the pilot stands far outside the arena.
+  battle_test::Machine pilot = AssemblePlayer("BD_KMD_02_001", "WH_KMD_001", {});
+  pilot.root->transform()->SetPosition({500.0f, 500.0f, 0.0f});
+  const int exp =
+      static_cast<int>(static_cast<float>(enemy->rewardExp) * pilot.body->levelUpData.getExp);
+  ASSERT_GT(exp, 0);
   BodyOf(enemy)->TrueHit(Packet(1e7f, 0, 0, 0));
   EXPECT_FALSE(enemy->isLive);
   EXPECT_FALSE(enemy->objBody->activeSelf());

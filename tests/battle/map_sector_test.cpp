@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/boss_state_check.h"
+#include "battle/enemy.h"
 #include "battle/functional_tile.h"
 #include "battle/game_grid.h"
 #include "battle/grid_sector.h"
@@ -762,7 +763,9 @@ TEST_F(MapTest, ABossRoomOpensWhenItsBossIsGone) {
   EXPECT_FALSE(check->isReady);
   EXPECT_TRUE(door->activeSelf());
 
+  // A living boss: the point's living check keeps its slot linked.
   kx::GameObject* boss = kx::GameObject::Create("Boss");
+  boss->AddComponent<Enemy>()->isLive = true;
   point->spawnerInfos[0].isFirst = false;
   point->spawnerInfos[0].isLinked = true;
   point->spawnerInfos[0].objLinkedObject = boss;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/camera_steering.h"
 #include "battle/bullet_trailer.h"
+#include "battle/camera_steering.h"
 #include "battle/damage_text.h"
 #include "battle/hud_manager.h"
 #include "battle/hud_pack.h"
@@ -232,9 +232,8 @@ TEST_F(ProjectileTest, AGuidedMissileWhoseTargetDiesKeepsItsHeadingAndLeavesAfte
   struct Case {
     const char* what;
     bool destroy;  // else switched off
-    float leavesAfter;
   };
-  const Case cases[] = {{"switched off", false, 5.0f}, {"destroyed", true, 0.5f}};
+  const Case cases[] = {{"switched off", false}, {"destroyed", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameObject* target = Dummy("Target", {6, 6});
@@ -265,7 +264,7 @@ TEST_F(ProjectileTest, AGuidedMissileWhoseTargetDiesKeepsItsHeadingAndLeavesAfte
     }
     EXPECT_EQ(Out("Impact_Missile_Normal"), 0);
     EXPECT_EQ(SplashImages(), 0);
-    if (target != nullptr && !c.destroy) kx::Object::Destroy(target);
+    if (!c.destroy) kx::Object::Destroy(target);
     h->Step(1);
   }
 }
@@ -609,6 +608,24 @@ TEST_F(ProjectileTest, ASingleHitStrikesThePartOrGoesThroughTheWheelsBridge) {
     kx::Object::Destroy(enemy.root);
     h->Step(30);  // the impact effect plays out
   }
+}
+
+// The whole path: a mounted pistol sees the enemy, turns, fires real shots from the pool, and the
+// shots' hits wear the enemy's body down to nothing, counted on the firing slot.
+TEST_F(ProjectileTest, APlayersPistolDestroysAnEnemyMachineThroughItsShots) {
+  Machine player =
+      AssemblePlayer("BD_KMD_02_001", "WH_KMD_001", {battle_test::Slot("C", "WP_KMD_001")});
+  ASSERT_EQ(player.weapons.size(), 1u);
+  Machine enemy = Enemy({0.5f, 4});
+  ASSERT_GT(enemy.body->GetMechaHP(), 0.0f);
+  // A level-1 pistol on a level-1 body takes a couple of minutes.
+  int steps = 0;
+  for (; enemy.body->GetMechaHP() > 0 && steps < 50 * 240; ++steps) h->Step();
+  EXPECT_LE(enemy.body->GetMechaHP(), 0.0f) << "after " << steps << " steps";
+  EXPECT_GT(stage->weaponDamageSum["C"], 0.0f);
+  // Shots still out when the body went find no target and leave the battle.
+  h->Step(50 * 3);
+  EXPECT_EQ(Out(kPlayerBullet), 0);
 }
 
 }  // namespace

@@ -100,11 +100,11 @@ class Skills : public MachineTest {
   }
 
   void MakeProjectilePool() {
-    kx::GameObject* shot = kx::GameObject::Create("Missile_Normal");
+    kx::GameObject* shot = kx::GameObject::Create("Missile_Normal_P");
     shot->AddComponent<WeaponProjectile>();
     shot->SetActive(false);
     pools = kx::GameObject::Create("Pools")->AddComponent<KxObjectPoolManager>();
-    pools->PoolTable = {{"Missile_Normal", shot, nullptr, 4}};
+    pools->PoolTable = {{"Missile_Normal_P", shot, nullptr, 4}};
     pools->MakeObjectPool();
   }
 
@@ -152,7 +152,27 @@ class Skills : public MachineTest {
     return n;
   }
 
-  std::size_t Shots() { return pools->ActiveObjects["Missile_Normal"].size(); }
+  // Steps `seconds` one fixed step at a time and counts the turrets' launches: shots that came
+  // out of the pool since the last step (the machine's own weapons fire with their item id).
+  void RunCountingShots(float seconds) {
+    const int steps = static_cast<int>(seconds / 0.02f + 0.5f);
+    for (int i = 0; i < steps; ++i) {
+      h->Step();
+      std::vector<kx::GameObject*> now;
+      for (const kx::Ref<kx::GameObject>& s : pools->ActiveObjects["Missile_Normal_P"]) {
+        if (!s || !s->activeSelf()) continue;
+        const WeaponProjectile* shot = s->GetComponent<WeaponProjectile>();
+        if (shot->masterId != 0) continue;
+        now.push_back(s.Get());
+        if (std::find(inFlight.begin(), inFlight.end(), s.Get()) != inFlight.end()) continue;
+        ++launches;
+        EXPECT_EQ(shot->damageData.slotId, "");
+      }
+      inFlight = std::move(now);
+    }
+  }
+  std::size_t launches = 0;
+  std::vector<kx::GameObject*> inFlight;
 
   Machine player;
   FakeSpawns* spawns = nullptr;
@@ -284,22 +304,17 @@ TEST_F(Skills, SideTurretsShootTopAttackTimesValueEveryTwoSecondsWhileATargetIsI
     EXPECT_EQ(t->nowLevel, 4);
     EXPECT_NEAR(std::fabs(t->transform()->position().x), 2.0f, 1e-4f);  // beside the body
   }
-  Seconds(1.0f);
-  EXPECT_EQ(Shots(), 2u);  // one each, once aimed
-  for (const kx::Ref<kx::GameObject>& s : pools->ActiveObjects["Missile_Normal"]) {
-    const WeaponProjectile* shot = s->GetComponent<WeaponProjectile>();
-    EXPECT_EQ(shot->damageData.masterId, 0);
-    EXPECT_EQ(shot->damageData.slotId, "");
-  }
-  Seconds(1.0f);
-  EXPECT_EQ(Shots(), 2u);  // two seconds between shots
-  Seconds(1.2f);
-  EXPECT_EQ(Shots(), 4u);
+  RunCountingShots(1.0f);
+  EXPECT_EQ(launches, 2u);  // one each, once aimed
+  RunCountingShots(1.0f);
+  EXPECT_EQ(launches, 2u);  // two seconds between shots
+  RunCountingShots(1.2f);
+  EXPECT_EQ(launches, 4u);
   enemy.root->SetActive(false);  // nothing in view: no shots
   enemy.body->gameObject()->SetActive(false);
   enemy.wheel->gameObject()->SetActive(false);
-  Seconds(2.0f);
-  EXPECT_EQ(Shots(), 4u);
+  RunCountingShots(2.0f);
+  EXPECT_EQ(launches, 4u);
   EXPECT_EQ(Count("SideTurret(Clone)"), 0);  // their five seconds are over
 }
 
@@ -430,15 +445,14 @@ TEST_F(Skills, TheDashSendsTheMachineThroughEnemiesWithTheWheelStrikingWhatItTou
     EXPECT_FLOAT_EQ(ps->transform()->localScale().x, 1.4f);
     EXPECT_TRUE(ps->isPlaying());
   }
-  // The forced move, as the steering drives it, through the enemy.
+  // The player's steering drives the forced move, through the enemy.
   const float before = enemy.body->GetMechaHP();
-  while (p->addForceDist < p->forceDist) {
-    p->addForceDist += player.wheel->SteeringSkill(player.body->transform()->up());
-    h->Step();
-  }
-  EXPECT_LT(enemy.body->GetMechaHP(), before);
+  h->Step();
+  EXPECT_TRUE(p->forceMove);
   EXPECT_NE(kx::GameObject::Find("DashEffect(Clone)"), nullptr);  // rides while the move lasts
-  p->forceMove = false;
+  for (int i = 0; i < 500 && p->forceMove; ++i) h->Step();
+  EXPECT_FALSE(p->forceMove);
+  EXPECT_LT(enemy.body->GetMechaHP(), before);
   h->Step(2);
   EXPECT_EQ(kx::GameObject::Find("DashEffect(Clone)"), nullptr);
 }

@@ -45,7 +45,7 @@ TEST_P(Generator, ReproducesTheCommittedFilesByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(Tools, Generator,
                          ::testing::Values("gen_content", "gen_images", "gen_parts", "gen_hud",
-                                           "gen_skills", "gen_stage", "gen_projectiles",
-                                           "gen_enemies", "gen_stages"));
+                                           "gen_skills", "gen_enemies", "gen_projectiles",
+                                           "gen_stage", "gen_stages"));
 
 }  // namespace
