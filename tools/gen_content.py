@@ -543,10 +543,14 @@ def treasure_boxes():
                      "boxItems": [{"id": 0, "itemcode": f"WP_{brand}_{weapon}", "exp": 0,
                                    "parts": 3 + c, "level": START_LEVEL[tier]}]})
     for d in range(1, 4):
+        # One brand's stones per difficulty: a box fills at most the pop-up's six rows.
+        brand = BRANDS[d - 1]
         rows.append({"treasureBoxKey": f"TreasureBox_Stage_{d}", "appearPercent": 100,
                      "nutValue": 3000 * d, "startValue": 10 * d,
-                     "brandValue_KMD": 20 * d, "brandValue_IMT": 20 * d, "brandValue_288": 20 * d,
-                     "brandValue_SVH": 20 * d,
+                     "brandValue_KMD": 40 * d if brand == "KMD" else 0,
+                     "brandValue_IMT": 40 * d if brand == "IMT" else 0,
+                     "brandValue_288": 40 * d if brand == "288" else 0,
+                     "brandValue_SVH": 40 * d if brand == "SVH" else 0,
                      "boxItems": [{"id": 0, "itemcode": f"TO_WP_{(d - 1) * 3 + 1:03d}", "exp": 0,
                                    "parts": 1, "level": 0}]})
     rows.append({"treasureBoxKey": "TreasureBox_Tutorial", "appearPercent": 100, "nutValue": 500,
