@@ -14,7 +14,8 @@ struct BattleEvent {
   std::int64_t step = 0;
   /// "spawn", "hit", "kill", "drop", "skill" or "end".
   std::string kind;
-  /// What it was about: an object's name, a skill key, an outcome; hits add the damage.
+  /// What it was about: an object (pool key or name, and where), a skill key, an outcome; hits
+  /// add the damage.
   std::string what;
 };
 

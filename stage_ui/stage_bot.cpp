@@ -137,6 +137,20 @@ bool StageBot::PickGoal(kx::Vector2 from, kx::Vector2* goal, bool* enemyInSight)
   }
   if (next == nullptr) return false;
   *goal = Flat(next->transform()->position());
+  // A place the machine gets no nearer to (a tile set in a wall, a point past a closed gate) is
+  // given up, as a player would turn away.
+  const float d = (*goal - from).magnitude();
+  if (placeGoal_ != next) {
+    placeGoal_ = next;
+    placeBest_ = d;
+    placeStall_ = 0;
+  } else if (d < placeBest_ - kProgressStep) {
+    placeBest_ = d;
+    placeStall_ = 0;
+  } else if (++placeStall_ > kGiveUpFrames) {
+    visited_.emplace_back(next);
+    placeGoal_ = nullptr;
+  }
   return true;
 }
 

@@ -4,7 +4,8 @@
 // on a skill button whenever one is ready while an enemy is in sight. Where to go: along the
 // path graph toward the nearest visible enemy (stopping short of it so the weapons work), else
 // the nearest function tile not yet stood on, else the nearest spawn point of the open sector
-// not yet visited. Its choices read only the stage's state, so a run repeats exactly.
+// not yet visited; a place it gets no nearer to for three seconds is given up. Its choices read
+// only the stage's state, so a run repeats exactly.
 
 #include <vector>
 
@@ -26,6 +27,9 @@ class StageBot final : public kx::Component {
   static constexpr float kDragPixels = 60.0f;
   /// Frames between path searches.
   static constexpr int kRepathFrames = 10;
+  /// Frames without getting kProgressStep nearer to a tile or spawn point before it is given up.
+  static constexpr int kGiveUpFrames = 180;
+  static constexpr float kProgressStep = 0.2f;  // world units
   /// The finger's id (the mouse uses 0).
   static constexpr int kFinger = 7;
 
@@ -49,4 +53,8 @@ class StageBot final : public kx::Component {
   kx::Vector2 pathGoal_;
   kx::Vector2 waypoint_;
   int framesToRepath_ = 0;
+  /// The tile or spawn point headed for, the nearest the machine came to it, frames since then.
+  kx::Ref<kx::GameObject> placeGoal_;
+  float placeBest_ = 0;
+  int placeStall_ = 0;
 };

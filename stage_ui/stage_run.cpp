@@ -14,6 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
+#include "foundation/pools/kx_object.h"
 #include "stage_ui/game_ui.h"
 
 KX_COMPONENT(StageRunMonitor);
@@ -50,6 +51,15 @@ std::string Hundredths(float v) {
   std::snprintf(text, sizeof text, "%s%lld.%02lld", c < 0 ? "-" : "", std::llabs(c) / 100,
                 std::llabs(c) % 100);
   return text;
+}
+
+/// An object as the event log names it: its pool key (copies' own names carry a per-process
+/// number) or its name, and where it is.
+std::string Label(const kx::GameObject* obj) {
+  const KxObject* pooled = obj->GetComponent<KxObject>();
+  const std::string name = pooled != nullptr && !pooled->key.empty() ? pooled->key : obj->name();
+  const kx::Vector3 p = obj->transform()->position();
+  return name + " at " + Hundredths(p.x) + " " + Hundredths(p.y);
 }
 
 }  // namespace
@@ -130,7 +140,7 @@ void StageRunMonitor::WatchMachines() {
     bool& was = alive_[enemy];
     if (enemy->isLive != was)
       BattleEventLog::Append(fixedSteps, enemy->isLive ? "spawn" : "kill",
-                             enemy->gameObject()->name());
+                             Label(enemy->gameObject()));
     was = enemy->isLive;
   }
   for (Mecha* part : ActiveInScenes<Mecha>()) {
@@ -138,15 +148,14 @@ void StageRunMonitor::WatchMachines() {
     const auto it = hitPoints_.find(part);
     if (it != hitPoints_.end() && hp < it->second)
       BattleEventLog::Append(fixedSteps, "hit",
-                             part->gameObject()->name() + " " + Hundredths(it->second - hp));
+                             Label(part->gameObject()) + " lost " + Hundredths(it->second - hp));
     hitPoints_[part] = hp;
   }
   // A pooled pick-up goes out again on a later drop: each activation counts.
   for (auto& [item, out] : dropOut_) out = false;
   for (DropItem* item : ActiveInScenes<DropItem>()) {
     const auto it = dropOut_.find(item);
-    if (it == dropOut_.end())
-      BattleEventLog::Append(fixedSteps, "drop", item->gameObject()->name());
+    if (it == dropOut_.end()) BattleEventLog::Append(fixedSteps, "drop", Label(item->gameObject()));
     dropOut_[item] = true;
   }
   for (auto it = dropOut_.begin(); it != dropOut_.end();)

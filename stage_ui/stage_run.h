@@ -6,7 +6,8 @@
 //
 // Events are seen from the outside, once per fixed step: a spawn is an enemy that came alive, a
 // hit a part that lost hit points, a kill an enemy that stopped living, a drop a pick-up that
-// came out, a skill and the end what the stage interface was asked to do.
+// came out, a skill and the end what the stage interface was asked to do. Objects are named by
+// their pool key (or name) and position.
 
 #include <cstdint>
 #include <string>
