@@ -1,5 +1,6 @@
 #include "battle/missile.h"
 
+#include "battle/enemy_ai.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -30,4 +31,5 @@ void Missile::OnCollisionEnter2D(const kx::Collision2D& collision) {
   const kx::Vector3 at = collision.contactCount() > 0 ? kx::Vector3(collision.GetContact(0).point)
                                                       : transform()->position();
   if (kx::GameObject* impact = objImpact.Get()) kx::Object::Instantiate(impact, at, 0.0f);
+  if (EnemyAI* enemy = collision.gameObject->GetComponent<EnemyAI>()) enemy->Hit();
 }

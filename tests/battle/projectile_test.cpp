@@ -11,6 +11,7 @@
 #include "battle/bullet_trailer.h"
 #include "battle/camera_steering.h"
 #include "battle/damage_text.h"
+#include "battle/enemy_ai.h"
 #include "battle/hud_manager.h"
 #include "battle/hud_pack.h"
 #include "battle/missile.h"
@@ -546,6 +547,7 @@ TEST_F(ProjectileTest, TheStandAloneMissileBurstsOnlyOnItsTargetTag) {
     SCOPED_TRACE(c.tag);
     GameObject* wall = Wall({0, 2}, {2, 0.2f});
     wall->SetTag(c.tag);
+    auto* dummy = wall->AddComponent<EnemyAI>();  // the test enemy counts what strikes it
     GameObject* missileObject = GameObject::Create("Missile");
     missileObject->SetLayer(kx::LayerMask::NameToLayer("ProjectileP"));
     auto* body = missileObject->AddComponent<kx::Rigidbody2D>();
@@ -563,6 +565,7 @@ TEST_F(ProjectileTest, TheStandAloneMissileBurstsOnlyOnItsTargetTag) {
     const int made = static_cast<int>(booms.size()) - 1;
     EXPECT_EQ(made, c.bursts ? 1 : 0);
     EXPECT_EQ(static_cast<bool>(alive), !c.bursts);
+    EXPECT_EQ(dummy->HP, c.bursts ? 90 : 100);
     if (made == 1) {
       EXPECT_NEAR(booms.back()->transform()->position().y, 1.9f, 0.05f);
       kx::Object::Destroy(booms.back());
