@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "battle/enemy.h"
@@ -21,14 +22,19 @@
 #include "battle/spawn_point.h"
 #include "battle/zone_data.h"
 #include "engine/anim/sprite_renderer.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layer_mask.h"
 #include "engine/physics/collider_2d.h"
 #include "foundation/boot/core.h"
+#include "foundation/boot/game_engine.h"
+#include "foundation/loading/scene_loading_manager.h"
 #include "foundation/pools/kx_object_pool_manager.h"
+#include "foundation/sound/sound_manager.h"
 #include "foundation/tables/resource_manager.h"
 #include "stage_ui/game_ui.h"
 #include "stage_ui/treasure_open_pop.h"
+#include "state/state_manager.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -211,6 +217,40 @@ TEST_P(StageContent, BuildsStartsAndHoldsTogether) {
         break;
     }
   }
+}
+
+// Opened from a running game (the lobby's stage start), a stage drops its developer boot copy
+// and takes the normal start with the game's own boot object.
+TEST(StageContentBoot, AStageOpenedFromARunningGameDropsItsDeveloperCopy) {
+  kx::test::Harness h;
+  kx::GameObject* boot = kx::GameObject::Create("Boot");
+  kx::Object::DontDestroyOnLoad(boot);
+  Core* core = boot->AddComponent<Core>();
+  ResourceManager* rss = boot->AddComponent<ResourceManager>();
+  ASSERT_TRUE(rss->LoadAll());
+  StateManager* state = boot->AddComponent<StateManager>();
+  state->UseTables(rss);
+  SoundManager* sound = boot->AddComponent<SoundManager>();
+  sound->bgmAudio = boot->AddComponent<kx::AudioSource>();
+  SceneLoadingManager* loading = boot->AddComponent<SceneLoadingManager>();
+  core->managerDic[std::type_index(typeid(ResourceManager))] = rss;
+  core->managerDic[std::type_index(typeid(StateManager))] = state;
+  core->managerDic[std::type_index(typeid(SoundManager))] = sound;
+  core->managerDic[std::type_index(typeid(SceneLoadingManager))] = loading;
+  core->isCoreReady = true;
+  kx::GameObject* engineObject = kx::GameObject::Create("GameEngine");
+  engineObject->SetTag("GameEngine");
+  kx::Object::DontDestroyOnLoad(engineObject);
+  engineObject->AddComponent<GameEngine>();
+  h.Step();
+
+  ASSERT_TRUE(h.LoadScene("Chapter_1_1"));
+  ASSERT_TRUE(h.RunUntil(
+      [] { return InGameCore::instance && InGameCore::instance->isInGameCoreReady; }, 900));
+  EXPECT_TRUE(kx::GameObject::FindGameObjectsWithTag("GameEngineDev").empty());
+  EXPECT_EQ(kx::GameObject::FindGameObjectsWithTag("GameEngine").size(), 1u);
+  EXPECT_FALSE(GameEngine::instance->isDev);
+  EXPECT_FALSE(h.HasLine("CoreInit()")) << "the stage's copy must not boot a second Core";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageContent, ::testing::ValuesIn(StageScenes()),
