@@ -179,9 +179,16 @@ bool Ships(const std::string& scene) {
 /// Long enough for any stage's time limit.
 constexpr float kWholeStage = 900.0f;
 
-TEST(WholeStage, EveryStageRunsTenSecondsWithTheBotWithoutAnErrorLine) {
-  const std::vector<std::string> scenes = StageScenes();
-  if (scenes.empty()) GTEST_SKIP() << "no stage scenes in " << kx::Resources::Root();
+// The stage scenes in a few groups, so that each test stays short in the sanitizer build too.
+class EveryStage : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EveryStage, RunsTenSecondsWithTheBotWithoutAnErrorLine) {
+  const std::regex group(GetParam());
+  std::vector<std::string> scenes;
+  for (const std::string& scene : StageScenes())
+    if (std::regex_match(scene, group)) scenes.push_back(scene);
+  if (scenes.empty())
+    GTEST_SKIP() << "no stage scenes " << GetParam() << " in " << kx::Resources::Root();
   for (const std::string& scene : scenes) {
     SCOPED_TRACE(scene);
     const RunResult r = RunStage(scene, 7, true, 10.0f, false);
@@ -190,6 +197,11 @@ TEST(WholeStage, EveryStageRunsTenSecondsWithTheBotWithoutAnErrorLine) {
     EXPECT_TRUE(r.steps >= 400 || r.outcome != StageOutcome::None) << "the stage never ran";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(WholeStage, EveryStage,
+                         ::testing::Values(R"(Chapter_[1-3]_\d+)", R"(Chapter_[4-6]_\d+)",
+                                           R"(Chapter_([7-9]|10)_\d+)", R"(Stage_\d+_\d+)",
+                                           R"(Tutorial_\d+)"));
 
 // Waits for stage content the developer machine can win: the shipped one (one pistol) takes
 // about 1.5 points a hit off bodies of some 600, and no bot clears 18 kills in 240 s with it.
