@@ -3,8 +3,8 @@
 displays, the tick of a ticked box and one icon per item image that the tables name (bodies,
 wheels, weapons, tools, other items, shop products and generals), so a window run shows something
 in every slot; the pick-ups' sprites and their glow (gen_parts.py names them: a hex nut, a cut
-stone, a shell for a weapon piece, an armour plate, a wheel, a star for a general) and the
-destruction burst.
+stone, a shell for a weapon piece, an armour plate, a wheel, a star for a general), the
+destruction burst and the wheels' trail marks (a tyre's tread, a track's links, a leg's print).
 
 The icons are stand-ins drawn from code: a panel in the colour of the item's kind, a border in
 the colour of its grade and a pattern taken from its name. Running the script again writes the
@@ -22,7 +22,7 @@ import os
 import struct
 import zlib
 
-from gen_parts import DROP_GLOW_IMAGE, DROP_IMAGE_FOLDER, DROP_ITEMS, EXPLOSION_IMAGE
+from gen_parts import DROP_GLOW_IMAGE, DROP_IMAGE_FOLDER, DROP_ITEMS, EXPLOSION_IMAGE, TRAIL_KEYS
 
 ICON = 64           # pixels, square: item icons
 DIGIT_W, DIGIT_H = 24, 36
@@ -299,6 +299,57 @@ def burst():
     return png(BURST, BURST, rows)
 
 
+# --- trail marks: white, the template tints them dark; u across, v down, both -1 to 1 -------------
+
+TRAIL_W, TRAIL_H = 50, 24  # pixels: as wide against tall as the template's sprite
+
+
+def tyre_tread(u, v):
+    """Two rows of slanted tread blocks either side of a groove."""
+    if abs(v) < 0.12 or abs(u) > 0.94 or abs(v) > 0.9:
+        return False
+    slant = u + (0.35 if v < 0 else -0.35) * v
+    return (slant * 5.0) % 1.0 < 0.55
+
+
+def track_links(u, v):
+    """A track's print: two edges joined by evenly spaced links."""
+    if abs(u) > 0.96 or abs(v) > 0.9:
+        return False
+    return abs(v) > 0.66 or (u * 4.0) % 1.0 < 0.4
+
+
+def leg_print(u, v):
+    """A foot: a round heel and three splayed toes reaching forward (right)."""
+    if ((u + 0.5) / 0.36) ** 2 + (v / 0.6) ** 2 <= 1.0:
+        return True
+    for turn in (-0.6, 0.0, 0.6):  # radians off forward, measured in pixels (v is half as long)
+        c, s = math.cos(turn), math.sin(turn)
+        du, dv = u + 0.1, v / 2
+        along, across = du * c + dv * s, -du * s + dv * c
+        if ((along - 0.58) / 0.34) ** 2 + (across / 0.1) ** 2 <= 1.0:
+            return True
+    return False
+
+
+TRAIL_SHAPES = {"Trail_Tire": tyre_tread, "Trail_Rail": track_links, "Trail_Leg": leg_print}
+
+
+def trail_mark(inside):
+    rows = []
+    for y in range(TRAIL_H):
+        row = []
+        for x in range(TRAIL_W):
+            hits = 0
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    hits += inside((x + (sx + 0.5) / SAMPLES) / TRAIL_W * 2 - 1,
+                                   (y + (sy + 0.5) / SAMPLES) / TRAIL_H * 2 - 1)
+            row.append((255, 255, 255, int(round(255 * hits / SAMPLES ** 2))))
+        rows.append(row)
+    return png(TRAIL_W, TRAIL_H, rows)
+
+
 def load(tables, name):
     with open(os.path.join(tables, name), encoding="utf-8") as f:
         return json.load(f)
@@ -346,6 +397,8 @@ def main():
         files[f"{DROP_IMAGE_FOLDER}/{name}"] = drop_icon(shape, colour)
     files[DROP_GLOW_IMAGE] = glow()
     files[EXPLOSION_IMAGE] = burst()
+    for key in TRAIL_KEYS.values():
+        files[f"Effect/{key}"] = trail_mark(TRAIL_SHAPES[key])
     for path, data in sorted(files.items()):
         target = os.path.join(args.out, "images", path + ".png")
         os.makedirs(os.path.dirname(target), exist_ok=True)

@@ -12,13 +12,19 @@ The machines set in the scene:
     Stella on the left and a second general, Duke, on the right so that both skill buttons work.
   - TUTORIAL_PLAYER, built in the tutorial stages: the same machine with Stella on the left only.
 
+The joystick's ring and knob images are drawn here too (white; the Images tint them), under
+data/images/UI/.
+
 TestStage is a walled arena with four spawn points, started in developer mode by the tests.
 
     python3 tools/gen_stage.py            # writes into data/ next to this folder
     python3 tools/gen_stage.py --out DIR  # writes into DIR instead
 """
 
+import math
+
 from gen_content import run_generator
+from gen_images import SAMPLES, png
 
 # Ids of the scene-set machines' entries: any value other than 0 (an empty slot) will do; the
 # stage never looks them up in the inventory.
@@ -107,7 +113,8 @@ def joystick():
                      {"name": "Ring", "layer": "UI", "components": [
                          {"type": "RectTransform", "anchoredPosition": rest,
                           "sizeDelta": [200, 200]},
-                         {"type": "Image", "color": [1, 1, 1, 0.3], "raycastTarget": False}]},
+                         {"type": "Image", "color": [1, 1, 1, 0.3], "raycastTarget": False,
+                          "sprite": STICK_RING}]},
                      {"name": "Knob", "layer": "UI", "components": [
                          {"type": "RectTransform", "anchoredPosition": rest,
                           "sizeDelta": [100, 100]},
@@ -116,7 +123,36 @@ def joystick():
                           "outsideRt": ref("Controller/Stick/Ring")}],
                       "children": [{"name": "Image", "layer": "UI", "components": [
                           {"type": "Image", "color": [1, 1, 1, 0.6],
-                           "raycastTarget": False}]}]}]}]}
+                           "raycastTarget": False, "sprite": STICK_KNOB}]}]}]}]}
+
+
+STICK_RING, STICK_KNOB = "UI/Joystick_Ring", "UI/Joystick_Knob"
+STICK_IMAGE = 128  # pixels, square
+
+
+def round_image(alpha_at):
+    """A white square image whose alpha alpha_at(r) takes the distance r from the centre (1 at
+    the edge), averaged over SAMPLES squared samples per pixel for soft edges."""
+    rows = []
+    for y in range(STICK_IMAGE):
+        row = []
+        for x in range(STICK_IMAGE):
+            total = 0
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    total += alpha_at(math.hypot(
+                        (x + (sx + 0.5) / SAMPLES) / STICK_IMAGE * 2 - 1,
+                        (y + (sy + 0.5) / SAMPLES) / STICK_IMAGE * 2 - 1))
+            row.append((255, 255, 255, int(round(total / SAMPLES ** 2))))
+        rows.append(row)
+    return png(STICK_IMAGE, STICK_IMAGE, rows)
+
+
+def stick_images():
+    # The ring: a solid rim over a faint inside. The knob: a disc with a fainter rim.
+    ring = round_image(lambda r: 255 if 0.86 <= r <= 0.98 else (70 if r < 0.86 else 0))
+    knob = round_image(lambda r: 255 if r <= 0.8 else (170 if r <= 0.96 else 0))
+    return {f"images/{STICK_RING}.png": ring, f"images/{STICK_KNOB}.png": knob}
 
 
 def stage_scene(name, own_objects, tutorial=False, values=None):
@@ -154,7 +190,7 @@ def test_stage():
 
 
 def build():
-    return {"scenes/TestStage.json": test_stage()}
+    return {"scenes/TestStage.json": test_stage(), **stick_images()}
 
 
 def main():
