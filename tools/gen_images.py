@@ -227,14 +227,20 @@ def shade(shape, colour, u, v):
     return tuple(max(0, min(255, int(round(c * light)))) for c in colour)
 
 
-def coverage(inside, x, y, size):
-    """The share of the pixel's samples inside the shape, 0 to SAMPLES squared."""
-    hits = 0
+def sample_sum(value, x, y, width, height):
+    """The sum of value(u, v) over the pixel's SAMPLES squared samples (u, v from -1 to 1, v
+    down) in an image of width by height pixels."""
+    total = 0
     for sy in range(SAMPLES):
         for sx in range(SAMPLES):
-            hits += inside((x + (sx + 0.5) / SAMPLES) / size * 2 - 1,
-                           (y + (sy + 0.5) / SAMPLES) / size * 2 - 1)
-    return hits
+            total += value((x + (sx + 0.5) / SAMPLES) / width * 2 - 1,
+                           (y + (sy + 0.5) / SAMPLES) / height * 2 - 1)
+    return total
+
+
+def coverage(inside, x, y, size):
+    """The share of the pixel's samples inside the shape, 0 to SAMPLES squared."""
+    return sample_sum(inside, x, y, size, size)
 
 
 def drop_icon(shape, colour):
@@ -340,11 +346,7 @@ def trail_mark(inside):
     for y in range(TRAIL_H):
         row = []
         for x in range(TRAIL_W):
-            hits = 0
-            for sy in range(SAMPLES):
-                for sx in range(SAMPLES):
-                    hits += inside((x + (sx + 0.5) / SAMPLES) / TRAIL_W * 2 - 1,
-                                   (y + (sy + 0.5) / SAMPLES) / TRAIL_H * 2 - 1)
+            hits = sample_sum(inside, x, y, TRAIL_W, TRAIL_H)
             row.append((255, 255, 255, int(round(255 * hits / SAMPLES ** 2))))
         rows.append(row)
     return png(TRAIL_W, TRAIL_H, rows)

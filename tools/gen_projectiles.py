@@ -269,14 +269,23 @@ def impact(rays, long, core):
     return shade
 
 
+def rimmed_disc(r, inner, outer, rim_alpha, fill_alpha):
+    """White: a rim from `inner` to `outer` over a fill whose alpha fill_alpha(r) gives; None
+    outside."""
+    if inner <= r <= outer:
+        return (255, 255, 255, rim_alpha)
+    if r < inner:
+        return (255, 255, 255, int(round(fill_alpha(r))))
+    return None
+
+
 def spark_ring(u, v):
     """A blocked bullet on a shield: a thin ring with short sparks flying out of it."""
     r = math.hypot(u, v)
-    if 0.5 <= r <= 0.62:
-        return (255, 255, 255, 230)
-    if r < 0.5:
-        return (255, 255, 255, int(round(120 * (1 - r / 0.5))))
-    if r <= spikes(u, v, 8, 0.95, 0.62, 90) and r > 0.62:
+    ring = rimmed_disc(r, 0.5, 0.62, 230, lambda r: 120 * (1 - r / 0.5))
+    if ring:
+        return ring
+    if r <= spikes(u, v, 8, 0.95, 0.62, 90):
         return (255, 255, 255, 200)
     return None
 
@@ -295,12 +304,7 @@ def target_mark(u, v):
 
 def splash_ring(u, v):
     """The splash's reach: a solid rim over a faint fill (the template's tint sets the colour)."""
-    r = math.hypot(u, v)
-    if 0.9 <= r <= 1.0:
-        return (255, 255, 255, 255)
-    if r < 0.9:
-        return (255, 255, 255, int(round(90 + 80 * r)))
-    return None
+    return rimmed_disc(math.hypot(u, v), 0.9, 1.0, 255, lambda r: 90 + 80 * r)
 
 
 # Per projectile sprite: its drawing and its pixel size (width, height), as tall as the template's.

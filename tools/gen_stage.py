@@ -24,7 +24,7 @@ TestStage is a walled arena with four spawn points, started in developer mode by
 import math
 
 from gen_content import run_generator
-from gen_images import SAMPLES, png
+from gen_images import SAMPLES, png, sample_sum
 
 # Ids of the scene-set machines' entries: any value other than 0 (an empty slot) will do; the
 # stage never looks them up in the inventory.
@@ -137,12 +137,8 @@ def round_image(alpha_at):
     for y in range(STICK_IMAGE):
         row = []
         for x in range(STICK_IMAGE):
-            total = 0
-            for sy in range(SAMPLES):
-                for sx in range(SAMPLES):
-                    total += alpha_at(math.hypot(
-                        (x + (sx + 0.5) / SAMPLES) / STICK_IMAGE * 2 - 1,
-                        (y + (sy + 0.5) / SAMPLES) / STICK_IMAGE * 2 - 1))
+            total = sample_sum(lambda u, v: alpha_at(math.hypot(u, v)), x, y, STICK_IMAGE,
+                               STICK_IMAGE)
             row.append((255, 255, 255, int(round(total / SAMPLES ** 2))))
         rows.append(row)
     return png(STICK_IMAGE, STICK_IMAGE, rows)
