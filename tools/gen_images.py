@@ -305,35 +305,35 @@ def burst():
     return png(BURST, BURST, rows)
 
 
-# --- trail marks: white, the template tints them dark; u across, v down, both -1 to 1 -------------
+# --- trail marks: white, the template tints them dark; u across, v down, both -1 to 1. A mark is
+# laid turned as its machine, which drives up the image: the mark is wider than long. ---------
 
 TRAIL_W, TRAIL_H = 50, 24  # pixels: as wide against tall as the template's sprite
 
 
 def tyre_tread(u, v):
-    """Two rows of slanted tread blocks either side of a groove."""
-    if abs(v) < 0.12 or abs(u) > 0.94 or abs(v) > 0.9:
+    """Chevron tread blocks either side of a groove along the way."""
+    if abs(u) < 0.08 or abs(u) > 0.94 or abs(v) > 0.9:
         return False
-    slant = u + (0.35 if v < 0 else -0.35) * v
-    return (slant * 5.0) % 1.0 < 0.55
+    return ((v + 0.6 * abs(u)) * 2.5) % 1.0 < 0.5
 
 
 def track_links(u, v):
-    """A track's print: two edges joined by evenly spaced links."""
+    """A track's print: two side edges joined by links across the way."""
     if abs(u) > 0.96 or abs(v) > 0.9:
         return False
-    return abs(v) > 0.66 or (u * 4.0) % 1.0 < 0.4
+    return abs(u) > 0.8 or (v * 2.5) % 1.0 < 0.45
 
 
 def leg_print(u, v):
-    """A foot: a round heel and three splayed toes reaching forward (right)."""
-    if ((u + 0.5) / 0.36) ** 2 + (v / 0.6) ** 2 <= 1.0:
+    """A foot: a round heel behind and three splayed toes reaching forward (up)."""
+    x, y = u * TRAIL_W / 2, v * TRAIL_H / 2  # pixels from the middle, so the toes keep their shape
+    if (x / 5.0) ** 2 + ((y - 5.5) / 5.5) ** 2 <= 1.0:
         return True
-    for turn in (-0.6, 0.0, 0.6):  # radians off forward, measured in pixels (v is half as long)
+    for turn in (-0.7, 0.0, 0.7):  # radians off forward
         c, s = math.cos(turn), math.sin(turn)
-        du, dv = u + 0.1, v / 2
-        along, across = du * c + dv * s, -du * s + dv * c
-        if ((along - 0.58) / 0.34) ** 2 + (across / 0.1) ** 2 <= 1.0:
+        along, across = -(y - 2.0) * c + x * s, x * c + (y - 2.0) * s
+        if ((along - 7.5) / 5.5) ** 2 + (across / 2.2) ** 2 <= 1.0:
             return True
     return False
 
