@@ -365,7 +365,7 @@ TEST_F(WeaponFire, TheCannonHoldsFireAndReloadWhileItsTargetIsWithinHalfItsRange
   EXPECT_EQ(shots[0] - from, left + 1);  // ready after `left` steps, fired on the next
 }
 
-// The spec's example: a 3 s interval on a target 12 units away with bullets of 24 units a
+// A 3 s interval on a target 12 units away with bullets of 24 units a
 // second: the marker from 2 s, the shot at 3 s, the hit and the tracer half a second later.
 TEST_F(WeaponFire, TheSniperMarksFiresAndLandsWithItsTracer) {
   MakePools({"WP_KMD_005"});
