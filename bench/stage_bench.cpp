@@ -38,6 +38,7 @@
 #include "foundation/tables/resource_manager.h"
 #include "foundation/tables/template_loader.h"
 #include "state/state_manager.h"
+#include "tests/support/stage_services.h"
 
 namespace {
 
@@ -61,21 +62,7 @@ class CrowdedStage {
     engine_ = std::make_unique<kx::Engine>(options);
     kx::Debug::SetEcho(false);
 
-    kx::GameObject* boot = kx::GameObject::Create("Boot");
-    kx::Object::DontDestroyOnLoad(boot);
-    auto* core = boot->AddComponent<Core>();
-    auto* rss = boot->AddComponent<ResourceManager>();
-    ok_ = rss->LoadAll();
-    auto* state = boot->AddComponent<StateManager>();
-    state->UseTables(rss);
-    auto* loading = boot->AddComponent<SceneLoadingManager>();
-    auto* sound = boot->AddComponent<SoundManager>();
-    sound->bgmAudio = boot->AddComponent<kx::AudioSource>();
-    core->managerDic[std::type_index(typeid(ResourceManager))] = rss;
-    core->managerDic[std::type_index(typeid(StateManager))] = state;
-    core->managerDic[std::type_index(typeid(SceneLoadingManager))] = loading;
-    core->managerDic[std::type_index(typeid(SoundManager))] = sound;
-    core->isCoreReady = true;
+    ok_ = kx::test::BootStageServices().tablesLoaded;
     kx::GameObject* engineObject = kx::GameObject::Create("GameEngine");
     engineObject->SetTag("GameEngineDev");
     kx::Object::DontDestroyOnLoad(engineObject);

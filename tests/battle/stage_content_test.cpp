@@ -36,6 +36,7 @@
 #include "stage_ui/treasure_open_pop.h"
 #include "state/state_manager.h"
 #include "tests/support/harness.h"
+#include "tests/support/stage_services.h"
 
 namespace {
 
@@ -223,21 +224,7 @@ TEST_P(StageContent, BuildsStartsAndHoldsTogether) {
 // and takes the normal start with the game's own boot object.
 TEST(StageContentBoot, AStageOpenedFromARunningGameDropsItsDeveloperCopy) {
   kx::test::Harness h;
-  kx::GameObject* boot = kx::GameObject::Create("Boot");
-  kx::Object::DontDestroyOnLoad(boot);
-  Core* core = boot->AddComponent<Core>();
-  ResourceManager* rss = boot->AddComponent<ResourceManager>();
-  ASSERT_TRUE(rss->LoadAll());
-  StateManager* state = boot->AddComponent<StateManager>();
-  state->UseTables(rss);
-  SoundManager* sound = boot->AddComponent<SoundManager>();
-  sound->bgmAudio = boot->AddComponent<kx::AudioSource>();
-  SceneLoadingManager* loading = boot->AddComponent<SceneLoadingManager>();
-  core->managerDic[std::type_index(typeid(ResourceManager))] = rss;
-  core->managerDic[std::type_index(typeid(StateManager))] = state;
-  core->managerDic[std::type_index(typeid(SoundManager))] = sound;
-  core->managerDic[std::type_index(typeid(SceneLoadingManager))] = loading;
-  core->isCoreReady = true;
+  ASSERT_TRUE(kx::test::BootStageServices().tablesLoaded);
   kx::GameObject* engineObject = kx::GameObject::Create("GameEngine");
   engineObject->SetTag("GameEngine");
   kx::Object::DontDestroyOnLoad(engineObject);

@@ -45,6 +45,7 @@
 #include "stage_ui/game_ui.h"
 #include "state/state_manager.h"
 #include "tests/support/harness.h"
+#include "tests/support/stage_services.h"
 
 namespace battle_test {
 
@@ -79,21 +80,13 @@ class StageTest : public ::testing::Test {
     h = std::make_unique<kx::test::Harness>(harness);
     kx::Time::SetTimeScale(1.0f);
 
-    kx::GameObject* boot = kx::GameObject::Create("Boot");
-    kx::Object::DontDestroyOnLoad(boot);
-    core = boot->AddComponent<Core>();
-    rss = boot->AddComponent<ResourceManager>();
-    ASSERT_TRUE(rss->LoadAll());
-    state = boot->AddComponent<StateManager>();
-    state->UseTables(rss);
-    loading = boot->AddComponent<SceneLoadingManager>();
-    sound = boot->AddComponent<SoundManager>();
-    sound->bgmAudio = boot->AddComponent<kx::AudioSource>();
-    core->managerDic[std::type_index(typeid(ResourceManager))] = rss;
-    core->managerDic[std::type_index(typeid(StateManager))] = state;
-    core->managerDic[std::type_index(typeid(SceneLoadingManager))] = loading;
-    core->managerDic[std::type_index(typeid(SoundManager))] = sound;
-    core->isCoreReady = true;
+    const kx::test::StageServices services = kx::test::BootStageServices();
+    ASSERT_TRUE(services.tablesLoaded);
+    core = services.core;
+    rss = services.rss;
+    state = services.state;
+    loading = services.loading;
+    sound = services.sound;
     kx::GameObject* engineObject = kx::GameObject::Create("GameEngine");
     engineObject->SetTag(options.form == StartForm::Developer ? "GameEngineDev" : "GameEngine");
     kx::Object::DontDestroyOnLoad(engineObject);
