@@ -687,7 +687,8 @@ void GameUI::SkillShotType2() {
 }
 
 void GameUI::SkillShot(bool& ready, const EquipData& general) {
-  if (!ready || (!isTutorial && general.id == 0)) return;
+  // An empty slot (no general: a tutorial machine's right side) has no skill to fire.
+  if (!ready || general.key.empty() || (!isTutorial && general.id == 0)) return;
   ready = false;
   const ResourceManager* tables = Core::RSS();
   if (tables == nullptr) return;

@@ -217,6 +217,14 @@ TEST(WholeStage, DISABLED_TheBotClearsTheFirstChapterAndTheFirstDungeonStage) {
   }
 }
 
+// The tutorial machine has a general on the left only: its right skill button charges at once
+// and is tapped as soon as an enemy is in sight, and must do nothing.
+TEST(WholeStage, ATutorialsEmptyGeneralSlotNeverFires) {
+  if (!Ships("Tutorial_1")) GTEST_SKIP() << "Tutorial_1 is not shipped";
+  const RunResult r = RunStage("Tutorial_1", 2, true, 18.0f, false);
+  EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+}
+
 TEST(WholeStage, StandingStillEndsInFailOrTimeOverOnce) {
   if (!Ships("Chapter_1_1")) GTEST_SKIP() << "Chapter_1_1 is not shipped";
   const RunResult r = RunStage("Chapter_1_1", 7, false, kWholeStage, true);
