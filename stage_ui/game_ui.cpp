@@ -53,10 +53,6 @@ Mecha* MechaOf(const kx::Ref<kx::GameObject>& obj) {
   return obj ? obj->GetComponent<Mecha>() : nullptr;
 }
 
-std::int32_t Narrow(std::int64_t value) {
-  return static_cast<std::int32_t>(value);
-}
-
 std::int64_t* BrandField(PlayingGetItem& gains, const std::string& brand) {
   if (brand == "KMD") return &gains.brandValue_KMD;
   if (brand == "IMT") return &gains.brandValue_IMT;
@@ -352,10 +348,6 @@ void GameUI::ResumeStage() {
   kx::Time::SetTimeScale(1.0f);
 }
 
-void GameUI::ShowResult(const std::string& text) {
-  SetText(uiResult.Get(), text);
-}
-
 void GameUI::SetTimer(std::string time) {
   SetText(uiTimer.Get(), std::move(time));
 }
@@ -371,26 +363,6 @@ void GameUI::UpdateExp() {
   SetText(uiExp.Get(), kx::Format("{0:#,###}", exp));
 }
 
-void GameUI::GameTimeOver() {
-  Log("GameTimeOver");
-  ShowResult("TIME OVER");
-}
-
-void GameUI::GameFail() {
-  Log("GameFail");
-  ShowResult("FAIL");
-}
-
-void GameUI::GameClear() {
-  Log("GameClear");
-  if (StateManager* state = Core::STATE()) state->isStageClear = true;
-  const std::string key = InGameCore::instance ? InGameCore::instance->clearDialogueKey : "";
-  if (!key.empty() && GameEventListner::instance)
-    GameEventListner::instance->AddEvent(EGameEventType::Dialogue, key, 0.0f);
-  SetShown(objClear.Get(), true);
-  ShowResult("CLEAR");
-}
-
 void GameUI::SetProtectingScreen(bool set) {
   Log(set ? "SetProtectingScreen true" : "SetProtectingScreen false");
   SetShown(objProtecting.Get(), set);
@@ -399,12 +371,6 @@ void GameUI::SetProtectingScreen(bool set) {
 void GameUI::SetSnipingScreen(bool set) {
   Log(set ? "SetSnipingScreen true" : "SetSnipingScreen false");
   SetShown(objSniping.Get(), set);
-}
-
-void GameUI::SetClearNoticeText() {
-  const int target = InGameCore::instance ? InGameCore::instance->stageKillCount : 0;
-  SetText(uiClearNotice.Get(),
-          std::to_string(questCount.enemyKill) + " / " + std::to_string(target));
 }
 
 void GameUI::ViewBossWarning() {
@@ -519,35 +485,6 @@ void GameUI::HealPlayer() {
     sound->PlayEffectSound(source.Get(), healEffect.mixer, healEffect.audioClip, 1.0f);
   adsHealCheck = true;
   adsHealViewCheck = true;
-}
-
-void GameUI::OneMoreReward() {
-  Log("OneMoreReward");
-  StateManager* state = Core::STATE();
-  if (state == nullptr) return;
-  const ResourceManager* tables = Core::RSS();
-  for (const std::string& code : playingGetItem.getItemCode) {
-    const std::int32_t parts = Narrow(playingGetItem.dicGetItemsCode[code]);
-    const std::string prefix = code.substr(0, code.find('_'));
-    if (prefix == "BD") {
-      state->AddBodyItem(code, state->NewItemId(), parts);
-    } else if (prefix == "WP") {
-      const int level = tables != nullptr ? tables->GetStartLevel(code) : 1;
-      state->AddWeaponItemPart(code, state->NewItemId(), level, parts);
-    } else if (prefix == "WH") {
-      state->AddWheelItem(code, state->NewItemId(), parts);
-    } else if (prefix == "TO") {
-      for (std::int32_t i = 0; i < parts; ++i) state->AddToolItem(code, state->NewItemId());
-    } else if (tables != nullptr && tables->GetGeneralInfo(code) != nullptr) {
-      state->AddGeneralItem(code, state->NewItemId(), parts);
-    }
-  }
-  state->AddNut(Narrow(playingGetItem.gold));
-  state->AddUpstone_KMD(Narrow(playingGetItem.brandValue_KMD));
-  state->AddUpstone_288(Narrow(playingGetItem.brandValue_288));
-  state->AddUpstone_IMT(Narrow(playingGetItem.brandValue_IMT));
-  state->AddUpstone_SVH(Narrow(playingGetItem.brandValue_SVH));
-  adsViewCheck = true;
 }
 
 void GameUI::OpenNoneAdsPop() {

@@ -1,25 +1,37 @@
 #pragma once
-// The stage interface, one per stage scene (the first created takes `instance`; callers outside a
-// stage test for it). This is the stand-in the battle relies on: it draws a plain HUD (timer,
-// nuts, experience, kill notice, boss panel, result text) and settles each pop-up by `policy`,
-// which the scene document or a test sets. It keeps what the battle reads: pop-ups pause the
-// stage and resume it when they close, `tilesReady` after TilesInit, the repair flags,
-// `frameChange`, the warning hidden 3 s after it shows. `callLog` lists every operation called,
-// by name, for tests.
+// The stage interface hub, one per stage scene (the first created takes `instance`; callers
+// outside a stage test for it). It feeds the touches to the joystick, owns the two skill buttons,
+// the control settings, the displays, the map set-up with its world map, treasure, option, heal
+// and notice panels, the overlays and the audio snapshot; it also holds the stage end flow and
+// the stage quests. The battle reaches it through StageLinks (installed by the first hub).
+//
+// The hub's code is split by concern: game_ui.cpp (the hub), game_ui_end_flow.cpp (clear, fail,
+// time-over, panels, leaving and the loot), game_ui_quests.cpp (stage quests and stars),
+// game_ui_weapon_pop.cpp (the weapon pick-up pop-up's hub side).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "battle/hud_manager.h"
+#include "battle/hud_pack.h"
 #include "battle/player_hp_state.h"
+#include "engine/anim/material.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_types.h"
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/vector2.h"
+#include "engine/routine/routine.h"
+#include "engine/tween/tween_animation.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_event.h"
 #include "foundation/records/mecha_data.h"
 #include "foundation/sound/sound_pack_link.h"
 #include "stage_ui/get_boss_item_pop.h"
@@ -31,7 +43,7 @@ class FunctionalTile;
 class PortalData;
 class ZoneData;
 
-/// How the stand-in settles its pop-ups.
+/// How the stand-in settles its pop-ups (goes with the stand-in).
 struct GameUIPolicy {
   /// Repair pop-up: true repairs the machine, false closes it as "no advert".
   bool healRepairs = true;
@@ -49,132 +61,241 @@ class GameUI final : public kx::Component {
 
   static kx::Ref<GameUI> instance;
 
+  // --- fields, in the hub's declaration order ---------------------------------------------------
   kx::Ref<HUDManager> HUD;
+  /// The bars found by the last HudsOnOff.
+  std::vector<kx::Ref<HUDPack>> hudPacks;
   kx::Ref<PlayerHPState> playerHPState;
-  bool gamePause = false;
-  /// The low-health frame has been switched.
-  bool frameChange = false;
-  kx::Ref<kx::GameObject> objFrameBlack;
-  kx::Ref<kx::GameObject> objFrameRed;
-  kx::Ref<kx::AudioSource> source;
-  SoundPackLink reloadEffect;
-  SoundPackLink stealthEffect;
-  SoundPackLink functionsEffect;
-  /// The repair sound (HealPlayer).
-  SoundPackLink healEffect;
-  kx::Ref<kx::GameObject> objBossHP;
-  kx::Ref<kx::Image> uiGage;
-  kx::Ref<kx::Text> bossName;
-  kx::Ref<kx::GameObject> objWarningBox;
-  StageQuestCount questCount;
-  PlayingGetItem playingGetItem;
-  /// Set by TilesInit from the scene object tagged "ZoneData".
-  kx::Ref<ZoneData> nowZoneData;
-  bool tilesReady = false;
-  /// The repair pop-up was closed (repaired, cancelled or no advert).
-  bool adsHealCheck = false;
-  /// The repair was made.
-  bool adsHealViewCheck = false;
-  kx::Ref<kx::GameObject> objTreasureOpen;
-  int nowTreasureCount = 0;
-  int totalTreasureCount = 0;
+  kx::Ref<kx::GameObject> objMiniMap;
+  /// The world-map panel: one PortalData page per zone.
+  kx::Ref<kx::GameObject> objWorldMap;
+  /// The end panels, each carrying an InGameOptionPop.
   kx::Ref<kx::GameObject> objClear;
-  kx::Ref<GetBossItemPop> getBossItemPop;
-
-  // --- the plain HUD of the stand-in ----------------------------------------------------------
+  kx::Ref<kx::GameObject> objFail;
+  kx::Ref<kx::GameObject> objTimeOver;
+  kx::Ref<kx::GameObject> objTreasureOpen;
+  kx::Ref<kx::GameObject> objWarningBox;
+  /// The control-settings panel, its hold tick and the two joystick-side buttons.
+  kx::Ref<kx::GameObject> objTutoControl;
+  kx::Ref<kx::GameObject> objHoldCheck;
+  kx::Ref<kx::GameObject> objRightReverseBtn;
+  kx::Ref<kx::GameObject> objLeftReverseBtn;
+  /// Darkens the side button not chosen.
+  kx::Material blackMaterial;
+  /// The kill notice (its text is uiKillText).
+  kx::Ref<kx::GameObject> objClearNotice;
+  kx::Ref<kx::GameObject> objHealAds;
+  /// The notice pop-up (no advert, or no cans) with its title and text.
+  kx::Ref<kx::GameObject> objAdsNonePop;
+  kx::Ref<kx::Text> uiWarningTitle;
+  kx::Ref<kx::Text> uiWarningDesc;
+  /// The clear panel's three star marks.
+  std::vector<kx::Ref<kx::GameObject>> objStarAnim = std::vector<kx::Ref<kx::GameObject>>(3);
+  std::vector<kx::Ref<kx::GameObject>> objStarBack = std::vector<kx::Ref<kx::GameObject>>(3);
+  /// The server-sync gauge.
+  kx::Ref<kx::GameObject> syncPop;
+  kx::Ref<kx::Image> uiFillCircle;
+  float syncPercent = 0;
+  float addPercent = 0;
+  kx::Ref<kx::Text> uiRatio;
   kx::Ref<kx::Text> uiTimer;
-  kx::Ref<kx::Text> uiNut;
-  kx::Ref<kx::Text> uiExp;
-  kx::Ref<kx::Text> uiClearNotice;
-  /// "CLEAR", "FAIL" or "TIME OVER" once the stage ends.
-  kx::Ref<kx::Text> uiResult;
-  kx::Ref<kx::GameObject> objProtecting;
-  kx::Ref<kx::GameObject> objSniping;
-  GameUIPolicy policy;
-  /// The operations called, by name, in order.
-  std::vector<std::string> callLog;
-  /// The portal the world map was opened from.
+  kx::Ref<kx::Text> uiKillText;
+  bool gamePause = false;
+  /// The portal tile the world map was last opened from.
   int nowPortalNum = -1;
-  /// The zone key of the stage's records until the map sectors bring ZoneData (scene setting).
-  std::string nowZoneKey;
-  /// The reward advert was used (OneMoreReward).
-  bool adsViewCheck = false;
-  // The two skill slots: 1 the left general, 2 the right one.
+  kx::Ref<kx::Text> uiGold;
+  kx::Ref<kx::Text> uiGetEXP;
+  kx::Ref<kx::Text> uiBoxCount;
+  kx::Ref<kx::Text> uiHealAdsText;
+  /// The option (pause) panel, carrying an InGameOptionPop.
+  kx::Ref<kx::GameObject> objOption;
+  /// Listener slots SetSkillSlot1/2 replace; nothing raises them.
+  kx::UiEvent<> skillEvent_Slot1;
+  kx::UiEvent<> skillEvent_Slot2;
+  /// The two skill buttons: slot 1 the left general, slot 2 the right one.
+  kx::Ref<kx::RectTransform> objSkillL;
+  kx::Ref<kx::RectTransform> objSkillR;
+  kx::Ref<kx::Image> uiEmptySlotL;
+  kx::Ref<kx::Image> uiEmptySlotR;
+  kx::Ref<kx::Image> uiSkillSlotL;
+  kx::Ref<kx::Image> uiSkillSlotR;
+  kx::Ref<kx::GameObject> objEmptyTextL;
+  kx::Ref<kx::GameObject> objEmptyTextR;
+  /// The treasure box whose pop-up is open.
+  kx::Ref<kx::GameObject> objCurBox;
+  int totalTreasureCount = 0;
+  int nowTreasureCount = 0;
   float skillCoolTimeL = kDefaultSkillCoolTime;
   float skillCoolTimeR = kDefaultSkillCoolTime;
-  float addSkillTime1 = 0;  // charge time gathered on each slot
+  float addSkillTime1 = 0;
   float addSkillTime2 = 0;
   bool isSkillReady1 = false;
   bool isSkillReady2 = false;
-  /// The slots are set up: keys fire them and they charge.
+  /// The slots are set up: touches reach the joystick, keys fire and the slots charge.
   bool skillSetOn = false;
-  /// A tutorial stage: a slot fires whatever its general.
-  bool isTutorial = false;
-  /// The world-map panel: one PortalData page per zone.
-  kx::Ref<kx::GameObject> objWorldMap;
+  /// The post-stage bonus advert has paid out.
+  bool adsViewCheck = false;
+  /// The heal offer was answered (repair, cancel, or the no-ad notice of a heal closed).
+  bool adsHealCheck = false;
+  /// A repair was made since the healing tile last looked.
+  bool adsHealViewCheck = false;
+  kx::Ref<kx::GameObject> objBossHP;
+  kx::Ref<kx::Image> uiGage;
+  kx::Ref<kx::Text> bossName;
+  kx::Ref<kx::CanvasScaler> canvasScaler;
+  /// Reference width and height of the layout.
+  kx::Vector2 baseRatio{0, 0};
+  /// Set by TilesInit from the scene object tagged "ZoneData".
+  kx::Ref<ZoneData> nowZoneData;
   /// Collected by TilesInit: the world-map pages, the page of this stage's zone, every tile.
   std::vector<kx::Ref<PortalData>> portalData;
   kx::Ref<PortalData> nowPortalData;
   std::vector<kx::Ref<FunctionalTile>> tiles;
-  /// The treasure box whose pop-up is open.
-  kx::Ref<kx::GameObject> objCurBox;
-  /// The rows the last treasure pop-up showed, kept after it closed (tests read them).
+  /// The low-pass snapshot while paused ("Paused") and the normal one ("Normal").
+  kx::AudioMixerSnapshot puased;
+  kx::AudioMixerSnapshot resume;
+  bool tilesReady = false;
+  /// Nothing reads it.
+  std::vector<float> weaponDamages;
+  PlayingGetItem playingGetItem;
+  /// Reward cards made on the option or end panels; destroyed when the panel closes.
+  std::vector<kx::Ref<kx::GameObject>> boxitems;
+  kx::Ref<kx::GameObject> objProtectingScreen;
+  kx::Ref<kx::GameObject> objSnipingScreen;
+  /// The weapon pick-up pop-up, its machine preview and the preview's rotation reference.
+  kx::Ref<kx::GameObject> objWeaponGetPop;
+  kx::Ref<kx::GameObject> objMechaBody;
+  kx::Ref<kx::GameObject> objPoint;
+  std::string bodyPath;
+  std::string wheelPath;
+  std::string weaponPath;
+  std::string pickWeaponCode;
+  bool isTutorial = false;
+  /// The over-time countdown's start (a scene setting) and the value left.
+  int originOverTime = 3;
+  int overTime = 3;
+  kx::Ref<kx::GameObject> objOverTimeFrame;
+  kx::Ref<kx::TweenAnimation> overTimeText;
+  kx::Ref<GetBossItemPop> getBossItemPop;
+  kx::Ref<kx::GameObject> objFrameBlack;
+  kx::Ref<kx::GameObject> objFrameRed;
+  /// The status displays: option button, exp and nuts.
+  kx::Ref<kx::GameObject> objOptionBtn;
+  kx::Ref<kx::GameObject> objExp;
+  kx::Ref<kx::GameObject> objNut;
+  /// Nothing reads it.
+  kx::Ref<kx::GameObject> objMapPortal;
+  /// The red low-health frame is showing.
+  bool frameChange = false;
+  StageQuestCount questCount;
+  kx::Ref<kx::AudioSource> source;
+  SoundPackLink functionsEffect;
+  SoundPackLink healEffect;
+  SoundPackLink countDownEffect;
+  SoundPackLink stealthEffect;
+  SoundPackLink reloadEffect;
+  /// An end-panel leave button has been accepted.
+  bool clickStageEnd = false;
+  /// The heal button (or an end panel's reward-ad button) was pressed and its routine runs.
+  bool clickRewardEnd = false;
+
+  // --- the stand-in's own members (they go when the hub replaces it) ---------------------------
+  kx::Ref<kx::Text> uiNut;
+  kx::Ref<kx::Text> uiExp;
+  kx::Ref<kx::Text> uiClearNotice;
+  kx::Ref<kx::Text> uiResult;
+  kx::Ref<kx::GameObject> objProtecting;
+  kx::Ref<kx::GameObject> objSniping;
+  GameUIPolicy policy;
+  std::vector<std::string> callLog;
+  std::string nowZoneKey;
   std::vector<TreasureOpenPop::BoxItem> lastBoxItems;
-
-  void SetTimer(std::string time);
-  /// The player's nuts plus the stage's, "{0:#,###}".
-  void UpdateNut();
-  /// The stage's gained experience, "{0:#,###}".
-  void UpdateExp();
-  void GameTimeOver();
-  void GameFail();
-  void GameClear();
-  void SetProtectingScreen(bool set);
-  void SetSnipingScreen(bool set);
-  /// questCount.enemyKill + " / " + the stage's kill target.
-  void SetClearNoticeText();
-  /// Shows the warning box and hides it 3 seconds later.
-  void ViewBossWarning();
-  /// The map set-up: collects the grid's tiles and the world map's pages, takes the zone data
-  /// (tag "ZoneData") with its zone images, shows only this zone's portal page, lets the
-  /// treasure boxes roll and counts those shown; sets tilesReady and logs
-  /// "Func_Tile & Portal & Zone Init Complete".
-  void TilesInit();
-  /// Pauses and shows the world map; the policy's portal is then chosen.
-  void PortalViewWorldMap(int num);
-  /// Chooses portal `num` on the world map: nothing for the portal stood on; else the machine
-  /// travels onto that portal's tile (its sector opened) and the map closes.
-  void SelectPortal(int num);
-  /// Closes the world map and resumes the stage.
-  void MiniMap();
-  /// Pauses and shows the repair pop-up; the policy closes it.
-  void OpenHealAdsPop();
-  /// Repairs the player's machine fully, redraws the gauges, sets both repair flags.
-  void HealPlayer();
-  /// Grants the stage's gains once more (stones with k = 1).
-  void OneMoreReward();
-  void OpenNoneAdsPop();
-  /// Pauses and shows the treasure pop-up; it closes at once, resuming the stage and hiding the
-  /// box for good.
-  void TreasureOpen(kx::GameObject* box);
-  /// Resumes the stage, hides the box for good and the pop-up with its rows.
-  void TreasureClose();
-  /// Fires the skill of general `key` on the player (value1, value2, level as its table row).
-  void ActiveSkill(std::string key, float value1, float value2, int level);
-  /// The left slot's skill (button or key A) when the slot is charged.
-  void SkillShotType1();
-  /// The right slot's skill (button or key S).
-  void SkillShotType2();
-  /// The cool-down of slot `type` (0 left, 1 right) from the general level row of (key, level).
-  void SetSkillCoolTime(std::string key, int level, int type);
-
-  /// The zone key that begins the stage's record keys.
-  std::string ZoneKey() const;
-  /// Shows the controls tutorial (the stage timer held meanwhile); the stand-in closes it at once.
   void OpenControllerTutorial();
-  /// Stage pause and resume as the pop-ups use them.
   void PauseStage();
   void ResumeStage();
+
+  // --- the hub (game_ui.cpp)
+  // ----------------------------------------------------------------------
+  void TilesInit();
+  void TreasureOpen(kx::GameObject* box);
+  void TreasureClose();
+  void PortalViewWorldMap(int num);
+  void WorldMap();
+  void MiniMap();
+  void SelectPortal(int num);
+  void SetTimer(std::string time);
+  void UpdateNut();
+  void UpdateExp();
+  void SetTreasureText();
+  void ViewBossWarning();
+  void SetProtectingScreen(bool set);
+  void SetSnipingScreen(bool set);
+  void OpenHealAdsPop();
+  void HealAdsView();
+  void CancelHealAdsPop();
+  void HealPlayer();
+  void OpenNoneAdsPop();
+  void CloseNoneAdsPop();
+  void HudsOnOff(bool set);
+  void InGameStatusOnOff(bool set);
+  void GameTutoControl();
+  void RightJoystickBtn();
+  void LeftJoystickBtn();
+  void HoldBtn();
+  void TutoControlSave();
+  void SetControlView();
+  void OpenOptionPop();
+  void CloseOptionPop();
+  /// The audio snapshot by the time scale: `puased` at 0, else `resume` (0.01 s).
+  void LowPass();
+  /// The `puased` snapshot whatever the time scale.
+  void SetSnapShot();
+  void SetGamePause(bool set);
+  ZoneData* GetZoneData() const;
+  void SkillShotType1();
+  void SkillShotType2();
+  void SetSkillSlot1(std::function<void()> action);
+  void SetSkillSlot2(std::function<void()> action);
+  void ActiveSkill(std::string key, float value1, float value2, int level);
+  void SetSkillCoolTime(std::string key, int level, int type);
+  /// The zone key that begins the stage's record keys.
+  std::string ZoneKey() const;
+
+  // --- the end flow (game_ui_end_flow.cpp)
+  // --------------------------------------------------------
+  void GameClear();
+  void GameFail();
+  void GameTimeOver();
+  void OverTimeOn();
+  void OverTimeStep();
+  void RetryToStage();
+  void NextToStage();
+  void BackToLobby();
+  void BackToRewardLobby();
+  void GotoLobby();
+  void OpenNoneCanPop();
+  void ViewNowWeaponDamage(kx::GameObject* obj);
+  void ViewNowGetItem(kx::GameObject* obj);
+  void ViewNowGetItemMultiPly();
+  void BoxItemsDestroy();
+  void GameEndReward();
+  void OneMoreReward();
+  void SetClearNoticeText();
+  void SetSync(float percent);
+
+  // --- stage quests and stars (game_ui_quests.cpp)
+  // ------------------------------------------------
+  void StageQuestDataSave();
+  void StageQuestClearSave();
+  void StageClearCheck();
+  void StageQuestServerSync();
+  kx::Routine QuestStartReaction();
+
+  // --- the weapon pick-up pop-up's hub side (game_ui_weapon_pop.cpp)
+  // ------------------------------
+  kx::Routine AssembleMecha(kx::GameObject* parent);
+  void CloseGetWeaponPop();
+  void CloseGetWeaponPopWithGet();
 
  protected:
   void Awake() override;
@@ -183,12 +304,10 @@ class GameUI final : public kx::Component {
   void FixedUpdate() override;
 
  private:
-  /// The machine whose generals the slots fire: the tutorial's, the developer's or the player's.
+  // The hub's own steps.
   const MechaData* SkillMachine() const;
-  /// Once the stage is ready: the cool-downs from the two generals, then skillSetOn.
   void SetSkillBtn();
   void SkillShot(bool& ready, const EquipData& general);
-  /// Hands this frame's press, drag and release of InputManager to the joystick.
   void FeedJoystick();
   void Log(std::string call) { callLog.push_back(std::move(call)); }
   void ShowResult(const std::string& text);
