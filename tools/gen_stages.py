@@ -59,7 +59,7 @@ RESPAWN = 10.0       # seconds until a slot spawns again
 CHAPTER_MAPS = {1: "OpenField", 2: "OpenField", 3: "Corridors", 4: "Corridors", 5: "BossFortress",
                 6: "WarpSectors", 7: "WarpSectors", 8: "PortalHub", 9: "PortalHub",
                 10: "BossFortress"}
-CHAPTER_TIME = {"OpenField": 240.0, "Corridors": 270.0, "WarpSectors": 300.0, "PortalHub": 300.0,
+CHAPTER_TIME = {"OpenField": 300.0, "Corridors": 270.0, "WarpSectors": 300.0, "PortalHub": 300.0,
                 "BossFortress": 360.0}
 DUNGEON_TIME = 300.0
 TUTORIALS = {  # the event keys its event slots raise, whether the training boss is there
