@@ -3,8 +3,9 @@
 archetypes in data/maps/ and the stage table below, with what they need that no one else makes:
 
   prefabs/Prefabs/Enemy/Unit/<key>   the rosters: per brand ten normal archetypes (one per weapon
-                                     type), the adds, the chapter and dungeon bosses and the
-                                     training boss (through gen_enemies.roster_files)
+                                     type) in three weights (light, "_Heavy", "_Elite": heavier
+                                     bodies for later tiers), the adds, the chapter and dungeon
+                                     bosses and the training boss (gen_enemies.roster_files)
   prefabs/Prefabs/Stage/Tile/<kind>  function tiles: trigger on "Tile", animator with the kind's
                                      use state and "Active"/"First", sprite, their particles
   prefabs/Prefabs/Stage/GameEngineDev  the developer boot copy: the "GameEngine" object of
