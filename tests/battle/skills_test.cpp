@@ -381,8 +381,9 @@ TEST_F(Skills, TheAreaBombBlastsHalfASecondLaterSparingWhatAWallHidesOrLiesOutOf
 
 TEST_F(Skills, TheSuperSnipeShootsTheEnemyWithTheMostHealthAtTheEndOfItsAim) {
   SetWeapons({10, 30, 20}, {0.1f, 0.3f, 0.2f});  // the packet: 60 x 2 = 120, whole
-  Machine a = AssembleEnemy("BD_IMT_02_001", "WH_IMT_001");
-  Machine b = AssembleEnemy("BD_IMT_02_001", "WH_IMT_001");
+  // Top-grade enemy bodies: the 120 of the shot leaves them standing.
+  Machine a = AssembleEnemy("BD_IMT_06_001", "WH_IMT_001");
+  Machine b = AssembleEnemy("BD_IMT_06_001", "WH_IMT_001");
   struct Case {
     const char* name;
     std::function<kx::GameObject*(float)> pick;  // by seconds since the button

@@ -203,9 +203,9 @@ INSTANTIATE_TEST_SUITE_P(WholeStage, EveryStage,
                                            R"(Chapter_([7-9]|10)_\d+)", R"(Stage_\d+_\d+)",
                                            R"(Tutorial_\d+)"));
 
-// Waits for stage content the developer machine can win: the shipped one (one pistol) takes
-// about 1.5 points a hit off bodies of some 600, and no bot clears 18 kills in 240 s with it.
-TEST(WholeStage, DISABLED_TheBotClearsTheFirstChapterAndTheFirstDungeonStage) {
+// The developer machine is the starter (one level-1 pistol): the first chapter stage clears by
+// its kill count, the first dungeon stage by its boss, both inside the stage time.
+TEST(WholeStage, TheBotClearsTheFirstChapterAndTheFirstDungeonStage) {
   for (const std::string scene : {"Chapter_1_1", "Stage_1_1"}) {
     SCOPED_TRACE(scene);
     if (!Ships(scene)) GTEST_SKIP() << scene << " is not shipped";
