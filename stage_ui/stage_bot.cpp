@@ -216,12 +216,20 @@ void StageBot::FireSkills() {
 
 bool StageBot::AnswerPanel() {
   // In the order a player would answer them: a notice lies over the panel it came from.
-  static const char* const kAnswers[] = {
-      "GameUI.CloseNoneAdsPop", "GameUI.TutoControlSave",   "GameUI.HealAdsView",
-      "GameUI.TreasureClose",   "GameUI.MiniMap",           "GameUI.CloseOptionPop",
-      "GameUI.CloseGetWeaponPop", "GetBossItemPop.ClosePop", "GetBossItemPop.CloseGetBossItemPop"};
   const GameUI* ui = GameUI::instance.Get();
   if (ui == nullptr) return false;
+  // A repair is worth its advert only to a damaged machine.
+  PlayerHPState* health = ui->playerHPState.Get();
+  const bool damaged = health != nullptr && health->GetBodyHPRate() < 100;
+  const char* const kAnswers[] = {"GameUI.CloseNoneAdsPop",
+                                  "GameUI.TutoControlSave",
+                                  damaged ? "GameUI.HealAdsView" : "GameUI.CancelHealAdsPop",
+                                  "GameUI.TreasureClose",
+                                  "GameUI.MiniMap",
+                                  "GameUI.CloseOptionPop",
+                                  "GameUI.CloseGetWeaponPop",
+                                  "GetBossItemPop.ClosePop",
+                                  "GetBossItemPop.CloseGetBossItemPop"};
   const std::vector<kx::Button*> buttons = ui->GetComponentsInChildren<kx::Button>(false);
   for (const char* answer : kAnswers)
     for (kx::Button* button : buttons) {

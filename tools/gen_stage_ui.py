@@ -118,13 +118,15 @@ def end_panel(name, title, stars=False):
 
 def skill_button(side, key_hint, method):
     n = f"Skill{side}"
-    filled = {"type": "Image", "color": [1, 1, 1, 1], "raycastTarget": False,
+    filled = {"type": "Image", "color": [1, 0.85, 0.35, 1], "raycastTarget": False,
               "imageType": "Filled", "fillMethod": "Radial360", "fillOrigin": 2, "fillAmount": 0}
     return ui(n, [rect(size=(SKILL_SIZE, SKILL_SIZE), anchor=(1, 0), pivot=(1, 0)),
                   {"type": "Image", "color": [0.1, 0.1, 0.14, 0.75]},
                   {"type": "Button", "onClick": [call(method)]}],
+              # The grey icon under the coloured one that fills as the slot charges.
               [ui("Empty", [rect(size=(SKILL_SIZE - 10, SKILL_SIZE - 10)),
-                            {"type": "Image", "color": [1, 1, 1, 1], "raycastTarget": False}]),
+                            {"type": "Image", "color": [0.45, 0.45, 0.5, 1],
+                             "raycastTarget": False}]),
                ui("Skill", [rect(size=(SKILL_SIZE - 10, SKILL_SIZE - 10)), filled]),
                ui("EmptyText", [rect(size=(SKILL_SIZE, 40)), text("빈 슬롯", 26)], active=False),
                ui("Key", [rect(pos=(-SKILL_SIZE / 2 + 18, SKILL_SIZE / 2 - 18), size=(30, 30)),

@@ -236,6 +236,7 @@ class MapTest : public MachineTest {
       Child(zoneObject, "Zone" + std::to_string(number))->AddComponent<Zone>()->number = number;
     }
     kx::GameObject* worldMap = kx::GameObject::Create("WorldMap");
+    worldMap->SetActive(false);  // as the interface keeps it until a portal or its button opens it
     ui->objWorldMap = worldMap;
     pageHere = Child(worldMap, "PageHere")->AddComponent<PortalData>();
     pageHere->key = kZoneKey;

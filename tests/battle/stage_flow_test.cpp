@@ -123,6 +123,8 @@ TEST_F(StageFlow, PopUpHoldsTheTimerWhileThePauseStopsTime) {
 
   // The interface's pop-ups pause through the controller.
   ui->OpenHealAdsPop();
+  EXPECT_TRUE(stage->gamePause && stick->GamePause && ui->gamePause);
+  ui->CancelHealAdsPop();
   EXPECT_FALSE(stage->gamePause);
   EXPECT_EQ(kx::Time::timeScale(), 1.0f);
 

@@ -407,7 +407,7 @@ TEST_F(Hub, KeysAAndSInOneFrameFireBothSlotsLeftFirst) {
   PressKeys({"s", "a"});
   EXPECT_EQ(SkillsFired(), (std::vector<std::string>{"Duke", "Amber"}));
   EXPECT_FALSE(ui->isSkillReady1);
-  EXPECT_EQ(ui->uiSkillSlotL->fillAmount, 0.0f);
+  EXPECT_LT(ui->uiSkillSlotL->fillAmount, 0.01f);  // charging again from 0
 }
 
 TEST_F(Hub, WhilePausedNothingReachesTheStickNoKeyFiresAndNoSlotCharges) {
@@ -426,8 +426,8 @@ TEST_F(Hub, WhilePausedNothingReachesTheStickNoKeyFiresAndNoSlotCharges) {
   EXPECT_EQ(ui->addSkillTime1, charged);
   core->GameResume();
   input->isPressed = false;
-  h->Step(10);
-  EXPECT_NEAR(ui->addSkillTime1, charged + 10 * kx::Time::fixedDeltaTime(), 0.021f);
+  h->Step(30);  // half a second: 25 fixed steps, give or take one
+  EXPECT_NEAR(ui->addSkillTime1, charged + 0.5f, 0.021f);
 }
 
 TEST_F(Hub, AnEmptyRightSlotShowsItsTextKeepsItsCooldownAndFiresNothing) {
@@ -553,21 +553,22 @@ TEST_F(Hub, TheHealOfferRepairsBySubscriptionOrVideoAndAlwaysReleasesTheTile) {
     bool repaired;
     bool noticeOpen;
   };
+  // No video first: the set-up asks for one, and each video closed asks for the next.
   const Case cases[] = {
+      {"no video", false, false, false, "광고 보기", false, true},
       {"subscriber", true, true, false, "수리 하기", true, false},
       {"video watched", false, true, false, "광고 보기", true, false},
       {"video closed early", false, true, true, "광고 보기", false, false},
-      {"no video", false, false, false, "광고 보기", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ASSERT_NE(Open(), nullptr);
-    const Damaged parts = Damage(ui);
     iap->warhornSubscribe = c.subscriber;
     ads->firstNetwork()->Script().fill = c.fill;
     ads->firstNetwork()->Script().closeEarly = c.closeEarly;
-    ads->AdsRequestCheck();
+    ASSERT_NE(Open(), nullptr);
+    const Damaged parts = Damage(ui);
     h->Step(5);
+    EXPECT_EQ(ads->IsRewardBasedLoad(), c.fill);
 
     ui->OpenHealAdsPop();
     EXPECT_TRUE(ui->gamePause);
