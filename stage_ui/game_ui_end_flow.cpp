@@ -42,8 +42,7 @@ void GameUI::GameClear() {
 
 void GameUI::SetClearNoticeText() {
   const int target = InGameCore::instance ? InGameCore::instance->stageKillCount : 0;
-  SetText(uiKillText.Get(),
-          std::to_string(questCount.enemyKill) + " / " + std::to_string(target));
+  SetText(uiKillText.Get(), std::to_string(questCount.enemyKill) + " / " + std::to_string(target));
 }
 
 void GameUI::OneMoreReward() {

@@ -41,8 +41,7 @@ void Walk(const nlohmann::json& objects, Found& found) {
 std::vector<std::string> StageSceneNames() {
   static const std::regex stage(R"((Chapter_\d+_\d+|Stage_\d+_\d+|Tutorial_\d+)\.json)");
   std::vector<std::string> names;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(kx::Resources::Root() / "scenes")) {
+  for (const auto& entry : std::filesystem::directory_iterator(kx::Resources::Root() / "scenes")) {
     const std::string file = entry.path().filename().string();
     if (std::regex_match(file, stage)) names.push_back(file.substr(0, file.size() - 5));
   }
