@@ -218,6 +218,11 @@ bool StageBot::AnswerPanel() {
   // In the order a player would answer them: a notice lies over the panel it came from.
   const GameUI* ui = GameUI::instance.Get();
   if (ui == nullptr) return false;
+  // The panels that wait for the player pause the stage or hold its timer; the no-ad notice
+  // stays up after the stage resumed.
+  const InGameCore* core = InGameCore::instance.Get();
+  const bool held = ui->gamePause || (core != nullptr && core->gamePopupState);
+  if (!held && !(ui->objAdsNonePop && ui->objAdsNonePop->activeSelf())) return false;
   // A repair is worth its advert only to a damaged machine.
   PlayerHPState* health = ui->playerHPState.Get();
   const bool damaged = health != nullptr && health->GetBodyHPRate() < 100;

@@ -215,8 +215,9 @@ TEST_P(EveryStage, RunsTenSecondsWithTheBotWithoutAnErrorLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeStage, EveryStage,
-                         ::testing::Values(R"(Chapter_[1-3]_\d+)", R"(Chapter_[4-6]_\d+)",
-                                           R"(Chapter_([7-9]|10)_\d+)", R"(Stage_\d+_\d+)",
+                         ::testing::Values(R"(Chapter_[1-2]_\d+)", R"(Chapter_[3-4]_\d+)",
+                                           R"(Chapter_[5-6]_\d+)", R"(Chapter_[7-8]_\d+)",
+                                           R"(Chapter_(9|10)_\d+)", R"(Stage_\d+_\d+)",
                                            R"(Tutorial_\d+)"));
 
 // Waits for stage content the developer machine can win: the shipped one (one pistol) takes
