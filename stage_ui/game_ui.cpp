@@ -632,3 +632,7 @@ void GameUI::SkillShot(bool& ready, const EquipData& general) {
   const LevelGeneral& row = tables->GetLevelGeneral(general.key, general.level);
   ActiveSkill(general.key, row.skill_Value1, row.skill_Value2, general.level);
 }
+
+void GameUI::LowPass() {
+  (kx::Time::timeScale() == 0.0f ? puased : resume).TransitionTo(0.01f);
+}

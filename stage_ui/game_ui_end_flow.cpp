@@ -86,3 +86,12 @@ void GameUI::OneMoreReward() {
   state->AddUpstone_SVH(Narrow(playingGetItem.brandValue_SVH));
   adsViewCheck = true;
 }
+
+// Stand-in until the end flow lands: frame and number shown, the number's tween played.
+void GameUI::OverTimeOn() {
+  if (objOverTimeFrame) objOverTimeFrame->SetActive(true);
+  if (kx::TweenAnimation* text = overTimeText.Get()) {
+    text->gameObject()->SetActive(true);
+    text->DOPlay();
+  }
+}

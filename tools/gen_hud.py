@@ -16,6 +16,7 @@ in this order, and the panel lists them in the same order.
 import argparse
 import os
 
+import stage_panels
 from gen_content import write_json
 
 SLOT_KEYS = ["C", "B1L1", "F1L1", "B1R1", "F1R1"]
@@ -145,27 +146,14 @@ def overlay(name, color, extra=()):
                       "sizeDelta": [0, 0]}, image(color), *extra], active=False)
 
 
-def treasure_pop(rows=6):
-    cells = [ui(f"Row_{i}", [rect(size=(150, 190)), image([0.2, 0.2, 0.25, 1])],
-                [ui("Count", [rect(pos=(0, -70), size=(140, 30)), text("", 20)])], active=False)
-             for i in range(rows)]
-    return ui("TreasureOpen", [rect(size=(1000, 420)), image([0, 0, 0, 0.85]),
-                               {"type": "TreasureOpenPop",
-                                "objBoxItem": [{"ref": f"GameUI/TreasureOpen/Contents/Row_{i}"}
-                                               for i in range(rows)],
-                                "contentsLayout": {"ref": "GameUI/TreasureOpen/Contents"}}],
-              [ui("Contents", [rect(size=(960, 200)),
-                               {"type": "GridLayoutGroup", "cellSize": [150, 190],
-                                "spacing": [10, 0]}], cells)], active=False)
+def treasure_pop():
+    tables = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "tables")
+    return stage_panels.treasure_panel("GameUI/TreasureOpen",
+                                       max(6, stage_panels.treasure_box_rows(tables)))
 
 
 def boss_item_pop():
-    return ui("GetBossItemPop", [rect(size=(500, 360)), image([0, 0, 0, 0.85]),
-                                 {"type": "GetBossItemPop",
-                                  "itemName": {"ref": "GameUI/GetBossItemPop/Name"},
-                                  "itemCount": {"ref": "GameUI/GetBossItemPop/Count"}}],
-              [label("Name", "", (0, 120), (460, 40), 28, (0.5, 0.5)),
-               label("Count", "", (0, -120), (200, 40), 24, (0.5, 0.5))], active=False)
+    return stage_panels.boss_item_pop("GameUI/GetBossItemPop")
 
 
 def game_ui():
