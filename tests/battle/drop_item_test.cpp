@@ -64,7 +64,8 @@ class DropTest : public battle_test::MachineTest {
     ui->objClear->SetActive(false);
     GameObject* pop = GameObject::Create("GetBossItemPop");
     ui->getBossItemPop = pop->AddComponent<GetBossItemPop>();
-    pop->SetActive(false);
+    ui->getBossItemPop->objGetBossPop = GameObject::Create("Pop");
+    ui->getBossItemPop->objGetBossPop->SetActive(false);
   }
   void TearDown() override {
     kx::Random::SetRawSourceForTest({});
@@ -514,6 +515,12 @@ TEST_F(DropTest, CollectedPiecesListOnceAndOnlyBossPiecesAnnounce) {
     drop->SetInvenItem(info);
     drop->isBossItem = p.boss;
     h->Step(2);
+    // Boss pieces (never a weapon piece) open the pop-up, which holds the stage until closed.
+    GetBossItemPop* pop = ui->getBossItemPop.Get();
+    const bool announced = pop->objGetBossPop->activeSelf();
+    EXPECT_EQ(announced, p.boss && std::string(p.code).rfind("WP_", 0) != 0) << p.code;
+    EXPECT_EQ(ui->gamePause, announced) << p.code;
+    if (announced) pop->ClosePop();
     ClearDrops();
   }
   EXPECT_EQ(ui->playingGetItem.getItemCode,
@@ -522,10 +529,6 @@ TEST_F(DropTest, CollectedPiecesListOnceAndOnlyBossPiecesAnnounce) {
   EXPECT_EQ(ui->playingGetItem.dicGetItemsCode["WP_IMT_003"], 3);
   EXPECT_EQ(ui->playingGetItem.dicGetItemsCode["Mark"], 30);
   EXPECT_EQ(ui->playingGetItem.dicGetItemsCode["WH_KMD_002"], 1);
-  EXPECT_EQ(CountCalls("OpenGetBossItemPop BD_KMD_03_001"), 1);
-  EXPECT_EQ(CountCalls("OpenGetBossItemPop Mark"), 1);
-  EXPECT_EQ(CountCalls("OpenGetBossItemPop WH_KMD_002"), 1);
-  EXPECT_EQ(CountCalls("OpenGetBossItemPop WP_IMT_003"), 0);
   EXPECT_FALSE(ui->gamePause);  // the pop-up closed again
 }
 

@@ -74,14 +74,19 @@ TEST_F(StageUiStandIn, TreasureAndBossItemPopUpsPauseAndCloseAtOnce) {
   EXPECT_FALSE(ui->gamePause);
   EXPECT_EQ(kx::Time::timeScale(), 1.0f);
 
+  // The boss-item pop-up holds the stage until its close button.
   auto* pop = kx::GameObject::Create("GetBossItemPop")->AddComponent<GetBossItemPop>();
+  pop->objGetBossPop = kx::GameObject::Create("Pop");
+  pop->objGetBossPop->SetActive(false);
   ui->getBossItemPop = pop;
   InvenItem item;
   item.itemcode = "BD_KMD_05_001";
   item.parts = 3;
   ui->getBossItemPop->OpenGetBossItemPop(item);
-  EXPECT_TRUE(Logged(*ui, "OpenGetBossItemPop BD_KMD_05_001"));
-  EXPECT_FALSE(pop->gameObject()->activeSelf());
+  EXPECT_TRUE(pop->objGetBossPop->activeSelf());
+  EXPECT_TRUE(core->gamePause);
+  pop->ClosePop();
+  EXPECT_FALSE(pop->objGetBossPop->activeSelf());
   EXPECT_FALSE(core->gamePause);
   EXPECT_EQ(kx::Time::timeScale(), 1.0f);
 }
