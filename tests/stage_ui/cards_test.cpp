@@ -15,7 +15,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "foundation/boot/core.h"
+#include "foundation/tables/key_not_found.h"
 #include "foundation/tables/resource_manager.h"
+#include "foundation/ui/sprite.h"
 #include "stage_ui/box_item.h"
 #include "stage_ui/game_ui.h"
 #include "stage_ui/get_boss_item_pop.h"
@@ -424,4 +426,118 @@ TEST_F(StagePanels, AnImageNumberDrawsEachCharacterOrLeavesAShortListAlone) {
   EXPECT_EQ(three->numberList[0]->sprite, digitFive);
   EXPECT_FALSE(three->numberList[1]->gameObject()->activeSelf());
   EXPECT_FALSE(three->numberList[2]->gameObject()->activeSelf());
+}
+
+namespace {
+
+/// What a reward card of `code` shows, as the end panels and the treasure panel fill it: the
+/// type and picture name from the code's display row, or a general card. False when the
+/// tables give the code no card.
+bool FillLikeTheRewards(const ResourceManager& rss, BoxItem& card, const std::string& code) {
+  const std::string prefix = code.substr(0, code.find('_'));
+  try {
+    if (prefix == "BD") {
+      const ItemInfo* row = rss.GetBodyInfo(code);
+      if (row == nullptr) return false;
+      card.SetBoxItem(code, "x1", 1, row->itemImage, row->itemGrade);
+    } else if (prefix == "WH" || prefix == "WP" || prefix == "TO") {
+      const ItemInfo& row = prefix == "WH"   ? rss.GetWheelInfo(code)
+                            : prefix == "WP" ? rss.GetWeaponInfo(code)
+                                             : rss.GetToolInfo(code);
+      card.SetBoxItem(code, "x1", prefix == "WH" ? 2 : prefix == "WP" ? 3 : 5, row.itemImage,
+                      row.itemGrade);
+    } else if (rss.GetGeneralInfo(code) != nullptr) {
+      card.SetBoxItem(code, "x1", 6, code, 0);
+    } else {
+      return false;
+    }
+  } catch (const KeyNotFound&) {
+    return false;
+  }
+  return true;
+}
+
+class CardPictures : public boot_test::BootTest {};
+
+}  // namespace
+
+TEST_F(CardPictures, EveryPictureTheCardsAndIconsBuildResolves) {
+  ASSERT_TRUE(BootToTitle());
+  const ResourceManager& rss = *Core::RSS();
+  GameObject* made = kx::Object::Instantiate("Prefabs/UI/Stage/BoxItem");
+  ASSERT_NE(made, nullptr);
+  BoxItem* card = made->GetComponent<BoxItem>();
+  ASSERT_NE(card, nullptr);
+  ASSERT_EQ(card->objGrade.size(), 6u);  // the highest grade of the item tables
+  auto resolves = [](const std::string& path) { return Sprite::Load(path).has_value(); };
+
+  // The template's frames and marks.
+  for (const std::string* frame :
+       {&card->bossFrame, &card->itemFrame, &card->pieceFrame, &card->toolFrame, &card->megiFrame,
+        &card->redeemerFrame, &card->amberFrame, &card->dukeFrame, &card->stellaFrame,
+        &card->markFrame})
+    EXPECT_TRUE(resolves(*frame)) << *frame;
+  for (kx::Image* image : made->GetComponentsInChildren<kx::Image>(true))
+    if (!image->sprite.empty()) {
+      EXPECT_TRUE(resolves(image->sprite)) << image->sprite;
+    }
+
+  // Currencies and stones, as the end panels and the treasure tile pass them.
+  for (const char* path :
+       {"ItemImage/RewardItem/DropItem_Nut", "ItemImage/RewardItem/DropItem_StarCandy",
+        "ItemImage/RewardItem/IT_Nut_001", "ItemImage/RewardItem/IT_StarCandy_001",
+        "ItemImage/RewardItem/IT_GreenStone_001", "ItemImage/RewardItem/IT_RedStone_001",
+        "ItemImage/RewardItem/IT_YellowStone_001", "ItemImage/RewardItem/IT_PurpleStone_001"})
+    EXPECT_TRUE(resolves(path)) << path;
+
+  // Every item a card can show: every display row (drops and boss drops come from them), and
+  // every code a stage reward row or a treasure box names.
+  std::vector<std::string> codes;
+  for (const ItemInfo& row : rss.bodyInfo.bodyList) codes.push_back(row.itemCode);
+  for (const ItemInfo& row : rss.wheelInfo.wheelList) codes.push_back(row.itemCode);
+  for (const ItemInfo& row : rss.weaponInfo.weaponList) codes.push_back(row.itemCode);
+  for (const ItemInfo& row : rss.toolInfo.toolList) codes.push_back(row.itemCode);
+  for (const GeneralData& row : rss.generalInfo.generalDataList) codes.push_back(row.key);
+  std::vector<std::string> named;
+  for (const StageGetItemKeys& row : rss.stageGetItemText.getItemKeys) {
+    for (const std::string& code : row.firstGetkey)
+      if (!code.empty()) named.push_back(code);
+    for (const std::string& code : row.repeatGetKey) {
+      if (code.empty()) break;
+      named.push_back(code);
+    }
+  }
+  for (const TreasureItems& box : rss.treasureBoxInfo.boxDataList)
+    for (const TreasureBoxItem& item : box.boxItems) named.push_back(item.itemcode);
+  for (const std::string& code : named) {
+    // Items ("IT") are granted without a card; every other code needs its row.
+    if (code.rfind("IT_", 0) == 0) continue;
+    codes.push_back(code);
+  }
+  for (const std::string& code : codes) {
+    SCOPED_TRACE(code);
+    card->uiImage->sprite = "stale";
+    card->frame->sprite = "stale";
+    ASSERT_TRUE(FillLikeTheRewards(rss, *card, code)) << "no card for " << code;
+    if (rss.GetGeneralInfo(code) != nullptr) {
+      // The card knows six generals' frames; "Nino" keeps the frame it had.
+      if (card->GeneralFrame(code) != nullptr) {
+        EXPECT_NE(card->frame->sprite, "stale");
+      }
+    } else {
+      EXPECT_FALSE(card->uiImage->sprite.empty());
+      EXPECT_NE(card->uiImage->sprite, "stale");
+    }
+  }
+
+  // The skill buttons' icons, coloured and grey, and the weapon pop-up's pictures.
+  for (const GeneralData& row : rss.generalInfo.generalDataList) {
+    EXPECT_TRUE(resolves("ItemImage/Skill/Skill_" + row.key)) << row.key;
+    EXPECT_TRUE(resolves("ItemImage/Skill/Skill_" + row.key + "_Gray")) << row.key;
+  }
+  for (const ItemInfo& row : rss.weaponInfo.weaponList)
+    EXPECT_TRUE(rss.GetUIImage("Weapon\\" + row.itemCode.substr(0, 6) + "\\" + row.itemImage))
+        << row.itemCode;
+  for (const ItemInfo& row : rss.toolInfo.toolList)
+    EXPECT_TRUE(rss.GetUIImage("ToolItem\\" + row.itemImage)) << row.itemCode;
 }
