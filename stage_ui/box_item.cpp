@@ -25,8 +25,9 @@ void SetShown(const kx::Ref<kx::GameObject>& obj, bool shown) {
 }  // namespace
 
 std::string BoxItem::PiecePath(int type, const std::string& image) {
-  const char* folder = type == 1 ? "ItemImage/Body/BD_" : type == 2 ? "ItemImage/Wheel/WH_"
-                                                                    : "ItemImage/Weapon/WP_";
+  const char* folder = type == 1   ? "ItemImage/Body/BD_"
+                       : type == 2 ? "ItemImage/Wheel/WH_"
+                                   : "ItemImage/Weapon/WP_";
   return folder + stage_ui::NamePart(image, 1) + "/" + image;
 }
 

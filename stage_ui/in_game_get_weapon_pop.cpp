@@ -19,8 +19,8 @@
 kx::Ref<InGameGetWeaponPop> InGameGetWeaponPop::instance;
 
 KX_COMPONENT(InGameGetWeaponPop, selecterGroup, uiSelectWeapon, uiPickWeapon, uiName, uiLevel, uiCP,
-             uiAttackPoint, uiAttackPiercing, uiAttackSpeed, uiHealthPoint, uiPickName,
-             uiPickLevel, uiPickCP, uiPickAttackPoint, uiPickAttackPiercing, uiPickAttackSpeed,
+             uiAttackPoint, uiAttackPiercing, uiAttackSpeed, uiHealthPoint, uiPickName, uiPickLevel,
+             uiPickCP, uiPickAttackPoint, uiPickAttackPiercing, uiPickAttackSpeed,
              uiPickHealthPoint, objToolImg, uiToolImg, objPickToolImg, uiPickToolImg, imgKnife,
              imgFuel, imgBomb, imgRocket, imgBullet, imgEnergy, objUpgradeBrtn, pickCode);
 
@@ -102,16 +102,23 @@ void InGameGetWeaponPop::ManualSelectWeaponItem(std::string slot, bool on) {
 }
 
 InGameGetWeaponPop::Side InGameGetWeaponPop::ChosenSide() {
-  return {&clickData,         uiSelectWeapon.Get(),   uiName.Get(),        uiLevel.Get(),
-          uiCP.Get(),         uiAttackPoint.Get(),    uiAttackPiercing.Get(),
-          uiAttackSpeed.Get(), uiHealthPoint.Get(),   objToolImg.Get(),    uiToolImg.Get()};
+  return {&clickData,          uiSelectWeapon.Get(), uiName.Get(),           uiLevel.Get(),
+          uiCP.Get(),          uiAttackPoint.Get(),  uiAttackPiercing.Get(), uiAttackSpeed.Get(),
+          uiHealthPoint.Get(), objToolImg.Get(),     uiToolImg.Get()};
 }
 
 InGameGetWeaponPop::Side InGameGetWeaponPop::PickSide() {
-  return {&pickData,              uiPickWeapon.Get(),      uiPickName.Get(),
-          uiPickLevel.Get(),      uiPickCP.Get(),          uiPickAttackPoint.Get(),
-          uiPickAttackPiercing.Get(), uiPickAttackSpeed.Get(), uiPickHealthPoint.Get(),
-          objPickToolImg.Get(),   uiPickToolImg.Get()};
+  return {&pickData,
+          uiPickWeapon.Get(),
+          uiPickName.Get(),
+          uiPickLevel.Get(),
+          uiPickCP.Get(),
+          uiPickAttackPoint.Get(),
+          uiPickAttackPiercing.Get(),
+          uiPickAttackSpeed.Get(),
+          uiPickHealthPoint.Get(),
+          objPickToolImg.Get(),
+          uiPickToolImg.Get()};
 }
 
 void InGameGetWeaponPop::SetInfo(std::string itemCode, int level, bool link, std::int64_t linkid) {

@@ -23,8 +23,8 @@ void InGameOptionPop::AddDamageItem(int num, std::string name, float damage, std
 void InGameOptionPop::AddBoxItem(std::string name, std::string count, int type, std::string image,
                                  int grade) {
   kx::GameObject* holder = contentsLayout2 ? contentsLayout2->gameObject() : nullptr;
-  kx::GameObject* obj =
-      kx::Object::Instantiate(objBoxPrefab.Get(), holder != nullptr ? holder->transform() : nullptr);
+  kx::GameObject* obj = kx::Object::Instantiate(objBoxPrefab.Get(),
+                                                holder != nullptr ? holder->transform() : nullptr);
   if (obj == nullptr) {
     kx::Debug::LogError("InGameOptionPop: no reward card template");
     return;

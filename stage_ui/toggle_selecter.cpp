@@ -20,7 +20,8 @@ void ToggleSelecter::Awake() {
 void ToggleSelecter::GetSelectToggle() {
   kx::Transform* parent = transform()->parent();
   ToggleSelecterGroup* group =
-      parent != nullptr ? parent->gameObject()->GetComponentInParent<ToggleSelecterGroup>() : nullptr;
+      parent != nullptr ? parent->gameObject()->GetComponentInParent<ToggleSelecterGroup>()
+                        : nullptr;
   if (group == nullptr) return;
   group->selectKey = name();
   isOn = toggle && toggle->isOn;

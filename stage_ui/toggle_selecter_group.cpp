@@ -28,7 +28,9 @@ void ToggleSelecterGroup::ManualSelectToggle(std::string slotKey) {
   }
 }
 
-std::string ToggleSelecterGroup::GetSelectKey() const { return AnyOn() ? selectKey : ""; }
+std::string ToggleSelecterGroup::GetSelectKey() const {
+  return AnyOn() ? selectKey : "";
+}
 
 std::string ToggleSelecterGroup::GetSelectToggle() const {
   return AnyOn() ? stage_ui::NamePart(name(), 1) : std::string();

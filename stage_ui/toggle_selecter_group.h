@@ -23,9 +23,7 @@ class ToggleSelecterGroup final : public kx::Component {
   /// While any toggle is on, the second "_"-separated part of this group's own object name;
   /// else "".
   std::string GetSelectToggle() const;
-  const std::vector<kx::Ref<ToggleSelecter>>& GetToggleSelecters() const {
-    return toggleSelecters;
-  }
+  const std::vector<kx::Ref<ToggleSelecter>>& GetToggleSelecters() const { return toggleSelecters; }
 
  protected:
   void Awake() override;

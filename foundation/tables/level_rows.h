@@ -115,8 +115,9 @@ struct DropItemInfo {
 KX_STRUCT(DropItemInfo, enemyLevel, weaponPercent, nutValue, upStoneValue, startRandPart,
           endRandPart);
 
-/// An item in a treasure box (not the reward card, BoxItem): the owned-item fields a box uses (the code and the parts count),
-/// stored under the owned-item record's field names so the stage can turn it into one.
+/// An item in a treasure box (not the reward card, BoxItem): the owned-item fields a box uses (the
+/// code and the parts count), stored under the owned-item record's field names so the stage can
+/// turn it into one.
 struct TreasureBoxItem {
   std::int64_t id = 0;
   std::string itemcode;

@@ -78,7 +78,9 @@ std::vector<int> ShownGrades(const BoxItem& card) {
   return out;
 }
 
-bool IconShown(const BoxItem& card) { return card.uiImage->gameObject()->activeSelf(); }
+bool IconShown(const BoxItem& card) {
+  return card.uiImage->gameObject()->activeSelf();
+}
 
 class Cards : public ::testing::Test {
  protected:
@@ -99,7 +101,8 @@ TEST_F(Cards, EachTypeSetsItsFrameIconAndCount) {
       {2, "WH_KMD_001", "UI/Card/Frame_Piece", "ItemImage/Wheel/WH_KMD/WH_KMD_001"},
       {3, "WP_288_001", "UI/Card/Frame_Piece", "ItemImage/Weapon/WP_288/WP_288_001"},
       // A currency keeps the frame it had.
-      {4, "ItemImage/RewardItem/IT_GreenStone_001", "old", "ItemImage/RewardItem/IT_GreenStone_001"},
+      {4, "ItemImage/RewardItem/IT_GreenStone_001", "old",
+       "ItemImage/RewardItem/IT_GreenStone_001"},
       {5, "TO_01_1", "UI/Card/Frame_Tool", "ItemImage/ToolItem/TO_01_1"},
   };
   for (const Case& c : cases) {
@@ -162,9 +165,13 @@ TEST_F(Cards, OneGradeMarkOnlyForGradesThatHaveOne) {
     int grade;
     std::vector<int> shown;
   };
-  const Case cases[] = {{0, {}}, {1, {1}}, {3, {3}}, {kGradeMarks, {kGradeMarks}},
+  const Case cases[] = {{0, {}},
+                        {1, {1}},
+                        {3, {3}},
+                        {kGradeMarks, {kGradeMarks}},
                         // A grade beyond the marks (a table fault) or below 0 shows none.
-                        {kGradeMarks + 1, {}}, {-1, {}}};
+                        {kGradeMarks + 1, {}},
+                        {-1, {}}};
   BoxItem* card = MakeCard("Card");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.grade);
@@ -176,9 +183,8 @@ TEST_F(Cards, OneGradeMarkOnlyForGradesThatHaveOne) {
 }
 
 TEST_F(Cards, PicturesThatDoNotResolveGiveAnEmptyImage) {
-  const std::string paths[] = {"../../tables/body_info", "..\\..\\tables\\body_info",
-                               "/etc/passwd", "ItemImage/RewardItem/IT_NoSuchItem_001",
-                               "ItemImage/RewardItem"};
+  const std::string paths[] = {"../../tables/body_info", "..\\..\\tables\\body_info", "/etc/passwd",
+                               "ItemImage/RewardItem/IT_NoSuchItem_001", "ItemImage/RewardItem"};
   BoxItem* card = MakeCard("Card");
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
@@ -197,8 +203,8 @@ TEST_F(Cards, ADamageRowShowsTheWeaponAndItsDamageInTheGeneralForm) {
     float damage;
     const char* text;
   };
-  const Case cases[] = {{0.0f, "0"}, {1234.5f, "1234.5"}, {1.0f / 3.0f, "0.3333333"},
-                        {12345678.0f, "1.234568E+07"}};
+  const Case cases[] = {
+      {0.0f, "0"}, {1234.5f, "1234.5"}, {1.0f / 3.0f, "0.3333333"}, {12345678.0f, "1.234568E+07"}};
   BoxItem* card = MakeCard("Row");
   for (const Case& c : cases) {
     card->SetDamageView("기관총", c.damage, "WP_288_001");
@@ -444,8 +450,11 @@ bool FillLikeTheRewards(const ResourceManager& rss, BoxItem& card, const std::st
       const ItemInfo& row = prefix == "WH"   ? rss.GetWheelInfo(code)
                             : prefix == "WP" ? rss.GetWeaponInfo(code)
                                              : rss.GetToolInfo(code);
-      card.SetBoxItem(code, "x1", prefix == "WH" ? 2 : prefix == "WP" ? 3 : 5, row.itemImage,
-                      row.itemGrade);
+      card.SetBoxItem(code, "x1",
+                      prefix == "WH"   ? 2
+                      : prefix == "WP" ? 3
+                                       : 5,
+                      row.itemImage, row.itemGrade);
     } else if (rss.GetGeneralInfo(code) != nullptr) {
       card.SetBoxItem(code, "x1", 6, code, 0);
     } else {

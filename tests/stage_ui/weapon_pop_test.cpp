@@ -13,10 +13,10 @@
 #include "battle/mecha_factory.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/text/format.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/text/format.h"
 #include "engine/ui/toggle.h"
 #include "foundation/boot/core.h"
 #include "foundation/rules/util_function.h"
@@ -96,7 +96,8 @@ class WeaponPop : public boot_test::BootTest {
     ConnectKeyData entry;
     entry.slotKey = slot;
     entry.weaponData.key = code;
-    entry.weaponData.id = 1000 + static_cast<std::int64_t>(factory->inGamePlayer.weaponKeyList.size());
+    entry.weaponData.id =
+        1000 + static_cast<std::int64_t>(factory->inGamePlayer.weaponKeyList.size());
     entry.weaponData.level = level;
     entry.weaponData.hasTool = hasTool;
     entry.weaponData.linkTool[0] = tool;
@@ -272,8 +273,8 @@ TEST_F(WeaponPop, ALinkedToolAddsItsBonusAndAnUnownedOneShowsTheWeaponUnlinked) 
   pop->SetInfo("WP_KMD_001", 3, true, 424242);  // an id the player does not own
   EXPECT_EQ(chosenTexts.attack->text, kx::ToString(levelled.attackDamage));
   EXPECT_EQ(pop->uiToolImg->sprite, "UI/ToolKind/Fuel");  // the row's own slot kind (2)
-  EXPECT_TRUE(harness->HasLine(
-      "InGameGetWeaponPop: linked tool 424242 is not owned; shown as unlinked"));
+  EXPECT_TRUE(
+      harness->HasLine("InGameGetWeaponPop: linked tool 424242 is not owned; shown as unlinked"));
 
   struct Sum {
     float value, add;
@@ -291,9 +292,9 @@ TEST_F(WeaponPop, EachToolSlotKindShowsItsIcon) {
     const char* icon;
   };
   // WP_KMD_001 is a Fuel weapon, 002 a Bullet one, 003 a Knife one.
-  for (const Case& c : {Case{"WP_KMD_001", "UI/ToolKind/Fuel"},
-                        Case{"WP_KMD_002", "UI/ToolKind/Bullet"},
-                        Case{"WP_KMD_003", "UI/ToolKind/Knife"}}) {
+  for (const Case& c :
+       {Case{"WP_KMD_001", "UI/ToolKind/Fuel"}, Case{"WP_KMD_002", "UI/ToolKind/Bullet"},
+        Case{"WP_KMD_003", "UI/ToolKind/Knife"}}) {
     pop->SetInfoPick(c.code, 1, false, 0);
     EXPECT_TRUE(pop->objPickToolImg->activeSelf());
     EXPECT_EQ(pop->uiPickToolImg->sprite, c.icon);
