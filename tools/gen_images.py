@@ -251,9 +251,12 @@ def coverage(inside, x, y, size):
 
 
 def drop_icon(shape, colour):
-    inside = SHAPES[shape]
-    size = DROP_ICON
-    rim = tuple(int(c * 0.4) for c in colour)
+    return shape_image(SHAPES[shape], DROP_ICON, lambda u, v: shade(shape, colour, u, v),
+                       tuple(int(c * 0.4) for c in colour))
+
+
+def shape_image(inside, size, fill, rim):
+    """A shape with soft edges and a dark rim; `fill(u, v)` colours its inside."""
     rows = []
     for y in range(size):
         row = []
@@ -266,7 +269,7 @@ def drop_icon(shape, colour):
             v = (y + 0.5) / size * 2 - 1
             edge = any(not inside(u + OUTLINE * math.cos(a), v + OUTLINE * math.sin(a))
                        for a in [i * math.pi / 4 for i in range(8)])
-            rgb = rim if edge else shade(shape, colour, u, v)
+            rgb = rim if edge else fill(u, v)
             row.append(rgb + (int(round(255 * hits / SAMPLES ** 2)),))
         rows.append(row)
     return png(size, size, rows)
@@ -400,26 +403,9 @@ def card_frame(colour):
     return png(CARD_W, CARD_H, rows)
 
 
-def shape_image(inside, size, colour, rim):
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            hits = coverage(inside, x, y, size)
-            if hits == 0:
-                row.append((0, 0, 0, 0))
-                continue
-            u = (x + 0.5) / size * 2 - 1
-            v = (y + 0.5) / size * 2 - 1
-            edge = any(not inside(u + OUTLINE * math.cos(a), v + OUTLINE * math.sin(a))
-                       for a in [i * math.pi / 4 for i in range(8)])
-            row.append((rim if edge else colour) + (int(round(255 * hits / SAMPLES ** 2)),))
-        rows.append(row)
-    return png(size, size, rows)
-
-
 def star_mark(size, colour):
-    return shape_image(lambda u, v: polygon(FIVE_STAR, u, v), size, colour, (60, 40, 10))
+    return shape_image(lambda u, v: polygon(FIVE_STAR, u, v), size, lambda u, v: colour,
+                       (60, 40, 10))
 
 
 def multi_mark():
