@@ -409,23 +409,22 @@ def star_mark(size, colour):
 
 
 def multi_mark():
-    """A red disc with a white cross: the doubled-reward mark."""
-    def inside(u, v):
-        return math.hypot(u, v) <= 0.95
+    """An orange disc with two white chevrons pointing up: the doubled-reward mark."""
+    def chevron(u, v, top):
+        return abs(v - (top + abs(u) * 0.8)) < 0.11 and abs(u) < 0.45
 
-    def cross(u, v):
-        p, q = (u - v) / math.sqrt(2), (u + v) / math.sqrt(2)
-        return (abs(p) < 0.14 or abs(q) < 0.14) and math.hypot(u, v) < 0.6
     rows = []
     for y in range(MARK * 2):
         row = []
         for x in range(MARK * 2):
             u = (x + 0.5) / MARK - 1
             v = (y + 0.5) / MARK - 1
-            if not inside(u, v):
+            if math.hypot(u, v) > 0.95:
                 row.append((0, 0, 0, 0))
+            elif chevron(u, v, -0.42) or chevron(u, v, -0.02):
+                row.append((255, 255, 255, 255))
             else:
-                row.append((255, 255, 255, 255) if cross(u, v) else (220, 40, 40, 255))
+                row.append((235, 120, 30, 255))
         rows.append(row)
     return png(MARK * 2, MARK * 2, rows)
 
