@@ -28,38 +28,24 @@ std::int32_t Narrow(std::int64_t value) {
 
 }  // namespace
 
-void GameUI::ShowResult(const std::string& text) {
-  SetText(uiResult.Get(), text);
-}
+void GameUI::GameTimeOver() {}
 
-void GameUI::GameTimeOver() {
-  Log("GameTimeOver");
-  ShowResult("TIME OVER");
-}
-
-void GameUI::GameFail() {
-  Log("GameFail");
-  ShowResult("FAIL");
-}
+void GameUI::GameFail() {}
 
 void GameUI::GameClear() {
-  Log("GameClear");
   if (StateManager* state = Core::STATE()) state->isStageClear = true;
   const std::string key = InGameCore::instance ? InGameCore::instance->clearDialogueKey : "";
   if (!key.empty() && GameEventListner::instance)
     GameEventListner::instance->AddEvent(EGameEventType::Dialogue, key, 0.0f);
   SetShown(objClear.Get(), true);
-  ShowResult("CLEAR");
 }
 
 void GameUI::SetClearNoticeText() {
   const int target = InGameCore::instance ? InGameCore::instance->stageKillCount : 0;
-  SetText(uiClearNotice.Get(),
-          std::to_string(questCount.enemyKill) + " / " + std::to_string(target));
+  SetText(uiKillText.Get(), std::to_string(questCount.enemyKill) + " / " + std::to_string(target));
 }
 
 void GameUI::OneMoreReward() {
-  Log("OneMoreReward");
   StateManager* state = Core::STATE();
   if (state == nullptr) return;
   const ResourceManager* tables = Core::RSS();
@@ -94,4 +80,15 @@ void GameUI::OverTimeOn() {
     text->gameObject()->SetActive(true);
     text->DOPlay();
   }
+}
+
+// Stand-ins until the end flow's panels land: the option panel calls them.
+void GameUI::ViewNowWeaponDamage(kx::GameObject* /*obj*/) {}
+
+void GameUI::ViewNowGetItem(kx::GameObject* /*obj*/) {}
+
+void GameUI::BoxItemsDestroy() {
+  for (const kx::Ref<kx::GameObject>& card : boxitems)
+    if (card) kx::Object::Destroy(card.Get());
+  boxitems.clear();
 }

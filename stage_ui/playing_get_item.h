@@ -19,4 +19,7 @@ struct PlayingGetItem {
   std::unordered_map<std::string, std::int64_t> dicGetItemsCode;
   /// The codes in the order first gained.
   std::vector<std::string> getItemCode;
+
+  /// Every counter 0, the map and the list emptied.
+  void Init() { *this = PlayingGetItem{}; }
 };

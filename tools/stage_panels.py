@@ -217,7 +217,7 @@ def weapon_side(prefix, path, x, title):
 def weapon_get_pop(path):
     """The weapon pick-up pop-up (InGameGetWeaponPop), hidden: the slot toggles "Slot_" + key,
     the chosen slot's weapon beside the offered one, the upgrade mark, the hub's take and close
-    buttons and "Preview", a parent for the preview body."""
+    buttons and "Point", the preview body's parent and its wheel's rotation reference."""
     name = path.rsplit("/", 1)[-1]
     chosen, chosen_path = weapon_side("Chosen", path, -320, "장착 중")
     picked, picked_path = weapon_side("Picked", path, 320, "획득 무기")
@@ -251,7 +251,7 @@ def weapon_get_pop(path):
                 [node("Slots", [rect((0, 350), (700, 80)), {"type": "ToggleSelecterGroup"}],
                       toggles),
                  chosen, picked,
-                 node("Preview", [rect((0, 0), (200, 200))]),
+                 node("Point", [rect((0, 0), (200, 200))]),
                  label("Upgrade", "강화", (0, -60), (160, 50), 30, active=False),
                  button("Take", "획득", (-160, -360), (260, 80), "GameUI.CloseGetWeaponPopWithGet"),
                  button("Close", "닫기", (160, -360), (260, 80), "GameUI.CloseGetWeaponPop")],

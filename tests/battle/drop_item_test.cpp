@@ -506,6 +506,7 @@ TEST_F(DropTest, CollectedPiecesListOnceAndOnlyBossPiecesAnnounce) {
                           // A weapon piece is never announced.
                           {"DropItem_Weapon_IMT", "WP_IMT_003", 2, true}};
   Machine player = Player();
+  std::vector<std::string> announced;
   for (const Piece& p : pieces) {
     InvenItem info;
     info.itemcode = p.code;
@@ -515,12 +516,13 @@ TEST_F(DropTest, CollectedPiecesListOnceAndOnlyBossPiecesAnnounce) {
     drop->SetInvenItem(info);
     drop->isBossItem = p.boss;
     h->Step(2);
-    // Boss pieces (never a weapon piece) open the pop-up, which holds the stage until closed.
+    // The pop-up holds the stage until its close button.
     GetBossItemPop* pop = ui->getBossItemPop.Get();
-    const bool announced = pop->objGetBossPop->activeSelf();
-    EXPECT_EQ(announced, p.boss && std::string(p.code).rfind("WP_", 0) != 0) << p.code;
-    EXPECT_EQ(ui->gamePause, announced) << p.code;
-    if (announced) pop->ClosePop();
+    if (pop->objGetBossPop->activeSelf()) {
+      EXPECT_TRUE(ui->gamePause) << p.code;
+      announced.push_back(p.code);
+      pop->ClosePop();
+    }
     ClearDrops();
   }
   EXPECT_EQ(ui->playingGetItem.getItemCode,
@@ -529,6 +531,7 @@ TEST_F(DropTest, CollectedPiecesListOnceAndOnlyBossPiecesAnnounce) {
   EXPECT_EQ(ui->playingGetItem.dicGetItemsCode["WP_IMT_003"], 3);
   EXPECT_EQ(ui->playingGetItem.dicGetItemsCode["Mark"], 30);
   EXPECT_EQ(ui->playingGetItem.dicGetItemsCode["WH_KMD_002"], 1);
+  EXPECT_EQ(announced, (std::vector<std::string>{"BD_KMD_03_001", "Mark", "WH_KMD_002"}));
   EXPECT_FALSE(ui->gamePause);  // the pop-up closed again
 }
 

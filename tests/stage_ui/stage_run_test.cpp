@@ -76,6 +76,24 @@ TEST_F(StageBotTest, TheBotDrivesThroughTheJoystickToEachSpawnPointInTurn) {
       << "then the farther one";
 }
 
+// The bot answers the hub's panels by tapping their buttons, as a finger would.
+TEST_F(StageBotTest, TheBotClosesTheHubsPanelsByTheirButtons) {
+  ASSERT_TRUE(StartStage());
+  kx::GameObject::Create("Bot")->AddComponent<StageBot>();
+  kx::GameObject* box = kx::GameObject::Create("Box");
+  ui->TreasureOpen(box);
+  ASSERT_TRUE(ui->gamePause);
+  EXPECT_TRUE(h->RunUntil([&] { return !ui->objTreasureOpen->activeSelf(); }, 10));
+  EXPECT_FALSE(box->activeSelf());
+  ui->PortalViewWorldMap(1);
+  EXPECT_TRUE(h->RunUntil([&] { return !ui->objWorldMap->activeSelf(); }, 10));
+  ui->OpenHealAdsPop();  // at full health: no advert, the offer is cancelled
+  EXPECT_TRUE(h->RunUntil([&] { return !ui->objHealAds->activeSelf(); }, 10));
+  EXPECT_TRUE(ui->adsHealCheck);
+  EXPECT_FALSE(ui->gamePause);
+  EXPECT_EQ(kx::Time::timeScale(), 1.0f);
+}
+
 TEST_F(StageBotTest, WithNowhereToGoTheBotLetsGoOfTheStick) {
   ASSERT_TRUE(StartStage());
   kx::GameObject::Create("Bot")->AddComponent<StageBot>();
@@ -124,7 +142,7 @@ struct RunResult {
   StageOutcome outcome = StageOutcome::None;
   std::int64_t steps = 0;
   std::uint64_t hash = 0;
-  int endFlows = 0;  // GameClear, GameFail and GameTimeOver calls together
+  int endFlows = 0;  // clear, fail and time-over reports together
   std::vector<std::string> errors;
 };
 
@@ -151,9 +169,7 @@ RunResult RunStage(const std::string& scene, std::uint32_t seed, bool bot, float
   result.steps = run->fixedSteps;
   result.hash = StageRunMonitor::StateHash();
   h.Step(100);
-  if (const GameUI* ui = GameUI::instance.Get())
-    for (const std::string& call : ui->callLog)
-      result.endFlows += call == "GameClear" || call == "GameFail" || call == "GameTimeOver";
+  result.endFlows = BattleEventLog::Count("end");
   result.errors = h.ErrorLines();
   return result;
 }
