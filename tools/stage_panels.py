@@ -15,11 +15,10 @@ inside it are written. Sizes are in the hub's reference units (1920 x 1080).
     python3 tools/stage_panels.py --out DIR  # writes under DIR instead
 """
 
-import argparse
 import json
 import os
 
-from gen_content import write_json
+from gen_content import run_generator
 
 CARD_TEMPLATE = "Prefabs/UI/Stage/BoxItem"
 CARD_W, CARD_H = 103, 130
@@ -263,14 +262,7 @@ def build():
 
 
 def main():
-    data_dir = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=data_dir)
-    out = parser.parse_args().out
-    templates = build()
-    for rel, data in sorted(templates.items()):
-        write_json(out, rel, data)
-    print(f"wrote {len(templates)} templates under {os.path.normpath(out)}")
+    run_generator(build, __doc__)
 
 
 if __name__ == "__main__":
