@@ -3,10 +3,10 @@
 
 Run as a script it writes the reward card template, Prefabs/UI/Stage/BoxItem: frame, icon,
 name, count, level mark, the doubled-reward mark and one grade mark per item grade. Imported,
-its builders give the hub's panels as objects of the hub's template (the hub generator places
-them and names the paths): the option panel and the clear, fail and time-over panels
-(InGameOptionPop), the treasure panel (TreasureOpenPop), the boss-item pop-up (GetBossItemPop)
-and the weapon pick-up pop-up (InGameGetWeaponPop with its slot toggles).
+its builders give objects of the hub's template (tools/gen_stage_ui.py places them and names
+the paths): cards and card grids (the pre-placed damage rows of the option and end panels), the
+treasure panel (TreasureOpenPop), the boss-item pop-up (GetBossItemPop) and the weapon pick-up
+pop-up (InGameGetWeaponPop with its slot toggles).
 
 Every builder takes the object's path in its document (`path`), from which the references
 inside it are written. Sizes are in the hub's reference units (1920 x 1080).
@@ -14,9 +14,6 @@ inside it are written. Sizes are in the hub's reference units (1920 x 1080).
     python3 tools/stage_panels.py            # writes data/prefabs/Prefabs/UI/Stage/BoxItem.json
     python3 tools/stage_panels.py --out DIR  # writes under DIR instead
 """
-
-import json
-import os
 
 from gen_content import run_generator
 
@@ -115,52 +112,6 @@ def grid(name, pos, width, children=(), height=CARD_H):
                        {"type": "GridLayoutGroup", "cellSize": [CARD_W, CARD_H],
                         "spacing": [CARD_GAP, CARD_GAP], "childAlignment": "MiddleCenter"}],
                 children)
-
-
-def option_panel(name, path, title, buttons, active=False):
-    """The option (pause) panel or an end panel (InGameOptionPop): title, stage name, one damage
-    row per weapon slot, the reward cards' grid, Retry and Next with their can texts, the
-    bonus-ad button and `buttons` ((name, text, method) of GameUI each, along the bottom)."""
-    rows = [card(f"Damage_{i}", f"{path}/Damage/Damage_{i}", active=False)
-            for i in range(len(SLOT_KEYS))]
-    row_width = len(SLOT_KEYS) * (CARD_W + CARD_GAP) + 2 * CARD_GAP
-    bottom = [("Retry", "다시 하기", "GameUI.RetryToStage"),
-              ("Next", "다음 스테이지", "GameUI.NextToStage")] + list(buttons)
-    placed = []
-    for i, (key, text, call) in enumerate(bottom):
-        x = (i - (len(bottom) - 1) / 2) * 260
-        extra = [label("Can", "", (0, -54), (160, 28), 22)] if key in ("Retry", "Next") else ()
-        placed.append(button(key, text, (x, -300), (240, 80), call, children=extra))
-    return node(name, [rect(size=(1500, 800)), picture(PANEL),
-                       {"type": "InGameOptionPop", "objBoxPrefab": {"prefab": CARD_TEMPLATE},
-                        "objTitle": ref(path + "/Title"), "objRewardBtn": ref(path + "/Reward"),
-                        "objRetryBtn": ref(path + "/Retry"), "objNextBtn": ref(path + "/Next"),
-                        "objBoxItem": [ref(f"{path}/Damage/Damage_{i}")
-                                       for i in range(len(SLOT_KEYS))],
-                        "contentsLayout": ref(path + "/Damage"),
-                        "contentsLayout2": ref(path + "/Rewards"),
-                        "uiRetryCanText": ref(path + "/Retry/Can"),
-                        "uiNextCanText": ref(path + "/Next/Can"),
-                        "uiStageName": ref(path + "/StageName")}],
-                [label("Title", title, (0, 340), (900, 70), 56),
-                 label("StageName", "", (0, 270), (900, 50), 32),
-                 label("DamageTitle", "무기 피해량", (0, 200), (600, 36), 26),
-                 grid("Damage", (0, 110), row_width, rows),
-                 label("RewardTitle", "획득 보상", (0, 10), (600, 36), 26),
-                 grid("Rewards", (0, -90), 8 * (CARD_W + CARD_GAP)),
-                 button("Reward", "광고 보고 2배", (560, 330), (300, 80), "GameUI.BackToRewardLobby",
-                        active=False),
-                 *placed], active=active)
-
-
-def treasure_box_rows(tables):
-    """The most rows a treasure box can fill: its nuts, star candy and stones, then its items."""
-    with open(os.path.join(tables, "treasure_box_info.json"), encoding="utf-8") as f:
-        rows = next(iter(json.load(f).values()))
-    fields = ("nutValue", "startValue", "brandValue_KMD", "brandValue_IMT", "brandValue_288",
-              "brandValue_SVH")
-    return max((sum(1 for k in fields if row.get(k)) + len(row["boxItems"]) for row in rows),
-               default=0)
 
 
 def treasure_panel(path, rows, active=False):
