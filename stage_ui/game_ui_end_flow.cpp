@@ -73,6 +73,15 @@ void GameUI::OneMoreReward() {
   adsViewCheck = true;
 }
 
+// Stand-in until the end flow lands: frame and number shown, the number's tween played.
+void GameUI::OverTimeOn() {
+  if (objOverTimeFrame) objOverTimeFrame->SetActive(true);
+  if (kx::TweenAnimation* text = overTimeText.Get()) {
+    text->gameObject()->SetActive(true);
+    text->DOPlay();
+  }
+}
+
 // Stand-ins until the end flow's panels land: the option panel calls them.
 void GameUI::ViewNowWeaponDamage(kx::GameObject* /*obj*/) {}
 
