@@ -68,9 +68,6 @@ class GameObject final : public Object {
   /// This object, then its parents.
   template <class T>
   T* GetComponentInParent() const;
-  /// This object and its parents below `ancestor` are all set active by their own flags: how
-  /// a parent waking before its children are switched on sees which of them will be.
-  bool ActiveSelfUpTo(const GameObject* ancestor) const;
 
   /// Every component, the Transform first, in the order they were added.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
