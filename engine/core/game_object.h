@@ -110,7 +110,8 @@ requires std::is_base_of_v<Component, T> T* GameObject::AddComponent() {
   if constexpr (std::is_base_of_v<Transform, T>) {
     if (T* existing = dynamic_cast<T*>(transform_)) return existing;
   }
-  return static_cast<T*>(Attach(std::make_unique<T>(), ComponentType::Of<T>()));
+  const ComponentType& type = ComponentType::Of<T>();
+  return static_cast<T*>(Attach(type.make(), type));
 }
 
 template <class T>

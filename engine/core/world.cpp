@@ -79,7 +79,8 @@ World::BusyScope::~BusyScope() {
 
 std::unique_ptr<GameObject> World::MakeObject(std::string name) {
   auto object = std::make_unique<GameObject>(GameObject::Key(), std::move(name));
-  object->Attach(std::make_unique<Transform>(), ComponentType::Of<Transform>());
+  const ComponentType& transform = ComponentType::Of<Transform>();
+  object->Attach(transform.make(), transform);
   return object;
 }
 
