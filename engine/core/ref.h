@@ -33,7 +33,7 @@ struct ObjectIdentity {
   Object* Resolve() const;
 };
 
-/// While the engine makes the first component of a class (ComponentType::Of), every handle
+/// While the engine makes the first component of a class (ComponentType::Make), every handle
 /// constructed meanwhile notes its address here, so that the class's handle members are known by
 /// their offsets; null at all other times.
 inline constinit thread_local std::vector<const void*>* handleNotes = nullptr;
