@@ -26,17 +26,7 @@ void HitFlash::CollectRenderers(const kx::Component& part,
                                 std::vector<kx::Material>& materials) {
   renderers.clear();
   materials.clear();
-  const kx::GameObject* top = part.gameObject();
-  // Switched on from the renderer's object up to the part's own.
-  const auto switchedOn = [top](const kx::Transform* t) {
-    for (; t != nullptr; t = t->parent()) {
-      if (!t->gameObject()->activeSelf()) return false;
-      if (t->gameObject() == top) return true;
-    }
-    return true;
-  };
-  for (kx::SpriteRenderer* r : part.GetComponentsInChildren<kx::SpriteRenderer>(true)) {
-    if (!switchedOn(r->transform())) continue;
+  for (kx::SpriteRenderer* r : part.GetComponentsInChildren<kx::SpriteRenderer>()) {
     renderers.emplace_back(r);
     materials.push_back(r->material);
   }

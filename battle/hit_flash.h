@@ -18,9 +18,8 @@ class HitFlash final {
   /// outlives every step of it).
   static kx::Routine Run(bool* isFlashing, float flashSpeed, kx::Ref<kx::SpriteRenderer> renderer,
                          kx::Material recorded);
-  /// The sprite renderers under `part` whose objects are switched on (up to the part), with
-  /// their materials: what a part flashes and hides. Safe in Awake, before the children are
-  /// activated.
+  /// The sprite renderers on `part` and below it whose objects are active, with their
+  /// materials: what a part flashes and hides.
   static void CollectRenderers(const kx::Component& part,
                                std::vector<kx::Ref<kx::SpriteRenderer>>& renderers,
                                std::vector<kx::Material>& materials);

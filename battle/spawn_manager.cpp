@@ -10,10 +10,7 @@ KX_COMPONENT(SpawnManager);
 void SpawnManager::Awake() {
   if (!instance) instance = this;
   spawnPoints.clear();
-  // The points' own objects are switched on only after this wakes: take every point whose
-  // objects up to the manager are set active, as the manager would see them awake.
-  for (SpawnPoint* point : GetComponentsInChildren<SpawnPoint>(true))
-    if (point->gameObject()->ActiveSelfUpTo(gameObject())) spawnPoints.emplace_back(point);
+  for (SpawnPoint* point : GetComponentsInChildren<SpawnPoint>()) spawnPoints.emplace_back(point);
 }
 
 void SpawnManager::OnDestroy() {

@@ -37,7 +37,7 @@ KX_COMPONENT(Weapon, isDamageSharing, entityStatus, playStatus, originPos, origi
              isFireReady, addFireInterval, damageData, weaponType, objCollider, objLazerImpact,
              objSniperImpact, sniperLine, impactCheck, sniperInterval, laserInterval, toolId,
              weaponId, nowLevel, weaponSlot, isFlashing, flashSpeed, isRespawn, isPtcCreate,
-             lazerCount);
+             lazerCount, ps, spriteRenderers);
 
 namespace {
 
@@ -131,20 +131,6 @@ void Weapon::FindParts() {
   for (kx::ParticleSystem* p : GetComponentsInChildren<kx::ParticleSystem>(true))
     ps.emplace_back(p);
   weaponMelee = GetComponentInChildren<WeaponMelee>(true);
-}
-
-void Weapon::OnEnable() {
-  // An enemy comes back from its pool with the handles of its own parts ended.
-  FindParts();
-  if (!fireAudio) fireAudio = GetComponent<kx::AudioSource>();
-  bool rendererGone = false;
-  for (const kx::Ref<kx::SpriteRenderer>& r : spriteRenderers) rendererGone |= !r;
-  if (rendererGone) {
-    // The same renderers again; the materials recorded at creation stay.
-    std::vector<kx::Material> now;
-    HitFlash::CollectRenderers(*this, spriteRenderers, now);
-    if (originMat.size() != spriteRenderers.size()) originMat = std::move(now);
-  }
 }
 
 void Weapon::SetViewRadius(float radius) {

@@ -115,12 +115,11 @@ class Weapon final : public Mecha {
 
  protected:
   void Awake() override;
-  void OnEnable() override;
   void FixedUpdate() override;
 
  private:
-  /// The weapon's own components and those below it; again after a pool round trip, which ends
-  /// every handle that is not a document field.
+  /// The weapon's own components and those below it, found when it is created (a pooled copy
+  /// keeps its handles into itself).
   void FindParts();
   void ProjectileFire();
   void SniperFire(float step);

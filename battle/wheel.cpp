@@ -30,7 +30,8 @@ KX_COMPONENT(Wheel, isDamageSharing, entityStatus, playStatus, originPos, origin
              originLayer, eOwner, wheelData, levelUpData, moveSpeed, rotateSpeed, realMoveSpeed,
              realRotateSpeed, wheelColliders, connectPoints, steeringRd2D, moveDir, objTrailPoint,
              trailEffectKey, trailInterval, objSmokeTrail, objBody, aiPath, wheelsAnim, railType,
-             isFlashing, flashSpeed, moveSpeedRatio, isRespawn, addRespawnTime, nowLevel);
+             isFlashing, flashSpeed, moveSpeedRatio, isRespawn, addRespawnTime, nowLevel,
+             spriteRenderers);
 
 namespace {
 

@@ -107,6 +107,7 @@ class Component : public Object {
   friend class GameObject;
   friend class RoutineScheduler;
   friend class ContactDispatch;
+  friend class ComponentType;
 
   static constexpr std::uint32_t kNoSlot = 0xffffffffu;
 

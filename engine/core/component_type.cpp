@@ -2,10 +2,13 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <new>
 #include <unordered_map>
 
+#include "engine/core/component.h"
 #include "engine/core/debug.h"
 
 namespace kx {
@@ -49,6 +52,33 @@ std::ptrdiff_t ComponentType::RememberCast(const std::type_info& target, const v
       part == nullptr ? kNotA : static_cast<const char*>(part) - static_cast<const char*>(sample);
   casts_.emplace_back(&target, offset);
   return offset;
+}
+
+void ComponentType::NoteHandleMembers(const void* object, std::size_t size,
+                                      const std::vector<const void*>& handles) {
+  const auto begin = reinterpret_cast<std::uintptr_t>(object);
+  for (const void* handle : handles) {
+    // Handles made on the side while constructing (lists, temporaries) lie outside the object.
+    const auto at = reinterpret_cast<std::uintptr_t>(handle);
+    if (at >= begin && at + sizeof(detail::Handle) <= begin + size)
+      handleMembers.push_back(static_cast<std::uint32_t>(at - begin));
+  }
+  std::sort(handleMembers.begin(), handleMembers.end());
+  handleMembers.erase(std::unique(handleMembers.begin(), handleMembers.end()), handleMembers.end());
+  handleMembersKnown = true;
+}
+
+void ComponentType::RenewHandles(Component& component,
+                                 const std::function<bool(const Object*)>& keep) {
+  const ComponentType& type = *component.type_;
+  auto* start = static_cast<unsigned char*>(dynamic_cast<void*>(&component));
+  for (const std::uint32_t offset : type.handleMembers) {
+    detail::Handle* handle = std::launder(reinterpret_cast<detail::Handle*>(start + offset));
+    if (const Object* was = handle->PreviousGeneration(); was != nullptr && keep(was))
+      handle->Renew();
+  }
+  for (const FieldBinding& field : type.fields)
+    if (field.renew) field.renew(component, keep);
 }
 
 ComponentType& ComponentType::Ensure(std::type_index type, std::unique_ptr<Component> (*make)(),

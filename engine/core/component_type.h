@@ -17,6 +17,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/ref.h"
+
 namespace kx {
 
 class Component;
@@ -55,6 +57,11 @@ class ComponentType final {
   bool runsUpdate = true;
   bool runsLateUpdate = true;
   std::vector<FieldBinding> fields;
+  /// Where the class's own handles lie: byte offsets of every Ref constructed inside an object of
+  /// the class while the engine made its first one (members, members of member records, a base
+  /// class's members). Handles in lists live elsewhere; registered list fields cover those.
+  std::vector<std::uint32_t> handleMembers;
+  bool handleMembersKnown = false;
 
   const FieldBinding* FindField(std::string_view field) const;
 
@@ -67,6 +74,11 @@ class ComponentType final {
       if (known == &target) return offset;
     return RememberCast(target, sample, cast);
   }
+
+  /// Re-takes the handles `component` holds whose object had one BumpGeneration and passes
+  /// `keep`: its handle members and its registered fields (pools keeping a returned copy's
+  /// handles into itself).
+  static void RenewHandles(Component& component, const std::function<bool(const Object*)>& keep);
 
   /// The entry of T, made on first use.
   template <class T>
@@ -84,6 +96,12 @@ class ComponentType final {
   std::ptrdiff_t RememberCast(const std::type_info& target, const void* sample,
                               const void* (*cast)(const void*)) const;
   mutable std::vector<std::pair<const std::type_info*, std::ptrdiff_t>> casts_;
+  /// Makes a T (every component the engine makes comes from here); the first one made notes
+  /// where T's handle members lie.
+  template <class T>
+  static std::unique_ptr<Component> Make();
+  void NoteHandleMembers(const void* object, std::size_t size,
+                         const std::vector<const void*>& handles);
 };
 
 class Transform;
@@ -110,15 +128,28 @@ KX_OVERRIDES_CALLBACK(LateUpdate)
 template <class T>
 const ComponentType& ComponentType::Of() {
   static ComponentType& entry = []() -> ComponentType& {
-    ComponentType& made = Ensure(
-        typeid(T), +[]() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
-        std::is_base_of_v<Transform, T>);
+    ComponentType& made = Ensure(typeid(T), &Make<T>, std::is_base_of_v<Transform, T>);
     made.runsFixedUpdate = detail::OverridesFixedUpdate<T>();
     made.runsUpdate = detail::OverridesUpdate<T>();
     made.runsLateUpdate = detail::OverridesLateUpdate<T>();
     return made;
   }();
   return entry;
+}
+
+template <class T>
+std::unique_ptr<Component> ComponentType::Make() {
+  auto& type = const_cast<ComponentType&>(Of<T>());
+  if (type.handleMembersKnown) return std::make_unique<T>();
+  std::vector<const void*> handles;
+  struct Noting {
+    std::vector<const void*>* outer;
+    ~Noting() { detail::handleNotes = outer; }
+  } noting{std::exchange(detail::handleNotes, &handles)};
+  std::unique_ptr<T> made = std::make_unique<T>();
+  detail::handleNotes = noting.outer;
+  type.NoteHandleMembers(made.get(), sizeof(T), handles);
+  return made;
 }
 
 }  // namespace kx

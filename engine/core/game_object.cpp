@@ -107,12 +107,6 @@ GameObject* GameObject::Find(std::string_view path) {
   return nullptr;
 }
 
-bool GameObject::ActiveSelfUpTo(const GameObject* ancestor) const {
-  for (const GameObject* o = this; o != nullptr && o != ancestor; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
-}
-
 GameObject* GameObject::FindWithTag(std::string_view tag) {
   std::vector<GameObject*> found;
   for (Scene* scene : World::Get().SearchOrder()) {

@@ -68,9 +68,6 @@ class GameObject final : public Object {
   /// This object, then its parents.
   template <class T>
   T* GetComponentInParent() const;
-  /// This object and its parents below `ancestor` are all set active by their own flags: how
-  /// a parent waking before its children are switched on sees which of them will be.
-  bool ActiveSelfUpTo(const GameObject* ancestor) const;
 
   /// Every component, the Transform first, in the order they were added.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -117,7 +114,8 @@ requires std::is_base_of_v<Component, T> T* GameObject::AddComponent() {
   if constexpr (std::is_base_of_v<Transform, T>) {
     if (T* existing = dynamic_cast<T*>(transform_)) return existing;
   }
-  return static_cast<T*>(Attach(std::make_unique<T>(), ComponentType::Of<T>()));
+  const ComponentType& type = ComponentType::Of<T>();
+  return static_cast<T*>(Attach(type.make(), type));
 }
 
 template <class T>

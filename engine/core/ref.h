@@ -33,10 +33,40 @@ struct ObjectIdentity {
   Object* Resolve() const;
 };
 
+/// While the engine makes the first component of a class (ComponentType::Make), every handle
+/// constructed meanwhile notes its address here, so that the class's handle members are known by
+/// their offsets; null at all other times.
+inline constinit thread_local std::vector<const void*>* handleNotes = nullptr;
+
+/// What every Ref holds, whatever it points to: a slot and the generation it was taken at.
+class Handle {
+ public:
+  /// The object when its slot moved on by exactly one generation since this handle was taken
+  /// (one BumpGeneration), else null.
+  Object* PreviousGeneration() const {
+    if (index_ == 0) return nullptr;
+    const HandleSlot& slot = HandleSlots()[index_];
+    return slot.generation == generation_ + 1 ? slot.object : nullptr;
+  }
+  /// Takes the handle again at its object's present generation (pools renewing the handles a
+  /// returned copy holds into itself).
+  void Renew() {
+    if (index_ != 0) generation_ = HandleSlots()[index_].generation;
+  }
+
+ protected:
+  constexpr Handle() {
+    if (!std::is_constant_evaluated() && handleNotes != nullptr) handleNotes->push_back(this);
+  }
+
+  std::uint32_t index_ = 0;
+  std::uint32_t generation_ = 0;
+};
+
 }  // namespace detail
 
 template <class T>
-class Ref {
+class Ref : public detail::Handle {
  public:
   constexpr Ref() = default;
   constexpr Ref(std::nullptr_t) {}  // NOLINT: reads like C#'s null
@@ -61,11 +91,7 @@ class Ref {
   /// The object when its slot moved on by exactly one generation since this handle was taken
   /// (one BumpGeneration), else null. Pools use it to renew the handles a returned object holds
   /// into its own hierarchy; everybody else uses Get().
-  T* GetPreviousGeneration() const {
-    if (index_ == 0) return nullptr;
-    const detail::HandleSlot& slot = detail::HandleSlots()[index_];
-    return slot.generation == generation_ + 1 ? static_cast<T*>(slot.object) : nullptr;
-  }
+  T* GetPreviousGeneration() const { return static_cast<T*>(PreviousGeneration()); }
   operator T*() const { return Get(); }  // NOLINT: `if (instance)` and passing on as a pointer
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
@@ -79,10 +105,6 @@ class Ref {
   template <class U>
   requires std::is_convertible_v<U*, const T*>
   friend bool operator==(const Ref& a, U* b) { return a.Get() == static_cast<const T*>(b); }
-
- private:
-  std::uint32_t index_ = 0;
-  std::uint32_t generation_ = 0;
 };
 
 }  // namespace kx

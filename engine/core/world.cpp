@@ -79,7 +79,8 @@ World::BusyScope::~BusyScope() {
 
 std::unique_ptr<GameObject> World::MakeObject(std::string name) {
   auto object = std::make_unique<GameObject>(GameObject::Key(), std::move(name));
-  object->Attach(std::make_unique<Transform>(), ComponentType::Of<Transform>());
+  const ComponentType& transform = ComponentType::Of<Transform>();
+  object->Attach(transform.make(), transform);
   return object;
 }
 
@@ -130,19 +131,25 @@ void World::RefreshActive(GameObject& object) {
 }
 
 void World::ActivateTree(GameObject& object) {
+  // The whole subtree is marked active before any callback runs, so that a component collecting
+  // its children in Awake or OnEnable sees those about to wake as active.
+  std::vector<detail::ObjectIdentity> woken;
+  MarkActive(object, woken);
+  for (const detail::ObjectIdentity& identity : woken) {
+    auto* o = static_cast<GameObject*>(identity.Resolve());
+    // A callback before this one may have switched it off again, or destroyed it.
+    for (std::size_t i = 0; o != nullptr && i < o->components_.size(); ++i) {
+      if (!o->activeInHierarchy_) break;
+      WakeAndEnable(*o->components_[i]);
+    }
+  }
+}
+
+void World::MarkActive(GameObject& object, std::vector<detail::ObjectIdentity>& woken) {
   object.activeInHierarchy_ = true;
-  for (std::size_t i = 0; i < object.components_.size(); ++i) {
-    if (!object.activeInHierarchy_) return;  // a callback switched it off again
-    WakeAndEnable(*object.components_[i]);
-  }
-  std::vector<GameObject*> children;
-  children.reserve(object.children_.size());
-  for (const auto& c : object.children_) children.push_back(c.get());
-  for (GameObject* child : children) {
-    if (!object.activeInHierarchy_) return;
-    if (child->parent_ == &object && !child->activeInHierarchy_ && ShouldBeActive(*child))
-      ActivateTree(*child);
-  }
+  woken.push_back(detail::ObjectIdentity::Of(object));
+  for (const auto& child : object.children_)
+    if (!child->activeInHierarchy_ && ShouldBeActive(*child)) MarkActive(*child, woken);
 }
 
 void World::DeactivateTree(GameObject& object) {

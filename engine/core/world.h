@@ -125,6 +125,8 @@ class World final {
 
   bool ShouldBeActive(const GameObject& object) const;
   void ActivateTree(GameObject& object);
+  /// Marks `object` and every descendant that should be active, parents first, into `woken`.
+  void MarkActive(GameObject& object, std::vector<detail::ObjectIdentity>& woken);
   void DeactivateTree(GameObject& object);
   void WakeAndEnable(Component& component);
   void MakeLive(Component& component);

@@ -14,9 +14,8 @@ KX_COMPONENT(KxObjectPoolManager, PoolTable);
 void KxObjectPoolManager::Awake() {
   if (!instance) instance = this;
   PoolCategoies.clear();
-  // The categories' objects are switched on only after this wakes: take those set active.
-  for (KxObjectCategory* category : GetComponentsInChildren<KxObjectCategory>(true))
-    if (category->gameObject()->ActiveSelfUpTo(gameObject())) PoolCategoies.emplace_back(category);
+  for (KxObjectCategory* category : GetComponentsInChildren<KxObjectCategory>())
+    PoolCategoies.emplace_back(category);
   if (PoolCategoies.empty()) return;
   PoolTable.clear();
   for (const kx::Ref<KxObjectCategory>& category : PoolCategoies)

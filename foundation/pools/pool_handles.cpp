@@ -31,10 +31,5 @@ void PoolHandles::EndGeneration(kx::GameObject& copy) {
   for (kx::Component* c : components) c->BumpGeneration();
 
   const auto inCopy = [&members](const kx::Object* o) { return members.count(o) > 0; };
-  for (kx::Component* c : components) {
-    const kx::ComponentType* type = kx::ComponentType::Find(c->typeName());
-    if (type == nullptr) continue;
-    for (const kx::FieldBinding& field : type->fields)
-      if (field.renew) field.renew(*c, inCopy);
-  }
+  for (kx::Component* c : components) kx::ComponentType::RenewHandles(*c, inCopy);
 }

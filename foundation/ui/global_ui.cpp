@@ -7,28 +7,13 @@
 
 KX_COMPONENT(GlobalUI, objPopUps, sortOrderIndex);
 
-namespace {
-
-bool ShownUnder(const kx::GameObject* object, const kx::GameObject* root) {
-  for (const kx::Transform* t = object->transform(); t != nullptr; t = t->parent()) {
-    if (!t->gameObject()->activeSelf()) return false;
-    if (t->gameObject() == root) return true;
-  }
-  return true;
-}
-
-}  // namespace
-
 void GlobalUI::Awake() {
   kx::Object::DontDestroyOnLoad(gameObject());
   popUps.clear();
   dicPopUpList.clear();
   kx::GameObject* parent = objPopUps.Get();
   if (parent == nullptr) return;
-  // The children are not yet active in the hierarchy while this object wakes, so "active"
-  // means switched on from the pop-up up to objPopUps.
-  for (PopUp* popUp : parent->GetComponentsInChildren<PopUp>(true)) {
-    if (!ShownUnder(popUp->gameObject(), parent)) continue;
+  for (PopUp* popUp : parent->GetComponentsInChildren<PopUp>()) {
     popUps.emplace_back(popUp);
     if (!dicPopUpList.emplace(popUp->key, popUp->gameObject()).second)
       kx::Debug::LogWarning("GlobalUI: pop-up key \"" + popUp->key +

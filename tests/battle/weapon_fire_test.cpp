@@ -21,6 +21,7 @@
 #include "battle/rotate_with_fov_2d.h"
 #include "battle/weapon_melee.h"
 #include "battle/weapon_projectile.h"
+#include "battle/wheel.h"
 #include "engine/anim/line_renderer.h"
 #include "engine/anim/particle_system.h"
 #include "engine/core/angles.h"
@@ -645,8 +646,8 @@ TEST_F(WeaponFire, EnemyAndDroneWeaponsSendNoSlotAndIdZero) {
   }
 }
 
-// An enemy machine comes back from its pool with every handle into it renewed; its weapons must
-// still aim and fire.
+// An enemy machine comes back from its pool keeping its handles into itself; its weapons must
+// still aim, fire and flash.
 TEST_F(WeaponFire, AnEnemyWeaponStillFiresAfterItsMachineWentBackToItsPool) {
   GameObject* prefab = kx::Object::Instantiate(rss->GetEnemyWeaponObject("WP_KMD_010"));
   prefab->SetActive(false);
@@ -655,15 +656,40 @@ TEST_F(WeaponFire, AnEnemyWeaponStillFiresAfterItsMachineWentBackToItsPool) {
   pools->MakeObjectPool();
   GameObject* copy = pools->SpawnObject("Laser", {}, 0.0f, nullptr, 1, 1.0f, false);
   ASSERT_NE(copy, nullptr);
+  Weapon* w = copy->GetComponent<Weapon>();
+  const std::size_t renderers = w->spriteRenderers.size();
+  ASSERT_GT(renderers, 0u);
   pools->SaveObject("Laser", copy, false);
   ASSERT_EQ(pools->SpawnObject("Laser", {}, 0.0f, nullptr, 1, 1.0f, false), copy);
-  Weapon* w = copy->GetComponent<Weapon>();
   ASSERT_NE(w->rotateFov2D.Get(), nullptr);
   ASSERT_NE(w->GetWeaponFOV(), nullptr);
   ASSERT_NE(w->line.Get(), nullptr);
+  ASSERT_NE(w->fireAudio.Get(), nullptr);
+  ASSERT_EQ(w->spriteRenderers.size(), renderers);  // what its hit flash shows
+  for (const kx::Ref<kx::SpriteRenderer>& r : w->spriteRenderers) EXPECT_NE(r.Get(), nullptr);
   Target("Player", Muzzle(w) + Vector2{0, 3}, "PlayerBody");
   ASSERT_GT(RunUntil([&] { return !struck.empty(); }, 100), 0);
   ASSERT_GT(RunUntil([&] { return w->rotateFov2D->lookTarget; }, 30), 0);
+}
+
+// The wheel's hit flash reads the renderers it collected once, so they must survive the pool.
+TEST_F(WeaponFire, AnEnemyWheelKeepsItsRenderersAfterGoingBackToItsPool) {
+  GameObject* prefab = kx::Object::Instantiate(rss->GetEnemyWheelObject("WH_KMD_001"));
+  ASSERT_NE(prefab, nullptr);
+  prefab->SetActive(false);
+  pools = GameObject::Create("Pools")->AddComponent<KxObjectPoolManager>();
+  pools->PoolTable = {{"Wheel", prefab, {}, 1}};
+  pools->MakeObjectPool();
+  GameObject* copy = pools->SpawnObject("Wheel", {}, 0.0f, nullptr, 1, 1.0f, false);
+  ASSERT_NE(copy, nullptr);
+  Wheel* wheel = copy->GetComponent<Wheel>();
+  ASSERT_NE(wheel, nullptr);
+  const std::size_t renderers = wheel->spriteRenderers.size();
+  ASSERT_GT(renderers, 0u);
+  pools->SaveObject("Wheel", copy, false);
+  ASSERT_EQ(pools->SpawnObject("Wheel", {}, 0.0f, nullptr, 1, 1.0f, false), copy);
+  ASSERT_EQ(wheel->spriteRenderers.size(), renderers);
+  for (const kx::Ref<kx::SpriteRenderer>& r : wheel->spriteRenderers) EXPECT_NE(r.Get(), nullptr);
 }
 
 }  // namespace

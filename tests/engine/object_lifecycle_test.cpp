@@ -55,6 +55,77 @@ TEST_F(ObjectLifecycle, InactiveObjectWakesOnFirstActivationAndDisablesWithItsPa
   EXPECT_THAT(Journal(), ElementsAre("C.OnDisable", "C.OnEnable"));  // Awake only once
 }
 
+// Names of the probes below it that read as active, taken when it wakes: how a parent collecting
+// its children (pools, spawn points) sees them.
+class ChildCollector final : public kx::Component {
+ public:
+  std::vector<std::string> foundInAwake, foundInOnEnable;
+
+  void Awake() override { foundInAwake = ActiveProbes(); }
+  void OnEnable() override { foundInOnEnable = ActiveProbes(); }
+
+ private:
+  std::vector<std::string> ActiveProbes() const {
+    std::vector<std::string> names;
+    for (Probe* p : GetComponentsInChildren<Probe>())
+      if (p->gameObject()->activeInHierarchy()) names.push_back(p->name());
+    return names;
+  }
+};
+
+TEST_F(ObjectLifecycle, AWakingParentSeesTheChildrenThatWakeWithItAsActive) {
+  for (const bool cloned : {false, true}) {
+    SCOPED_TRACE(cloned ? "instantiated" : "switched on");
+    // Holder (off) / P (collector) / A, A/G (probes) and B (a probe, switched off).
+    kx::GameObject* holder = kx::GameObject::Create("Holder");
+    holder->SetActive(false);
+    kx::GameObject* p = kx::GameObject::Create("P");
+    p->transform()->SetParent(holder->transform());
+    p->AddComponent<ChildCollector>();
+    for (const char* name : {"A", "G", "B"}) {
+      kx::GameObject* child = kx::GameObject::Create(name);
+      child->transform()->SetParent(std::string(name) == "G" ? h.Find("Holder/P/A")->transform()
+                                                             : p->transform());
+      child->AddComponent<Probe>();
+    }
+    h.Find("Holder/P/B")->SetActive(false);
+    Journal().clear();
+
+    kx::GameObject* woken = p;
+    if (cloned)
+      woken = kx::Object::Instantiate(p);
+    else
+      holder->SetActive(true);
+    const ChildCollector* collector = woken->GetComponent<ChildCollector>();
+    EXPECT_THAT(collector->foundInAwake, ElementsAre("A", "G"));
+    EXPECT_THAT(collector->foundInOnEnable, ElementsAre("A", "G"));
+    // Still woken top-down, each object's Awake and OnEnable together; B stays asleep.
+    EXPECT_THAT(Journal(), ElementsAre("A.Awake", "A.OnEnable", "G.Awake", "G.OnEnable"));
+    kx::Object::Destroy(holder);
+    if (cloned) kx::Object::Destroy(woken);
+  }
+}
+
+TEST_F(ObjectLifecycle, AChildSwitchedOffByItsWakingParentNeverWakes) {
+  kx::GameObject* p = kx::GameObject::Create("P");
+  p->SetActive(false);
+  kx::GameObject* c = kx::GameObject::Create("C");
+  kx::GameObject* d = kx::GameObject::Create("D");
+  c->transform()->SetParent(p->transform());
+  d->transform()->SetParent(c->transform());
+  p->AddComponent<Probe>()->onAwake = [c](Probe&) { c->SetActive(false); };
+  c->AddComponent<Probe>();
+  d->AddComponent<Probe>();
+
+  p->SetActive(true);
+  EXPECT_THAT(Journal(), ElementsAre("P.Awake", "P.OnEnable"));
+  EXPECT_FALSE(c->activeInHierarchy());
+  EXPECT_FALSE(d->activeInHierarchy());
+  Journal().clear();
+  c->SetActive(true);
+  EXPECT_THAT(Journal(), ElementsAre("C.Awake", "C.OnEnable", "D.Awake", "D.OnEnable"));
+}
+
 TEST_F(ObjectLifecycle, DisabledComponentSkipsStartAndUpdateUntilEnabled) {
   kx::GameObject* go = kx::GameObject::Create("A");
   Probe* p = go->AddComponent<Probe>();

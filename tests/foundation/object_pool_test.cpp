@@ -18,9 +18,20 @@
 
 namespace {
 
+// A plain record member holding a handle, as damage packets do.
+struct Aim {
+  kx::Ref<kx::GameObject> target;
+  float range = 0;
+};
+
 class PooledProbe final : public KxObject {
  public:
   kx::Ref<kx::GameObject> part;  // a child of the copy, set in the template
+  // Taken when the copy wakes, not document fields.
+  kx::Ref<kx::GameObject> partSeen;
+  kx::Ref<kx::Transform> ownTransform;
+  Aim aim;
+  kx::Ref<kx::GameObject> outsider;  // another copy, set by the test
   int starts = 0;
   int ticks = 0;
   int spawns = 0;
@@ -41,6 +52,12 @@ class PooledProbe final : public KxObject {
   }
 
  protected:
+  void Awake() override {
+    if (transform()->childCount() == 0) return;  // the template, before its part is added
+    partSeen = transform()->GetChild(0)->gameObject();
+    ownTransform = transform();
+    aim.target = partSeen;
+  }
   void Start() override { ++starts; }
 };
 KX_COMPONENT(PooledProbe, part);
@@ -167,6 +184,26 @@ TEST_F(ObjectPool, AReturnedCopyEndsOutsideHandlesAndRoutinesButKeepsItsParts) {
   EXPECT_EQ(probe->ticks, ticks);  // the old routine never resumed
   EXPECT_EQ(probe->spawns, 2);
   EXPECT_EQ(probe->starts, 1);  // Start runs once per component, pooled or not
+}
+
+TEST_F(ObjectPool, ACopyKeepsTheHandlesItTookIntoItselfButNotThoseIntoAnotherCopy) {
+  kx::GameObject* copy = Take();
+  kx::GameObject* other = Take();
+  PooledProbe* probe = copy->GetComponent<PooledProbe>();
+  kx::GameObject* part = probe->part.Get();
+  probe->outsider = other;
+  manager->SaveObject("Bullet", other, false);
+  EXPECT_EQ(probe->outsider.Get(), nullptr);  // held from outside `other`
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    manager->SaveObject("Bullet", copy, false);
+    EXPECT_EQ(probe->partSeen.Get(), part);
+    EXPECT_EQ(probe->ownTransform.Get(), copy->transform());
+    EXPECT_EQ(probe->aim.target.Get(), part);
+    EXPECT_EQ(probe->outsider.Get(), nullptr);  // its holder's return does not bring it back
+    ASSERT_EQ(Take(), copy);
+  }
 }
 
 TEST_F(ObjectPool, ACopyReturnedBeforeItsStartStartsOnItsNextTake) {
