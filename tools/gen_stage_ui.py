@@ -44,11 +44,11 @@ def call(method, argument=None):
 
 
 def button(name, caption, pos, size, method, font=30, color=BUTTON, anchor=MID, extra=(),
-           children=(), active=True):
+           children=(), active=True, argument=None):
     """A button bound to one hub operation, with its caption as a child "Text"."""
     comps = [rect(pos=pos, size=size, anchor=anchor, pivot=anchor),
              {"type": "Image", "color": color},
-             {"type": "Button", "onClick": [call(method)] if method else []}, *extra]
+             {"type": "Button", "onClick": [call(method, argument)] if method else []}, *extra]
     kids = [ui("Text", [rect(size=size), text(caption, font)])] if caption else []
     return ui(name, comps, kids + list(children), active=active)
 

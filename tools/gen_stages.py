@@ -38,6 +38,7 @@ from gen_enemies import roster_files
 from gen_images import SAMPLES, coverage, png
 from gen_projectiles import POOL_CATEGORY
 from gen_stage import stage_scene
+from gen_stage_ui import button, rect
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, os.pardir, "data")
@@ -401,11 +402,18 @@ class SceneMap:
         return {"name": "WorldMap", "tag": "ZoneData", "components": [
             {"type": "ZoneData", "key": self.name, "objTreasure": [ref(p) for p in self.treasures]}],
             "children": [{"name": f"Zone_{n}", "components": [{"type": "Zone", "number": n}]}
-                         for n in zones] + [
-                {"name": "PortalPage", "components": [{"type": "PortalData", "key": self.name}],
-                 "children": [{"name": f"Portal_{n}", "components": [{"type": "Portal",
-                                                                       "number": n}]}
-                              for n in sorted(self.portals)]}]}
+                         for n in zones]}
+
+    def portal_page(self):
+        """This zone's page of portal buttons, placed on the hub's world-map panel."""
+        count = len(self.portals)
+        buttons = [button(f"Portal_{n}", f"포탈 {n}", ((i - (count - 1) / 2) * 260, 0), (220, 90),
+                          "GameUI.SelectPortal", argument=n,
+                          extra=[{"type": "Portal", "number": n}])
+                   for i, n in enumerate(sorted(self.portals))]
+        return {"name": "PortalPage", "into": "WorldMap", "layer": "UI",
+                "components": [rect(size=(1400, 300)), {"type": "PortalData", "key": self.name}],
+                "children": buttons}
 
     def nav(self):
         xs = [c[0] + d * s["size"][0] / 2 for s in self.doc["sectors"] for c in [s["center"]]
@@ -480,6 +488,7 @@ def scene(row, maps):
     pool = find(objects, "ObjectPool")
     pool["children"] = [{"name": "Pool_Weapon", "prefab": POOL_CATEGORY},
                         {"name": "Pool_Effect", "prefab": EFFECT_POOL}, pool_category(counts)]
+    find(objects, "GameUI")["children"] = [m.portal_page()]
     boot = {"name": "GameEngine", "tag": "GameEngineDev", "prefab": BOOT_TEMPLATE}
     return {"scene": row["name"], "objects": [boot] + objects}
 

@@ -46,7 +46,7 @@ class DocumentBuilder::Builder final {
     for (const auto& [key, item] : value.items()) {
       if (key != "name" && key != "tag" && key != "layer" && key != "active" && key != "position" &&
           key != "rotation" && key != "scale" && key != "components" && key != "children" &&
-          key != "prefab")
+          key != "prefab" && key != "into")
         context_.Fail(pointer + "/" + key, "unknown key " + Quote(key));
     }
     World& world = World::Get();
@@ -88,9 +88,19 @@ class DocumentBuilder::Builder final {
       const std::string at = pointer + "/children";
       if (!list.is_array()) context_.Fail(at, "expected a list of objects");
       for (std::size_t i = 0; i < list.size(); ++i) {
-        std::unique_ptr<GameObject> child = BuildObject(list[i], at + "/" + std::to_string(i));
-        child->parent_ = object.get();
-        object->children_.push_back(std::move(child));
+        const std::string item = at + "/" + std::to_string(i);
+        // "into" places a child under an inner object of a template instance (a scene's own page
+        // on the instance's panel), by its path below this object.
+        GameObject* holder = object.get();
+        if (list[i].is_object() && list[i].contains("into")) {
+          const std::string path = String(list[i]["into"], item + "/into");
+          Transform* inner = object->transform()->Find(path);
+          if (inner == nullptr) context_.Fail(item + "/into", "no object at " + Quote(path));
+          holder = inner->gameObject();
+        }
+        std::unique_ptr<GameObject> child = BuildObject(list[i], item);
+        child->parent_ = holder;
+        holder->children_.push_back(std::move(child));
       }
     }
     return object;

@@ -35,7 +35,8 @@ class Scenes : public ::testing::Test {
     content.Write("scenes/Hud.json", R"({ "objects": [ { "name": "Bar",
         "components": [ { "type": "Probe" } ] } ] })");
     content.Write("scenes/Stage.json", R"({ "objects": [ { "name": "Ground" },
-        { "name": "Big", "prefab": "Fx/Spark", "position": [5, 0], "children": [ { "name": "Tail" } ] },
+        { "name": "Big", "prefab": "Fx/Spark", "position": [5, 0], "children": [ { "name": "Tail" },
+                                                                    { "name": "Page", "into": "Core" } ] },
         { "name": "Eye", "components": [ { "type": "Linker", "probe": { "ref": "Big/Core" },
                                            "target": { "prefab": "Fx/Spark" } } ] } ] })");
     content.Write("prefabs/Fx/Spark.json", R"({ "object": { "name": "Spark",
@@ -97,6 +98,9 @@ TEST_F(Scenes, BrokenDocumentsAreRefusedWithFileAndJsonPath) {
        "scenes/Bad.json: /objects/0/nmae: unknown key"},
       {"unknown layer", R"({ "objects": [ { "layer": "Nowhere" } ] })",
        "scenes/Bad.json: /objects/0/layer: unknown layer \"Nowhere\""},
+      {"child into a missing inner object",
+       R"({ "objects": [ { "name": "A", "children": [ { "name": "B", "into": "Gone" } ] } ] })",
+       "scenes/Bad.json: /objects/0/children/0/into: no object at \"Gone\""},
       {"missing template", R"({ "objects": [ { "prefab": "Fx/None" } ] })",
        "scenes/Bad.json: /objects/0/prefab: template \"Fx/None\" not loaded"},
       {"not JSON", "{ objects", "scenes/Bad.json: not valid JSON"},
@@ -184,13 +188,14 @@ TEST_F(Scenes, SingleLoadReplacesEverythingButTheKeptScene) {
   EXPECT_EQ(canvas->scene(), kx::SceneManager::KeptScene());
   EXPECT_THAT(Journal(), ::testing::Contains("Bar.OnDestroy"));
 
-  // An object made from a template takes the document's name, pose and extra children, and
-  // other objects of the document can point into it.
+  // An object made from a template takes the document's name, pose and extra children (also
+  // into its inner objects), and other objects of the document can point into it.
   kx::GameObject* big = h.Find("Big");
   ASSERT_NE(big, nullptr);
   EXPECT_EQ(big->GetComponent<Probe>()->value, 3);
   EXPECT_FLOAT_EQ(big->transform()->position().x, 5.0f);
   EXPECT_NE(big->transform()->Find("Tail"), nullptr);
+  EXPECT_NE(big->transform()->Find("Core/Page"), nullptr);  // placed into the instance
   auto* eye = h.Find("Eye")->GetComponent<Linker>();
   EXPECT_EQ(eye->probe->gameObject(), h.Find("Big/Core"));
   EXPECT_EQ(big->GetComponent<Linker>()->probe.Get(), eye->probe.Get());  // re-pointed copy
