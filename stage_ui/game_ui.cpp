@@ -632,3 +632,8 @@ void GameUI::SkillShot(bool& ready, const EquipData& general) {
   const LevelGeneral& row = tables->GetLevelGeneral(general.key, general.level);
   ActiveSkill(general.key, row.skill_Value1, row.skill_Value2, general.level);
 }
+
+// Stand-in bodies until the hub drives the "InGame" mixer's snapshots.
+void GameUI::LowPass() {}
+
+void GameUI::SetSnapShot() {}

@@ -19,4 +19,12 @@ struct PlayingGetItem {
   std::unordered_map<std::string, std::int64_t> dicGetItemsCode;
   /// The codes in the order first gained.
   std::vector<std::string> getItemCode;
+
+  /// Empties the tally (the hub does it when its scene object is created).
+  void Init() {
+    gold = cash = 0;
+    brandValue_KMD = brandValue_IMT = brandValue_288 = brandValue_SVH = 0;
+    dicGetItemsCode.clear();
+    getItemCode.clear();
+  }
 };

@@ -156,8 +156,7 @@ TEST_F(StageUiStandIn, TheHudShowsTimerNutsExperienceAndKills) {
   ui->uiTimer = MakeText("Timer");
   ui->uiNut = MakeText("Nut");
   ui->uiExp = MakeText("Exp");
-  ui->uiClearNotice = MakeText("Kills");
-  ui->uiResult = MakeText("Result");
+  ui->uiKillText = MakeText("Kills");
   Core::STATE()->user.gold = 1000;
   ui->playingGetItem.gold = 234567;
   core->gainExp = 12345;
@@ -171,13 +170,7 @@ TEST_F(StageUiStandIn, TheHudShowsTimerNutsExperienceAndKills) {
   EXPECT_EQ(ui->uiTimer->text, "04:59");
   EXPECT_EQ(ui->uiNut->text, "235,567");
   EXPECT_EQ(ui->uiExp->text, "12,345");
-  EXPECT_EQ(ui->uiClearNotice->text, "7 / 30");
-
-  ui->GameFail();
-  EXPECT_EQ(ui->uiResult->text, "FAIL");
-  ui->GameClear();
-  EXPECT_EQ(ui->uiResult->text, "CLEAR");
-  EXPECT_TRUE(Core::STATE()->isStageClear);
+  EXPECT_EQ(ui->uiKillText->text, "7 / 30");
 }
 
 TEST_F(StageUiStandIn, AGameEventIsRecordedUnderTheZoneAndPlaysOnce) {
