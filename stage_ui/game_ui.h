@@ -304,6 +304,18 @@ class GameUI final : public kx::Component {
     int grade = 0;
     bool operator==(const RewardCard&) const = default;
   };
+  /// One weapon's damage row of a panel (InGameOptionPop::AddDamageItem's arguments).
+  struct DamageRow {
+    int num = 0;
+    std::string name;
+    float damage = 0;
+    std::string image;
+    bool operator==(const DamageRow&) const = default;
+  };
+  /// The damage rows of the machine's weapon slots for a panel with `rows` pre-placed rows:
+  /// slot i on row i, the damage the stage counted for its slot (0 when it counted none); a
+  /// slot past the rows or without a display row is left out.
+  std::vector<DamageRow> DamageRows(std::size_t rows) const;
   /// The cards of this run's loot in panel order: currencies and stones that are not 0 (stones
   /// doubled in dungeon scenes), then each item code with a display row; other codes get none.
   std::vector<RewardCard> RewardCards() const;
@@ -326,6 +338,9 @@ class GameUI final : public kx::Component {
 
   /// Clear, fail or time-over has been reported; later reports change nothing.
   bool stageEndReported = false;
+  /// The over-time countdown of a clear runs (or is held by the boss-item pop-up); OverTimeOn
+  /// outside it does nothing.
+  bool overTimeCounting = false;
 
   // --- stage quests and stars (game_ui_quests.cpp)
   // ------------------------------------------------

@@ -117,10 +117,12 @@ void GameUI::GameClear() {
   StageQuestDataSave();
   if (overTimeText) SetText(overTimeText->gameObject()->GetComponent<kx::Text>(), "");
   overTime = originOverTime;
+  overTimeCounting = true;
   OverTimeOn();
 }
 
 void GameUI::OverTimeOn() {
+  if (!overTimeCounting) return;  // a pop-up closed outside the countdown
   kx::TweenAnimation* tween = overTimeText.Get();
   SetShown(objOverTimeFrame.Get(), true);
   if (tween == nullptr) {
@@ -139,6 +141,7 @@ void GameUI::OverTimeOn() {
 }
 
 void GameUI::OverTimeStep() {
+  if (!overTimeCounting) return;
   if (overTime != 0) {
     if (SoundManager* sound = Core::SOUND())
       sound->PlayEffectSound(source.Get(), countDownEffect.mixer, countDownEffect.audioClip, 1.0f);
@@ -147,6 +150,7 @@ void GameUI::OverTimeStep() {
       SetText(overTimeText->gameObject()->GetComponent<kx::Text>(), std::to_string(overTime));
     return;
   }
+  overTimeCounting = false;
   if (kx::TweenAnimation* tween = overTimeText.Get()) {
     tween->onStepComplete = nullptr;
     tween->DOKill();
@@ -273,23 +277,19 @@ void GameUI::LoadStageScene(const std::string& scene) {
 
 // --- panel contents ---------------------------------------------------------------------------
 
-void GameUI::ViewNowWeaponDamage(kx::GameObject* obj) {
-  InGameOptionPop* pop = PopOf(obj);
-  if (pop == nullptr) return;
+std::vector<GameUI::DamageRow> GameUI::DamageRows(std::size_t rows) const {
+  std::vector<DamageRow> list;
   const MechaData* machine = nullptr;
   if (IsDev()) {
     if (const MechaFactory* factory = MechaFactory::instance.Get()) machine = &factory->dummyPlayer;
   } else if (const StateManager* state = Core::STATE()) {
     machine = &state->user.assembleData;
   }
-  if (machine == nullptr) return;
+  if (machine == nullptr) return list;
   const ResourceManager* tables = Core::RSS();
   const InGameCore* core = InGameCore::instance.Get();
-  const std::size_t rows = pop->objBoxItem.size();
-  int shown = 0;
   for (std::size_t i = 0; i < machine->weaponKeyList.size(); ++i) {
     const ConnectKeyData& slot = machine->weaponKeyList[i];
-    // The panel has a row for each slot a machine can have; a slot past them is not listed.
     if (i >= rows) {
       kx::Debug::Log("GameUI: no damage row for weapon slot " + slot.slotKey);
       break;
@@ -306,8 +306,18 @@ void GameUI::ViewNowWeaponDamage(kx::GameObject* obj) {
       const auto it = core->weaponDamageSum.find(slot.slotKey);
       if (it != core->weaponDamageSum.end()) damage = it->second;
     }
-    pop->AddDamageItem(static_cast<int>(i), FirstName(*row), damage, row->itemImage);
-    shown = static_cast<int>(i) + 1;
+    list.push_back({static_cast<int>(i), FirstName(*row), damage, row->itemImage});
+  }
+  return list;
+}
+
+void GameUI::ViewNowWeaponDamage(kx::GameObject* obj) {
+  InGameOptionPop* pop = PopOf(obj);
+  if (pop == nullptr) return;
+  int shown = 0;
+  for (const DamageRow& row : DamageRows(pop->objBoxItem.size())) {
+    pop->AddDamageItem(row.num, row.name, row.damage, row.image);
+    shown = row.num + 1;
   }
   SetWidth(pop->contentsLayout.Get(), shown * kPanelCellWidth + kDamageListMargin);
 }

@@ -76,6 +76,11 @@ const std::array<bool, 10>* ChapterClearList(const FirstExample& flags, int chap
   }
 }
 
+std::array<bool, 10>* ChapterClearList(FirstExample& flags, int chapter) {
+  return const_cast<std::array<bool, 10>*>(
+      ChapterClearList(static_cast<const FirstExample&>(flags), chapter));
+}
+
 bool ChapterStageCleared(const FirstExample& flags, int chapter, int stage) {
   const std::array<bool, 10>* list = ChapterClearList(flags, chapter);
   return list != nullptr && stage >= 1 && stage <= 10 && (*list)[stage - 1];

@@ -30,6 +30,7 @@ struct StageKey {
 
 /// chapter1_Clear .. chapter10_Clear (entry s - 1 for stage s); null outside 1 to 10.
 const std::array<bool, 10>* ChapterClearList(const FirstExample& flags, int chapter);
+std::array<bool, 10>* ChapterClearList(FirstExample& flags, int chapter);
 /// True when entry `stage` - 1 of chapter `chapter`'s clear list is set (false out of range).
 bool ChapterStageCleared(const FirstExample& flags, int chapter, int stage);
 
