@@ -36,7 +36,7 @@ void GameEventListner::AddEvent(EGameEventType type, std::string key, float /*de
   if (key == kControllerTutorial) {
     if (state->dicStageDatas.contains(DialogueRecord(zone, key))) return;
     state->AddStageData(zone, EStageDataType::Dialogue, 0, key);
-    if (GameUI::instance) GameUI::instance->OpenControllerTutorial();
+    if (GameUI::instance) GameUI::instance->GameTutoControl();
     return;
   }
   if (sceneName == "Prolog") {

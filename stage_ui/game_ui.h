@@ -3,7 +3,8 @@
 // outside a stage test for it). It feeds the touches to the joystick, owns the two skill buttons,
 // the control settings, the displays, the map set-up with its world map, treasure, option, heal
 // and notice panels, the overlays and the audio snapshot; it also holds the stage end flow and
-// the stage quests. The battle reaches it through StageLinks (installed by the first hub).
+// the stage quests. The battle reaches it through StageLinks, the ad and purchase services
+// through ScreenLinks (both installed by the first hub).
 //
 // The hub's code is split by concern: game_ui.cpp (the hub), game_ui_end_flow.cpp (clear, fail,
 // time-over, panels, leaving and the loot), game_ui_quests.cpp (stage quests and stars),
@@ -42,15 +43,6 @@
 class FunctionalTile;
 class PortalData;
 class ZoneData;
-
-/// How the stand-in settles its pop-ups (goes with the stand-in).
-struct GameUIPolicy {
-  /// Repair pop-up: true repairs the machine, false closes it as "no advert".
-  bool healRepairs = true;
-  /// World map: the portal chosen (SelectPortal); -1 closes the map without travel.
-  int worldMapPortal = -1;
-};
-KX_STRUCT(GameUIPolicy, healRepairs, worldMapPortal);
 
 class GameUI final : public kx::Component {
  public:
@@ -199,50 +191,53 @@ class GameUI final : public kx::Component {
   /// The heal button (or an end panel's reward-ad button) was pressed and its routine runs.
   bool clickRewardEnd = false;
 
-  // --- the stand-in's own members (they go when the hub replaces it) ---------------------------
-  kx::Ref<kx::Text> uiNut;
-  kx::Ref<kx::Text> uiExp;
-  kx::Ref<kx::Text> uiClearNotice;
-  kx::Ref<kx::Text> uiResult;
-  kx::Ref<kx::GameObject> objProtecting;
-  kx::Ref<kx::GameObject> objSniping;
-  GameUIPolicy policy;
-  std::vector<std::string> callLog;
-  std::string nowZoneKey;
-  std::vector<TreasureOpenPop::BoxItem> lastBoxItems;
-  void OpenControllerTutorial();
-  void PauseStage();
-  void ResumeStage();
-
   // --- the hub (game_ui.cpp)
   // ----------------------------------------------------------------------
+  /// Called once by the map grid when the services and the stage are ready: collects the
+  /// tiles, the zone data and the world-map pages, counts the treasure, sets tilesReady.
   void TilesInit();
+  /// A treasure tile's box: remembered, the stage paused, the treasure panel shown.
   void TreasureOpen(kx::GameObject* box);
+  /// Resumes the stage; the opened box leaves the map; the panel's rows and the panel hide.
   void TreasureClose();
+  /// From a portal tile: pauses and shows the world map with this zone's portal buttons.
   void PortalViewWorldMap(int num);
+  /// From the mini map's button: pauses and shows the world map without portals.
   void WorldMap();
+  /// Resumes the stage and puts the mini map back.
   void MiniMap();
+  /// Travels to portal `num` (nothing for the portal the map was opened from).
   void SelectPortal(int num);
   void SetTimer(std::string time);
+  /// Nuts held plus nuts of this run, "{0:#,###}" (0 shows "").
   void UpdateNut();
+  /// Experience of this stage, "{0:#,###}".
   void UpdateExp();
   void SetTreasureText();
+  /// Shows the warning box; each call hides it kBossWarningSeconds later.
   void ViewBossWarning();
   void SetProtectingScreen(bool set);
   void SetSnipingScreen(bool set);
+  /// From a healing tile: pauses and offers a repair (by subscription, else by video).
   void OpenHealAdsPop();
   void HealAdsView();
   void CancelHealAdsPop();
+  /// Every part of the player's machine back to full health; releases the healing tile.
   void HealPlayer();
   void OpenNoneAdsPop();
   void CloseNoneAdsPop();
+  /// Hides every floating bar (remembering those shown), or shows those it hid.
   void HudsOnOff(bool set);
+  /// The status displays (nuts, exp, option button) together.
   void InGameStatusOnOff(bool set);
+  /// Opens the control-settings panel; holds the stage timer and the tiles, no pause.
   void GameTutoControl();
   void RightJoystickBtn();
   void LeftJoystickBtn();
   void HoldBtn();
+  /// Closes the control-settings panel and writes the option file.
   void TutoControlSave();
+  /// Skill buttons, joystick and touch half by the option record's side and hold.
   void SetControlView();
   void OpenOptionPop();
   void CloseOptionPop();
@@ -252,14 +247,20 @@ class GameUI final : public kx::Component {
   void SetSnapShot();
   void SetGamePause(bool set);
   ZoneData* GetZoneData() const;
+  /// The left (1) and right (2) skill buttons, and the keys A and S.
   void SkillShotType1();
   void SkillShotType2();
   void SetSkillSlot1(std::function<void()> action);
   void SetSkillSlot2(std::function<void()> action);
   void ActiveSkill(std::string key, float value1, float value2, int level);
   void SetSkillCoolTime(std::string key, int level, int type);
-  /// The zone key that begins the stage's record keys.
+  /// The zone key that begins the stage's record keys ("" before TilesInit finds the zone).
   std::string ZoneKey() const;
+
+  /// The canvas match for a layout of proportions `base` on a screen of `width` x `height`:
+  /// 1 (height) when the screen is wider, 0 (width) when narrower, `current` when equal or
+  /// when a side is zero.
+  static float CanvasMatch(kx::Vector2 base, float width, float height, float current);
 
   // --- the end flow (game_ui_end_flow.cpp)
   // --------------------------------------------------------
@@ -358,18 +359,32 @@ class GameUI final : public kx::Component {
 
  protected:
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
   void Update() override;
   void FixedUpdate() override;
 
  private:
   // The hub's own steps.
+  /// Which machine the skill buttons use, chosen once by the set-up.
+  enum class SkillSource { Player, Developer, Tutorial };
   const MechaData* SkillMachine() const;
-  void SetSkillBtn();
-  void SkillShot(bool& ready, const EquipData& general);
+  kx::Routine SetSkillBtn();
+  /// One slot's icons and cooldown from its general; false when it acts as empty.
+  bool SetSkillSlot(const EquipData& general, int type);
+  void SetGameStatusBtn();
+  void HideBossWarning();
+  void SkillShot(bool& ready, kx::Image* fill, const EquipData& general);
   void FeedJoystick();
-  void Log(std::string call) { callLog.push_back(std::move(call)); }
-  void ShowResult(const std::string& text);
+  void ChargeSlot(bool& ready, float& gathered, float cool, kx::Image* fill, float step);
+  kx::Routine HealAdsRoutine();
+  /// The stage controller's pause and resume (the hub alone when there is no controller).
+  void PauseStage();
+  void ResumeStage();
+
+  SkillSource skillSource_ = SkillSource::Player;
+  /// The bars HudsOnOff(false) hid; HudsOnOff(true) shows only these.
+  std::vector<kx::Ref<HUDPack>> hudsHidden_;
 
   // The end flow's own steps.
   /// True for the first end report of the scene (and marks it).

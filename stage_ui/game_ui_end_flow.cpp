@@ -106,7 +106,6 @@ bool GameUI::FirstEndReport() {
 }
 
 void GameUI::GameClear() {
-  Log("GameClear");
   if (!FirstEndReport()) return;
   if (!IsDev()) StageClearCheck();
   if (StateManager* state = Core::STATE()) state->isStageClear = true;
@@ -208,13 +207,11 @@ void GameUI::DrawRewardButton(kx::GameObject* panel) {
 }
 
 void GameUI::GameFail() {
-  Log("GameFail");
   if (!FirstEndReport()) return;
   FailOrTimeOver(objFail.Get(), true);
 }
 
 void GameUI::GameTimeOver() {
-  Log("GameTimeOver");
   if (!FirstEndReport()) return;
   FailOrTimeOver(objTimeOver.Get(), false);
 }
@@ -586,7 +583,6 @@ void GameUI::GameEndReward() {
 }
 
 void GameUI::OneMoreReward() {
-  Log("OneMoreReward");
   GrantLoot(1);
   adsViewCheck = true;
 }
@@ -624,7 +620,6 @@ void GameUI::SetClearNoticeText() {
   const int target = InGameCore::instance ? InGameCore::instance->stageKillCount : 0;
   const std::string text = std::to_string(questCount.enemyKill) + " / " + std::to_string(target);
   SetText(uiKillText.Get(), text);
-  SetText(uiClearNotice.Get(), text);  // the stand-in template's kill text
 }
 
 void GameUI::SetSync(float percent) {

@@ -1,5 +1,6 @@
 #include "stage_ui/get_boss_item_pop.h"
 
+#include "battle/in_game_core.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "stage_ui/game_ui.h"
@@ -7,11 +8,8 @@
 KX_COMPONENT(GetBossItemPop, itemName, itemCount);
 
 void GetBossItemPop::OpenGetBossItemPop(InvenItem item) {
-  GameUI* ui = GameUI::instance.Get();
-  if (ui != nullptr) {
-    ui->callLog.push_back("OpenGetBossItemPop " + item.itemcode);
-    ui->PauseStage();
-  }
+  if (InGameCore* core = InGameCore::instance.Get()) core->GamePause();
+  if (GameUI* ui = GameUI::instance.Get()) ui->LowPass();
   if (itemName) itemName->text = item.itemcode;
   if (itemCount) itemCount->text = "x" + std::to_string(item.parts);
   shownItem = std::move(item);
@@ -22,5 +20,6 @@ void GetBossItemPop::OpenGetBossItemPop(InvenItem item) {
 
 void GetBossItemPop::CloseGetBossItemPop() {
   gameObject()->SetActive(false);
-  if (GameUI::instance) GameUI::instance->ResumeStage();
+  if (InGameCore* core = InGameCore::instance.Get()) core->GameResume();
+  if (GameUI* ui = GameUI::instance.Get()) ui->LowPass();
 }

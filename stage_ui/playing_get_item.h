@@ -20,11 +20,6 @@ struct PlayingGetItem {
   /// The codes in the order first gained.
   std::vector<std::string> getItemCode;
 
-  /// Empties the tally (the hub does it when its scene object is created).
-  void Init() {
-    gold = cash = 0;
-    brandValue_KMD = brandValue_IMT = brandValue_288 = brandValue_SVH = 0;
-    dicGetItemsCode.clear();
-    getItemCode.clear();
-  }
+  /// Every counter 0, the map and the list emptied.
+  void Init() { *this = PlayingGetItem{}; }
 };

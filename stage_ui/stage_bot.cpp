@@ -22,6 +22,7 @@
 #include "engine/nav/grid_pathfinder.h"
 #include "engine/nav/nav_grid.h"
 #include "engine/physics/physics_2d.h"
+#include "engine/ui/button.h"
 #include "foundation/input/joystick.h"
 #include "stage_ui/game_ui.h"
 
@@ -67,6 +68,12 @@ bool InSight(kx::Vector2 from, kx::Vector2 to) {
 }  // namespace
 
 void StageBot::Update() {
+  if (tapping_) {
+    kx::Input::PushTouch(kTapFinger, kx::TouchAction::Up, tapPoint_);
+    tapping_ = false;
+    return;
+  }
+  if (AnswerPanel()) return Lift();
   kx::GameObject* wheel = PlayerWheel();
   if (wheel == nullptr) return Lift();
   const kx::Vector2 at = Flat(wheel->transform()->position());
@@ -200,8 +207,46 @@ void StageBot::Lift() {
 }
 
 void StageBot::FireSkills() {
-  GameUI* ui = GameUI::instance.Get();
+  const GameUI* ui = GameUI::instance.Get();
   if (ui == nullptr || !ui->skillSetOn || ui->gamePause) return;
-  if (ui->isSkillReady1) ui->SkillShotType1();
-  if (ui->isSkillReady2) ui->SkillShotType2();
+  // One tap a frame: the left button first.
+  if (ui->isSkillReady1 && ui->objSkillL) return Tap(ui->objSkillL->gameObject());
+  if (ui->isSkillReady2 && ui->objSkillR) Tap(ui->objSkillR->gameObject());
+}
+
+bool StageBot::AnswerPanel() {
+  // In the order a player would answer them: a notice lies over the panel it came from.
+  const GameUI* ui = GameUI::instance.Get();
+  if (ui == nullptr) return false;
+  // A repair is worth its advert only to a damaged machine.
+  PlayerHPState* health = ui->playerHPState.Get();
+  const bool damaged = health != nullptr && health->GetBodyHPRate() < 100;
+  const char* const kAnswers[] = {"GameUI.CloseNoneAdsPop",
+                                  "GameUI.TutoControlSave",
+                                  damaged ? "GameUI.HealAdsView" : "GameUI.CancelHealAdsPop",
+                                  "GameUI.TreasureClose",
+                                  "GameUI.MiniMap",
+                                  "GameUI.CloseOptionPop",
+                                  "GameUI.CloseGetWeaponPop",
+                                  "GetBossItemPop.ClosePop",
+                                  "GetBossItemPop.CloseGetBossItemPop"};
+  const std::vector<kx::Button*> buttons = ui->GetComponentsInChildren<kx::Button>(false);
+  for (const char* answer : kAnswers)
+    for (kx::Button* button : buttons) {
+      if (!button->interactable) continue;
+      for (const kx::PersistentCall& call : button->onClickCalls)
+        if (call.method == answer) {
+          Tap(button->gameObject());
+          return true;
+        }
+    }
+  return false;
+}
+
+void StageBot::Tap(kx::GameObject* button) {
+  const std::optional<kx::Vector2> at = kx::ObjectScreenPoint::Of(*button);
+  if (!at) return;
+  kx::Input::PushTouch(kTapFinger, kx::TouchAction::Down, *at);
+  tapPoint_ = *at;
+  tapping_ = true;
 }

@@ -4,8 +4,10 @@
 // on a skill button whenever one is ready while an enemy is in sight. Where to go: along the
 // path graph toward the nearest visible enemy (stopping short of it so the weapons work), else
 // the nearest function tile not yet stood on, else the nearest spawn point of the open sector
-// not yet visited; a place it gets no nearer to for three seconds is given up. Its choices read
-// only the stage's state, so a run repeats exactly.
+// not yet visited; a place it gets no nearer to for three seconds is given up. A panel of the
+// stage interface that waits for the player (treasure, world map, repair offer, notices, the
+// control settings, the option panel) is answered by tapping its button with a second finger,
+// as are the skill buttons. Its choices read only the stage's state, so a run repeats exactly.
 
 #include <vector>
 
@@ -30,8 +32,9 @@ class StageBot final : public kx::Component {
   /// Frames without getting kProgressStep nearer to a tile or spawn point before it is given up.
   static constexpr int kGiveUpFrames = 180;
   static constexpr float kProgressStep = 0.2f;  // world units
-  /// The finger's id (the mouse uses 0).
+  /// The fingers' ids (the mouse uses 0): one on the stick, one for taps on buttons.
   static constexpr int kFinger = 7;
+  static constexpr int kTapFinger = 8;
 
  protected:
   void Update() override;
@@ -45,8 +48,15 @@ class StageBot final : public kx::Component {
   void Steer(kx::Vector2 dir);
   void Lift();
   void FireSkills();
+  /// Taps the first shown button bound to one of the panels' answers; false when none shows.
+  bool AnswerPanel();
+  /// A tap on `button`: down now, up on the next frame.
+  void Tap(kx::GameObject* button);
 
   bool held_ = false;
+  /// A tap is down, to be lifted at this point on the next frame.
+  bool tapping_ = false;
+  kx::Vector2 tapPoint_;
   kx::Vector2 pressPoint_;
   kx::Vector2 dragPoint_;
   std::vector<kx::Ref<kx::GameObject>> visited_;

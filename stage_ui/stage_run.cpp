@@ -19,6 +19,8 @@
 
 KX_COMPONENT(StageRunMonitor);
 
+kx::Ref<StageRunMonitor> StageRunMonitor::running_;
+
 namespace {
 
 /// Every object of every loaded scene and the kept scene, roots in scene order.
@@ -126,6 +128,7 @@ std::string StageRunMonitor::ResultLine() const {
 
 void StageRunMonitor::Awake() {
   BattleEventLog::Clear();
+  running_ = this;
 }
 
 void StageRunMonitor::FixedUpdate() {
@@ -162,21 +165,17 @@ void StageRunMonitor::WatchMachines() {
     it = it->second ? std::next(it) : dropOut_.erase(it);
 }
 
+void StageRunMonitor::Record(std::string kind, std::string what) {
+  const StageRunMonitor* run = running_.Get();
+  BattleEventLog::Append(run != nullptr ? run->fixedSteps : 0, std::move(kind), std::move(what));
+}
+
 void StageRunMonitor::WatchInterface() {
-  const GameUI* ui = GameUI::instance.Get();
-  if (ui == nullptr) return;
-  for (; callsSeen_ < ui->callLog.size(); ++callsSeen_) {
-    const std::string& call = ui->callLog[callsSeen_];
-    if (call.rfind("ActiveSkill ", 0) == 0) {
-      BattleEventLog::Append(fixedSteps, "skill", call.substr(12));
-      continue;
-    }
-    StageOutcome end = StageOutcome::None;
-    if (call == "GameClear") end = StageOutcome::Clear;
-    if (call == "GameFail") end = StageOutcome::Fail;
-    if (call == "GameTimeOver") end = StageOutcome::TimeOver;
-    if (end == StageOutcome::None || Ended()) continue;
-    outcome = end;
-    BattleEventLog::Append(fixedSteps, "end", OutcomeName(end));
+  const std::vector<BattleEvent>& events = BattleEventLog::Events();
+  for (; eventsSeen_ < events.size(); ++eventsSeen_) {
+    const BattleEvent& event = events[eventsSeen_];
+    if (event.kind != "end" || Ended()) continue;
+    for (StageOutcome end : {StageOutcome::Clear, StageOutcome::Fail, StageOutcome::TimeOver})
+      if (event.what == OutcomeName(end)) outcome = end;
   }
 }

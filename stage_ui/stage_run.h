@@ -6,14 +6,16 @@
 //
 // Events are seen from the outside, once per fixed step: a spawn is an enemy that came alive, a
 // hit a part that lost hit points, a kill an enemy that stopped living, a drop a pick-up that
-// came out, a skill and the end what the stage interface was asked to do. Objects are named by
-// their pool key (or name) and position.
+// came out. The stage interface records the rest as they happen (Record): a skill fired and each
+// end the battle reported; the first end is the run's outcome. Objects are named by their pool
+// key (or name) and position.
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 enum class StageOutcome { None, Clear, Fail, TimeOver };
 
@@ -32,6 +34,9 @@ class StageRunMonitor final : public kx::Component {
   static std::string StateText();
   /// 64-bit FNV-1a of StateText.
   static std::uint64_t StateHash();
+  /// Appends an event to the BattleEventLog stamped with the running monitor's step (0 while
+  /// no monitor runs).
+  static void Record(std::string kind, std::string what);
   /// "Stage run: <outcome>, <n> fixed steps, hash <16 hex digits>".
   std::string ResultLine() const;
 
@@ -47,5 +52,8 @@ class StageRunMonitor final : public kx::Component {
   std::unordered_map<const void*, bool> alive_;
   std::unordered_map<const void*, float> hitPoints_;
   std::unordered_map<const void*, bool> dropOut_;
-  std::size_t callsSeen_ = 0;
+  /// Events of the log looked at for the end.
+  std::size_t eventsSeen_ = 0;
+
+  static kx::Ref<StageRunMonitor> running_;
 };

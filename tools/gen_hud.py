@@ -1,10 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the stage interface's templates under data/prefabs/Prefabs/UI/.
+"""Writes the floating-bar and health-panel templates under data/prefabs/Prefabs/UI/HUD/.
 
-Stage/GameUI is the stage interface: its plain HUD (timer, nuts, experience, kill notice, boss
-panel, result text), the screen frames and overlays, its pop-ups, the health panel and the HUD
-canvas. The HUD/ templates: an enemy bar (HudPack), a drone bar (HudPackDrone), the player's bar
-(PlayerHudPack), the pooled damage number (DamageText), the player's health panel
+The stage interface hub itself (Stage/GameUI) is written by tools/gen_stage_ui.py, which takes
+its building blocks from here. The templates: an enemy bar (HudPack), a drone bar (HudPackDrone),
+the player's bar (PlayerHudPack), the pooled damage number (DamageText), the player's health panel
 (PlayerHPState: body and wheel gauges, one slot panel and gauge per weapon slot key) and the HUD
 canvas (HUDCanvas) that carries the HUD manager, the player's bar and the damage-number pool.
 
@@ -129,97 +128,13 @@ def label(name, value, pos, size, font, anchor):
     return ui(name, [rect(pos=pos, size=size, anchor=anchor, pivot=anchor), text(value, font)])
 
 
-def timer_label(anchor):
-    """The stage timer; the stage controller recolours its text and plays its pulse once, when
-    ten seconds remain."""
-    out = label("Timer", "05:00", (0, -20), (240, 60), 44, anchor)
-    out["components"].append({"type": "TweenAnimation", "animationType": "Scale",
-                              "endValueV3": [1.25, 1.25, 1], "duration": 0.5,
-                              "easeType": "OutQuad", "loops": -1, "loopType": "Yoyo",
-                              "autoPlay": False})
-    return out
-
-
 def overlay(name, color, extra=()):
     return ui(name, [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                       "sizeDelta": [0, 0]}, image(color), *extra], active=False)
 
 
-def treasure_pop(rows=6):
-    cells = [ui(f"Row_{i}", [rect(size=(150, 190)), image([0.2, 0.2, 0.25, 1])],
-                [ui("Count", [rect(pos=(0, -70), size=(140, 30)), text("", 20)])], active=False)
-             for i in range(rows)]
-    return ui("TreasureOpen", [rect(size=(1000, 420)), image([0, 0, 0, 0.85]),
-                               {"type": "TreasureOpenPop",
-                                "objBoxItem": [{"ref": f"GameUI/TreasureOpen/Contents/Row_{i}"}
-                                               for i in range(rows)],
-                                "contentsLayout": {"ref": "GameUI/TreasureOpen/Contents"}}],
-              [ui("Contents", [rect(size=(960, 200)),
-                               {"type": "GridLayoutGroup", "cellSize": [150, 190],
-                                "spacing": [10, 0]}], cells)], active=False)
-
-
-def boss_item_pop():
-    return ui("GetBossItemPop", [rect(size=(500, 360)), image([0, 0, 0, 0.85]),
-                                 {"type": "GetBossItemPop",
-                                  "itemName": {"ref": "GameUI/GetBossItemPop/Name"},
-                                  "itemCount": {"ref": "GameUI/GetBossItemPop/Count"}}],
-              [label("Name", "", (0, 120), (460, 40), 28, (0.5, 0.5)),
-               label("Count", "", (0, -120), (200, 40), 24, (0.5, 0.5))], active=False)
-
-
-def game_ui():
-    """The stage interface; each pop-up settles by `policy`."""
-    top_left, top, top_right = (0, 1), (0.5, 1), (1, 1)
-    red_pulse = {"type": "TweenAnimation", "animationType": "Fade", "duration": 0.5,
-                 "endValueFloat": 0.3, "loops": -1, "loopType": "Yoyo"}
-    return {"object": ui("GameUI", [
-        {"type": "Canvas", "sortingOrder": 20},
-        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
-         "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0},
-        {"type": "AudioSource", "playOnAwake": False},
-        {"type": "GameUI", "HUD": {"ref": "GameUI/HUD"},
-         "playerHPState": {"ref": "GameUI/PlayerHPState"},
-         "objFrameBlack": {"ref": "GameUI/FrameBlack"}, "objFrameRed": {"ref": "GameUI/FrameRed"},
-         "source": {"ref": "GameUI"},
-         "reloadEffect": {"audioClip": "Sniper_Reload", "mixer": "SFX"},
-         "stealthEffect": {"audioClip": "Skill_Stealth", "mixer": "SFX"},
-         "functionsEffect": {"audioClip": "Tile_Function", "mixer": "SFX"},
-         "healEffect": {"audioClip": "Heal", "mixer": "SFX"},
-         "objBossHP": {"ref": "GameUI/BossHP"}, "uiGage": {"ref": "GameUI/BossHP/Gage"},
-         "bossName": {"ref": "GameUI/BossHP/Name"}, "objWarningBox": {"ref": "GameUI/Warning"},
-         "objTreasureOpen": {"ref": "GameUI/TreasureOpen"}, "objClear": {"ref": "GameUI/Clear"},
-         "getBossItemPop": {"ref": "GameUI/GetBossItemPop"},
-         "uiTimer": {"ref": "GameUI/Timer"}, "uiNut": {"ref": "GameUI/Nut"},
-         "uiExp": {"ref": "GameUI/Exp"}, "uiClearNotice": {"ref": "GameUI/ClearNotice"},
-         "uiResult": {"ref": "GameUI/Result"}, "objProtecting": {"ref": "GameUI/Protecting"},
-         "objSniping": {"ref": "GameUI/Sniping"},
-         "policy": {"healRepairs": True, "worldMapPortal": -1}},
-        {"type": "GameEventListner"}],
-        [overlay("FrameBlack", [0, 0, 0, 0.25]) | {"active": True},
-         overlay("FrameRed", [0.8, 0, 0, 0.35], [red_pulse]),
-         overlay("Protecting", [0.3, 0.6, 1, 0.2]),
-         overlay("Sniping", [0, 0, 0, 0.4]),
-         {"name": "HUD", "prefab": "Prefabs/UI/HUD/HUDCanvas"},
-         {"name": "PlayerHPState", "prefab": "Prefabs/UI/HUD/PlayerHPState"},
-         timer_label(top),
-         label("Nut", "", (-40, -20), (300, 50), 32, top_right),
-         label("Exp", "", (-40, -70), (300, 50), 28, top_right),
-         label("ClearNotice", "", (0, -80), (300, 40), 28, top),
-         ui("BossHP", [rect(pos=(0, -140), size=(800, 50), anchor=top, pivot=top),
-                       image(DARK)],
-            [ui("Gage", [rect(size=(790, 30)), image(RED, filled=True)]),
-             label("Name", "", (0, 30), (600, 36), 26, (0.5, 0.5))], active=False),
-         ui("Warning", [rect(size=(900, 160)), image([0.6, 0, 0, 0.8])],
-            [label("Text", "WARNING", (0, 0), (880, 140), 72, (0.5, 0.5))], active=False),
-         ui("Clear", [rect(size=(700, 300)), image([0, 0, 0, 0.85])], active=False),
-         label("Result", "", (0, 0), (800, 120), 80, (0.5, 0.5)),
-         treasure_pop(), boss_item_pop()])}
-
-
 def build():
     return {
-        "prefabs/Prefabs/UI/Stage/GameUI.json": game_ui(),
         HUD_DIR + "HudPack.json": bar("HudPack", 90, RED, True),
         HUD_DIR + "HudPackDrone.json": bar("HudPackDrone", 60, GREEN, False),
         HUD_DIR + "PlayerHudPack.json": bar("PlayerHudPack", 110, GREEN, False),

@@ -40,4 +40,11 @@ sox "${fmt[@]}" -n "$out/SoundEFX/Explosion.wav" synth 0.6 brownnoise vol 0.8 lo
 sox "${fmt[@]}" -n "$out/SoundEFX/Coin_1.wav" synth 0.08 sine 988 : synth 0.2 sine 1319 fade t 0 0.2 0.15 vol 0.4
 sox "${fmt[@]}" -n "$out/SoundEFX/Boss_gate.wav" synth 0.8 sawtooth 55-110 vol 0.6 lowpass 600 fade t 0.05 0.8 0.3
 sox "${fmt[@]}" -n "$out/SoundEFX/Equip_6.wav" synth 0.1 square 440-660 fade t 0 0.1 0.04 vol 0.3
+# The stage interface's effects: portal and warp travel, repair, the over-time count, the stealth
+# skill and the end of the super snipe.
+sox "${fmt[@]}" -n "$out/SoundEFX/Tile_Function.wav" synth 0.35 sine 300-1200 fade t 0.02 0.35 0.15 vol 0.4
+sox "${fmt[@]}" -n "$out/SoundEFX/Heal.wav" synth 0.45 sine 660-1320 fade t 0.02 0.45 0.2 vol 0.4
+sox "${fmt[@]}" -n "$out/SoundEFX/CountDown.wav" synth 0.1 square 1000 fade t 0 0.1 0.06 vol 0.3
+sox "${fmt[@]}" -n "$out/SoundEFX/Skill_Stealth.wav" synth 0.5 pinknoise vol 0.4 highpass 2000 fade t 0.1 0.5 0.3
+sox "${fmt[@]}" -n "$out/SoundEFX/Sniper_Reload.wav" synth 0.05 square 400 : synth 0.08 noise vol 0.5 lowpass 3000 : synth 0.05 square 600 fade t 0 0.05 0.03 vol 0.4
 echo "make_sounds: wrote $(find "$out" -name '*.wav' | wc -l) files"

@@ -65,7 +65,7 @@ TEST_F(DamageModel, OverkillHoldsTheBodyAtZeroStillPassesTheHitAndEndsTheStageOn
   EXPECT_FALSE(player.body->isFlashing);
   EXPECT_EQ(player.body->spriteRenderer->material, player.body->originMat);
   player.body->Hit(Packet(100000, 0, 0, 0), 1);  // after the end: ignored
-  EXPECT_EQ(CountCalls("GameFail"), 1);
+  EXPECT_EQ(CountEvents("end", "fail"), 1);
 }
 
 TEST_F(DamageModel, TrueHitTakesTheBareDamageAndSkipsTheSharesItsPacketLacks) {
@@ -138,11 +138,11 @@ TEST_F(DamageModel, ThePlayersHitsTrackHealthShowTheRedFrameOnceAndFailOnce) {
   EXPECT_FALSE(ui->objFrameRed->activeSelf());  // once per stage, even after healing
   player.body->playStatus.UseHP = 0.6f;
   player.body->TrueHit(Packet(0, 0, 0, 0));
-  EXPECT_EQ(CountCalls("GameFail"), 1);
+  EXPECT_EQ(CountEvents("end", "fail"), 1);
   EXPECT_FALSE(player.body->gameObject()->activeSelf());
   EXPECT_FALSE(player.wheel->gameObject()->activeSelf());
   p->DestroyPlayer();
-  EXPECT_EQ(CountCalls("GameFail"), 1);
+  EXPECT_EQ(CountEvents("end", "fail"), 1);
 }
 
 TEST_F(DamageModel, ThePlayersOwnWeaponLossIsToldOnceAnEnemysNever) {

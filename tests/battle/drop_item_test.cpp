@@ -505,6 +505,7 @@ TEST_F(DropTest, CollectedPiecesListOnceAndOnlyBossPiecesAnnounce) {
                           // A weapon piece is never announced.
                           {"DropItem_Weapon_IMT", "WP_IMT_003", 2, true}};
   Machine player = Player();
+  std::vector<std::string> announced;
   for (const Piece& p : pieces) {
     InvenItem info;
     info.itemcode = p.code;
@@ -513,7 +514,10 @@ TEST_F(DropTest, CollectedPiecesListOnceAndOnlyBossPiecesAnnounce) {
     DropItem* drop = Place(p.drop, player.body->transform()->position());
     drop->SetInvenItem(info);
     drop->isBossItem = p.boss;
+    ui->getBossItemPop->shownItem = InvenItem{};
     h->Step(2);
+    if (!ui->getBossItemPop->shownItem.itemcode.empty())
+      announced.push_back(ui->getBossItemPop->shownItem.itemcode);
     ClearDrops();
   }
   EXPECT_EQ(ui->playingGetItem.getItemCode,
@@ -522,10 +526,7 @@ TEST_F(DropTest, CollectedPiecesListOnceAndOnlyBossPiecesAnnounce) {
   EXPECT_EQ(ui->playingGetItem.dicGetItemsCode["WP_IMT_003"], 3);
   EXPECT_EQ(ui->playingGetItem.dicGetItemsCode["Mark"], 30);
   EXPECT_EQ(ui->playingGetItem.dicGetItemsCode["WH_KMD_002"], 1);
-  EXPECT_EQ(CountCalls("OpenGetBossItemPop BD_KMD_03_001"), 1);
-  EXPECT_EQ(CountCalls("OpenGetBossItemPop Mark"), 1);
-  EXPECT_EQ(CountCalls("OpenGetBossItemPop WH_KMD_002"), 1);
-  EXPECT_EQ(CountCalls("OpenGetBossItemPop WP_IMT_003"), 0);
+  EXPECT_EQ(announced, (std::vector<std::string>{"BD_KMD_03_001", "Mark", "WH_KMD_002"}));
   EXPECT_FALSE(ui->gamePause);  // the pop-up closed again
 }
 

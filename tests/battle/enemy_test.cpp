@@ -315,11 +315,11 @@ TEST_F(Enemies, TheThirtiethKillClearsTheStageOnceTwoSecondsLater) {
   boss->SaveEnemy();  // nor does a final boss, as an add of a dying boss might be
   EXPECT_EQ(ui->questCount.enemyKill, 31);
   Seconds(1.9f);
-  EXPECT_EQ(CountCalls("GameClear"), 0);
+  EXPECT_EQ(CountEvents("end", "clear"), 0);
   Seconds(0.2f);
-  EXPECT_EQ(CountCalls("GameClear"), 1);
+  EXPECT_EQ(CountEvents("end", "clear"), 1);
   Seconds(5);
-  EXPECT_EQ(CountCalls("GameClear"), 1);
+  EXPECT_EQ(CountEvents("end", "clear"), 1);
 }
 
 TEST_F(Enemies, AFinalBossClearsTheStageAndLivingEnemiesGoBackWithIt) {
@@ -337,7 +337,7 @@ TEST_F(Enemies, AFinalBossClearsTheStageAndLivingEnemiesGoBackWithIt) {
   EXPECT_FALSE(enemy->gameObject()->activeSelf());  // back in its pool at once
   EXPECT_TRUE(pools->ActiveObjects.at("Normal").empty());
   Seconds(2.1f);
-  EXPECT_EQ(CountCalls("GameClear"), 1);
+  EXPECT_EQ(CountEvents("end", "clear"), 1);
 }
 
 TEST_F(Enemies, OnlyABossKilledInADungeonStageSetsTheFirstBossKillFlag) {

@@ -1,6 +1,6 @@
 #pragma once
-// A stage without its scene: data tables, player state, stage controller, builder, interface
-// stand-in with the shipped health panel, and machines assembled from the shipped templates in
+// A stage without its scene: data tables, player state, stage controller, builder, a bare stage
+// interface with the shipped health panel, its frames and skill overlays, and machines assembled from the shipped templates in
 // the parts' calling order. One physics step per frame (0.02 s).
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "battle/battle_event_log.h"
 #include "battle/enemy_entity.h"
 #include "battle/in_game_core.h"
 #include "battle/mecha_body.h"
@@ -89,6 +90,11 @@ class MachineTest : public ::testing::Test {
     ui->objFrameRed = kx::GameObject::Create("FrameRed");
     ui->objFrameRed->SetActive(false);
     ui->objFrameBlack = kx::GameObject::Create("FrameBlack");
+    for (auto field : {&GameUI::objProtectingScreen, &GameUI::objSnipingScreen}) {
+      ui->*field = kx::GameObject::Create("Overlay");
+      (ui->*field)->SetActive(false);
+    }
+    BattleEventLog::Clear();
   }
   void TearDown() override {
     h.reset();
@@ -175,8 +181,12 @@ class MachineTest : public ::testing::Test {
   /// Frames of 0.02 s: one physics step each.
   void Seconds(float s) { h->Step(static_cast<int>(s / 0.02f + 0.5f)); }
 
-  int CountCalls(const std::string& call) const {
-    return static_cast<int>(std::count(ui->callLog.begin(), ui->callLog.end(), call));
+  /// Events of `kind` about `what` the stage interface recorded ("end" "fail", "skill" "Megi").
+  static int CountEvents(const std::string& kind, const std::string& what) {
+    const std::vector<BattleEvent>& events = BattleEventLog::Events();
+    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const BattleEvent& e) {
+      return e.kind == kind && e.what == what;
+    }));
   }
 
   std::unique_ptr<kx::test::Harness> h;

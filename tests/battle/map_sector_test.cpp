@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -40,6 +41,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "stage_ui/treasure_open_pop.h"
+#include "state/in_app_manager.h"
 #include "tests/battle/machine_fixture.h"
 
 namespace {
@@ -98,6 +100,55 @@ kx::BoxCollider2D* Wall(kx::GameObject* sector, const std::string& name, kx::Vec
   return box;
 }
 
+/// Answers the stage interface's panels as a player would, one frame after they open, and counts
+/// what it saw: "OpenHealAdsPop", "PortalViewWorldMap <n>", "TreasureOpen", "SelectPortal <n>",
+/// "HealPlayer".
+class PanelAnswers final : public kx::Component {
+ public:
+  /// Portal chosen on a world map opened by a portal tile (-1: closed without travel).
+  int worldMapPortal = 2;
+  /// The repair offer is answered as a subscriber (a repair) or by a video that pays nothing.
+  bool healRepairs = true;
+  std::map<std::string, int> seen;
+  /// The treasure panel's rows as the last box showed them.
+  std::vector<TreasureOpenPop::BoxItem> lastBoxItems;
+
+  int Count(const std::string& what) const {
+    const auto it = seen.find(what);
+    return it != seen.end() ? it->second : 0;
+  }
+
+ protected:
+  void Update() override {
+    GameUI* ui = GameUI::instance.Get();
+    if (ui == nullptr) return;
+    if (Shown(ui->objWorldMap) && !mapOpen_) {
+      seen["PortalViewWorldMap " + std::to_string(ui->nowPortalNum)] += 1;
+      if (worldMapPortal >= 0) seen["SelectPortal " + std::to_string(worldMapPortal)] += 1;
+      if (worldMapPortal >= 0) ui->SelectPortal(worldMapPortal);
+      if (Shown(ui->objWorldMap)) ui->MiniMap();
+    }
+    mapOpen_ = Shown(ui->objWorldMap);
+    if (Shown(ui->objHealAds)) {
+      seen["OpenHealAdsPop"] += 1;
+      if (InAppManager* iap = Core::IAP()) iap->warhornSubscribe = healRepairs;
+      if (healRepairs) seen["HealPlayer"] += 1;
+      ui->HealAdsView();
+    }
+    if (Shown(ui->objTreasureOpen)) {
+      seen["TreasureOpen"] += 1;
+      if (const auto* pop = ui->objTreasureOpen->GetComponent<TreasureOpenPop>())
+        lastBoxItems = pop->boxItems;
+      ui->TreasureClose();
+    }
+  }
+
+ private:
+  static bool Shown(const kx::Ref<kx::GameObject>& obj) { return obj && obj->activeSelf(); }
+  bool mapOpen_ = false;
+};
+KX_COMPONENT(PanelAnswers);
+
 struct MapOptions {
   bool startSector = true;
   bool tutorial = false;
@@ -113,8 +164,15 @@ class MapTest : public MachineTest {
     MachineTest::SetUp();
     core->isCoreReady = true;
     stage->isTutorialScene = options.tutorial;
-    ui->policy.worldMapPortal = options.worldMapPortal;
-    ui->uiNut = kx::GameObject::Create("Nut")->AddComponent<kx::Text>();
+    ui->uiGold = kx::GameObject::Create("Nut")->AddComponent<kx::Text>();
+    for (auto field : {&GameUI::objHealAds, &GameUI::objMiniMap}) {
+      ui->*field = kx::GameObject::Create("Panel");
+      (ui->*field)->SetActive(false);
+    }
+    iap = kx::GameObject::Find("Boot")->AddComponent<InAppManager>();
+    core->managerDic[std::type_index(typeid(InAppManager))] = iap;
+    answers = kx::GameObject::Create("Player's answers")->AddComponent<PanelAnswers>();
+    answers->worldMapPortal = options.worldMapPortal;
     AddBox("TestBox", 100, [](TreasureItems& box) {
       box.nutValue = 100;
       box.brandValue_KMD = 5;
@@ -178,6 +236,7 @@ class MapTest : public MachineTest {
       Child(zoneObject, "Zone" + std::to_string(number))->AddComponent<Zone>()->number = number;
     }
     kx::GameObject* worldMap = kx::GameObject::Create("WorldMap");
+    worldMap->SetActive(false);  // as the interface keeps it until a portal or its button opens it
     ui->objWorldMap = worldMap;
     pageHere = Child(worldMap, "PageHere")->AddComponent<PortalData>();
     pageHere->key = kZoneKey;
@@ -305,6 +364,8 @@ class MapTest : public MachineTest {
   PortalData* pageHere = nullptr;
   PortalData* pageOther = nullptr;
   TreasureOpenPop* pop = nullptr;
+  InAppManager* iap = nullptr;
+  PanelAnswers* answers = nullptr;
   std::vector<std::unique_ptr<TreasureItems>> boxes;
 };
 
@@ -328,7 +389,7 @@ TEST_F(MapTest, TheMapSetUpShowsThisZonesPageAndCountsTheBoxes) {
   // A portal found from the start is recorded; the world map shows its button.
   EXPECT_TRUE(HasRecord("Chapter_Test_1_1"));
   EXPECT_TRUE(portalA->anim->GetBool("First"));
-  ui->policy.worldMapPortal = -1;
+  answers->worldMapPortal = -1;
   ui->PortalViewWorldMap(1);
   ASSERT_EQ(pageHere->portals.size(), 2u);
   EXPECT_TRUE(pageHere->portals[0]->gameObject()->activeSelf());
@@ -494,12 +555,12 @@ class LeavingMidAnimation : public MapTest, public ::testing::WithParamInterface
 TEST_P(LeavingMidAnimation, ThenReEnteringUsesTheTileOnce) {
   const ReEnterCase& c = GetParam();
   const FunctionalTile* tile = this->*c.tile;
-  ui->policy.worldMapPortal = -1;  // the world map closes without travel
+  answers->worldMapPortal = -1;  // the world map closes without travel
   StepOn(tile);
   Seconds(0.3f);
   PutWheel(kOffTiles);
   Seconds(1.0f);
-  EXPECT_EQ(CountCalls(c.call), 0);
+  EXPECT_EQ(answers->Count(c.call), 0);
 
   StepOn(tile);
   Seconds(0.2f);
@@ -507,7 +568,7 @@ TEST_P(LeavingMidAnimation, ThenReEnteringUsesTheTileOnce) {
   Seconds(0.1f);
   StepOn(tile);
   Seconds(2.0f);
-  EXPECT_EQ(CountCalls(c.call), 1);
+  EXPECT_EQ(answers->Count(c.call), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -520,8 +581,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MapTest, APortalOpensTheWorldMapAndTravelsToTheChosenPortal) {
   StepOn(portalA);
   Seconds(kUseSeconds);
-  EXPECT_EQ(CountCalls("PortalViewWorldMap 1"), 1);
-  EXPECT_EQ(CountCalls("SelectPortal 2"), 1);
+  EXPECT_EQ(answers->Count("PortalViewWorldMap 1"), 1);
+  EXPECT_EQ(answers->Count("SelectPortal 2"), 1);
   EXPECT_EQ(grid->currentSector.Get(), sectorC);
   EXPECT_NEAR(WheelAt().x, 40.0f, 0.01f);
   EXPECT_TRUE(ThePlayer()->portalCheck);
@@ -551,7 +612,7 @@ TEST_F(MapTest, ARepairCoolsDownOnEngineTimeThroughPausesAndClockChanges) {
   StageInterface::SwitchToRedFrame();
   StepOn(heal);
   Seconds(0.6f);
-  EXPECT_EQ(CountCalls("HealPlayer"), 1);
+  EXPECT_EQ(answers->Count("HealPlayer"), 1);
   EXPECT_TRUE(heal->healParticle->gameObject()->activeSelf());  // the repair effect plays
   EXPECT_FALSE(heal->healCheck);
   Seconds(0.3f);
@@ -568,44 +629,44 @@ TEST_F(MapTest, ARepairCoolsDownOnEngineTimeThroughPausesAndClockChanges) {
   Seconds(0.1f);
   StepOn(heal);
   Seconds(kUseSeconds);
-  EXPECT_EQ(CountCalls("OpenHealAdsPop"), 1);
+  EXPECT_EQ(answers->Count("OpenHealAdsPop"), 1);
 
   // 20 s paused, and the device clock set back an hour: the cool-down goes on regardless.
-  ui->PauseStage();
+  stage->GamePause();
   kx::Clock::Advance(kx::TimeSpan::FromHours(-1));
   h->Step(1000);
-  ui->ResumeStage();
+  stage->GameResume();
   ASSERT_TRUE(h->RunUntil(
       [&] { return kx::Time::unscaledTimeAsDouble() - repairedAt >= 29.5 + 0.01; }, 2000));
   EXPECT_EQ(heal->textMesh->text, "00:30");
   ASSERT_TRUE(h->RunUntil([&] { return !heal->healCheck; }, 2000));
   EXPECT_NEAR(kx::Time::unscaledTimeAsDouble() - repairedAt, 60.0, 0.05);
   EXPECT_EQ(heal->textMesh->text, "Ready");
-  EXPECT_EQ(CountCalls("OpenHealAdsPop"), 1);
+  EXPECT_EQ(answers->Count("OpenHealAdsPop"), 1);
 
   // Ready: the machine stands on the tile but must step off and on for the next repair.
   Seconds(kUseSeconds);
-  EXPECT_EQ(CountCalls("OpenHealAdsPop"), 1);
+  EXPECT_EQ(answers->Count("OpenHealAdsPop"), 1);
   PutWheel(kOffTiles);
   Seconds(0.1f);
   StepOn(heal);
   Seconds(kUseSeconds);
-  EXPECT_EQ(CountCalls("HealPlayer"), 2);
+  EXPECT_EQ(answers->Count("HealPlayer"), 2);
   kx::Clock::UseRealTime();
 }
 
 TEST_F(MapTest, ARepairRefusedStartsNoCoolDown) {
-  ui->policy.healRepairs = false;
+  answers->healRepairs = false;  // a video closed before it pays out
   StepOn(heal);
   Seconds(kUseSeconds);
-  EXPECT_EQ(CountCalls("OpenHealAdsPop"), 1);
+  EXPECT_EQ(answers->Count("OpenHealAdsPop"), 1);
   EXPECT_FALSE(heal->healCheck);
   EXPECT_FALSE(ui->adsHealCheck);  // taken by the tile
   PutWheel(kOffTiles);
   Seconds(0.1f);
   StepOn(heal);
   Seconds(kUseSeconds);
-  EXPECT_EQ(CountCalls("OpenHealAdsPop"), 2);
+  EXPECT_EQ(answers->Count("OpenHealAdsPop"), 2);
 }
 
 // Box openings: the rows shown, their layout width, and what joins the stage's gains.
@@ -654,18 +715,18 @@ TEST_P(BoxOpening, FillsTheRowsAndGrantsTheBox) {
   const std::int64_t nutsBefore = state->user.gold;
   StepOn(treasure);
   Seconds(kUseSeconds);
-  ASSERT_EQ(CountCalls("TreasureOpen"), 1);
+  ASSERT_EQ(answers->Count("TreasureOpen"), 1);
   EXPECT_EQ(ui->nowTreasureCount, 1);
   EXPECT_EQ(ui->questCount.treasureGet, 1);
   std::vector<std::string> shown;
-  for (const TreasureOpenPop::BoxItem& row : ui->lastBoxItems)
+  for (const TreasureOpenPop::BoxItem& row : answers->lastBoxItems)
     if (row.type != 0) shown.push_back(row.name);  // rows left empty have no type
   EXPECT_EQ(shown, c.rowNames);
   EXPECT_FLOAT_EQ(RowsWidth(), c.width);
   EXPECT_EQ(ui->playingGetItem.gold, c.gold);
   EXPECT_EQ(ui->questCount.nutGet, c.gold);
   if (c.gold > 0) {
-    EXPECT_EQ(ui->uiNut->text, kx::Format("{0:#,###}", c.gold + nutsBefore));
+    EXPECT_EQ(ui->uiGold->text, kx::Format("{0:#,###}", c.gold + nutsBefore));
   }
   EXPECT_EQ(ui->playingGetItem.cash, c.cash);
   EXPECT_EQ(ui->playingGetItem.brandValue_KMD, c.kmd);

@@ -207,7 +207,7 @@ TEST_F(Skills, EachGeneralKeyFiresItsSkillAndAnyOtherNothing) {
   }
   EXPECT_TRUE(PlayerOf()->forceMove);                    // "Stella"
   EXPECT_TRUE(player.body->hidingCheck);                 // "Mark" hides the machine too
-  EXPECT_EQ(CountCalls("SetProtectingScreen true"), 1);  // "Amber"
+  EXPECT_TRUE(ui->objProtectingScreen->activeSelf());    // "Amber"
 }
 
 TEST_F(Skills, KeyAFiresTheLeftGeneralOnceItsCoolDownHasCharged) {
@@ -227,11 +227,11 @@ TEST_F(Skills, KeyAFiresTheLeftGeneralOnceItsCoolDownHasCharged) {
   EXPECT_FLOAT_EQ(ui->skillCoolTimeL, cool);
   Seconds(cool - 1.0f);
   pressA();
-  EXPECT_EQ(CountCalls("ActiveSkill Redeemer"), 0);
+  EXPECT_EQ(CountEvents("skill", "Redeemer"), 0);
   Seconds(1.0f);
   ASSERT_TRUE(ui->isSkillReady1);
   pressA();
-  EXPECT_EQ(CountCalls("ActiveSkill Redeemer"), 1);
+  EXPECT_EQ(CountEvents("skill", "Redeemer"), 1);
   EXPECT_FALSE(ui->isSkillReady1);
   EXPECT_EQ(Count("FlameRing(Clone)"), 1);
   // The right slot has no general: its key fires nothing, though it charges.
@@ -257,11 +257,11 @@ TEST_F(Skills, TheLatestOfTwoOverlappingShieldsOwnsTheBonusUntilItsOwnEnd) {
   p->ActiveProtecting(3, 1.0f);  // the second, stronger one
   Seconds(1.5f);                 // the first has ended
   EXPECT_FLOAT_EQ(bonus(), 2 * full);
-  EXPECT_EQ(CountCalls("SetProtectingScreen false"), 0);
+  EXPECT_TRUE(ui->objProtectingScreen->activeSelf());  // the first's end leaves it up
   EXPECT_EQ(Count("ProtectingShield(Clone)"), 1);  // the first shield object is gone
   Seconds(1.6f);                                   // the second has ended
   EXPECT_FLOAT_EQ(bonus(), 0.0f);
-  EXPECT_EQ(CountCalls("SetProtectingScreen false"), 1);
+  EXPECT_FALSE(ui->objProtectingScreen->activeSelf());
   h->Step(2);
   EXPECT_EQ(Count("ProtectingShield(Clone)"), 0);
 }
@@ -401,16 +401,17 @@ TEST_F(Skills, TheSuperSnipeShootsTheEnemyWithTheMostHealthAtTheEndOfItsAim) {
   for (const Case& c : cases) {
     a.body->InitMecha();
     b.body->InitMecha();
-    ui->callLog.clear();
     float t = 0;
     spawns->pick = [&] { return c.pick(t); };
     ui->ActiveSkill("Duke", 2, 0, 1);
+    bool shown = ui->objSnipingScreen->activeSelf();
     for (int i = 0; i < 100; ++i) {
       h->Step();
       t += kFrame;
+      shown = shown || ui->objSnipingScreen->activeSelf();
     }
-    EXPECT_EQ(CountCalls("SetSnipingScreen true"), c.screen ? 1 : 0) << c.name;
-    EXPECT_EQ(CountCalls("SetSnipingScreen false"), c.screen ? 1 : 0) << c.name;
+    EXPECT_EQ(shown, c.screen) << c.name;
+    EXPECT_FALSE(ui->objSnipingScreen->activeSelf()) << c.name;
     EXPECT_FLOAT_EQ(static_cast<float>(a.body->entityStatus.HP) - a.body->GetMechaHP(), c.lossA)
         << c.name;
     EXPECT_FLOAT_EQ(static_cast<float>(b.body->entityStatus.HP) - b.body->GetMechaHP(), c.lossB)

@@ -191,9 +191,14 @@ TEST_F(Spawning, AControllerTutorialSlotRaisesItsEventOnceAndNeverSpawns) {
   point->spawnerInfos[0].hasEvent = true;
   point->spawnerInfos[0].eventKey = "ControllerTutorial";
   point->spawnerInfos[0].spawnTimer = 2;
+  ui->objTutoControl = kx::GameObject::Create("TutoControl");
+  ui->objTutoControl->SetActive(false);
   StartSpawning("A");
-  Seconds(10);
-  EXPECT_EQ(CountCalls("OpenControllerTutorial"), 1);
+  Seconds(5);
+  ASSERT_TRUE(ui->objTutoControl->activeSelf());
+  ui->TutoControlSave();
+  Seconds(5);
+  EXPECT_FALSE(ui->objTutoControl->activeSelf());  // raised once
   EXPECT_FALSE(point->spawnerInfos[0].isLinked);
   EXPECT_TRUE(pools->ActiveObjects["Normal"].empty());
 }
@@ -259,7 +264,7 @@ TEST_F(Spawning, ABossBannerNamesTheBossAndItsAddsComeAtTheirStepsAndDieWithIt) 
   StartSpawning("A");
   ASSERT_TRUE(Within(1, [&] { return point->spawnerInfos[0].isLinked; }));
   Enemy* boss = Linked(point);
-  EXPECT_EQ(CountCalls("ViewBossWarning"), 1);
+  EXPECT_TRUE(ui->objWarningBox->activeSelf());
   EXPECT_EQ(ui->bossName->text, rss->GetBossNameData(boss->bossCode)->names.front());
   EXPECT_TRUE(ui->objBossHP->activeSelf());
   EXPECT_FLOAT_EQ(ui->uiGage->fillAmount, 1);

@@ -1,7 +1,7 @@
 #pragma once
 // A whole stage for the battle tests: the developer test stage "TestStage" (tools/gen_stage.py:
 // a walled 40 x 30 arena, four spawn points, the stage controller, the player builder with its
-// two machines, both cameras, the world pools, the stage interface stand-in and the joystick)
+// two machines, both cameras, the world pools, the stage interface and the joystick)
 // loaded under a boot object that carries the services the stage uses. One physics step per
 // frame (0.02 s).
 //
@@ -24,6 +24,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "battle/battle_event_log.h"
 #include "battle/in_game_core.h"
 #include "battle/mecha_body.h"
 #include "battle/mecha_factory.h"
@@ -91,6 +92,7 @@ class StageTest : public ::testing::Test {
     engineObject->SetTag(options.form == StartForm::Developer ? "GameEngineDev" : "GameEngine");
     kx::Object::DontDestroyOnLoad(engineObject);
     engine = engineObject->AddComponent<GameEngine>();
+    BattleEventLog::Clear();
     ASSERT_TRUE(ReloadStage());
   }
 
@@ -151,9 +153,10 @@ class StageTest : public ::testing::Test {
     return p != nullptr && p->objWheel ? p->objWheel->GetComponent<Wheel>() : nullptr;
   }
 
-  int CountCalls(const std::string& call) const {
+  /// Events of `kind` about `what` the stage interface recorded ("end" "fail", "skill" "Megi").
+  static int CountEvents(const std::string& kind, const std::string& what) {
     int n = 0;
-    for (const std::string& line : ui->callLog) n += line == call ? 1 : 0;
+    for (const BattleEvent& e : BattleEventLog::Events()) n += e.kind == kind && e.what == what;
     return n;
   }
 

@@ -81,17 +81,17 @@ TEST_F(StageFlow, TimerColoursAndASingleTimeOver) {
   EXPECT_EQ(TimerText()->color, kx::Color::white());
   EXPECT_EQ(pulse->tween.CompletedLoops(), 2);
 
-  EXPECT_EQ(CountCalls("GameTimeOver"), 0);
+  EXPECT_EQ(CountEvents("end", "time-over"), 0);
   ASSERT_TRUE(h->RunUntil([&] { return stage->gameEnd; }, 1000));
   EXPECT_EQ(TimerText()->text, "00:00");
-  EXPECT_EQ(CountCalls("GameTimeOver"), 1);
+  EXPECT_EQ(CountEvents("end", "time-over"), 1);
   EXPECT_FALSE(player()->objBody->activeSelf());
   EXPECT_FALSE(player()->objWheel->activeSelf());
   const float stopped = stage->activeTime;
   Seconds(2.0f);
   EXPECT_EQ(stage->activeTime, stopped);
-  EXPECT_EQ(CountCalls("GameTimeOver"), 1);
-  EXPECT_EQ(CountCalls("GameFail"), 0);  // a death after the end would find gameEnd set
+  EXPECT_EQ(CountEvents("end", "time-over"), 1);
+  EXPECT_EQ(CountEvents("end", "fail"), 0);  // a death after the end would find gameEnd set
 }
 
 // Each gate holds the timer; only the pause stops the world with it.
@@ -123,6 +123,8 @@ TEST_F(StageFlow, PopUpHoldsTheTimerWhileThePauseStopsTime) {
 
   // The interface's pop-ups pause through the controller.
   ui->OpenHealAdsPop();
+  EXPECT_TRUE(stage->gamePause && stick->GamePause && ui->gamePause);
+  ui->CancelHealAdsPop();
   EXPECT_FALSE(stage->gamePause);
   EXPECT_EQ(kx::Time::timeScale(), 1.0f);
 
@@ -141,7 +143,7 @@ TEST_F(StageFlow, ExperienceIsScaledByTheBodyAndTruncatedPerKill) {
   body()->levelUpData.getExp = 1.5f;
   for (int kill = 0; kill < 3; ++kill) stage->GainExp(7);
   EXPECT_EQ(stage->GetExp(), 30);
-  EXPECT_EQ(ui->uiExp->text, "30");
+  EXPECT_EQ(ui->uiGetEXP->text, "30");
   // Developer mode keeps the player record out of it.
   const int before = state->user.exp;
   stage->SyncExp();
@@ -223,7 +225,7 @@ TEST_F(StageFlow, NormalStartProgressAndTheReadyFlagTwoSecondsLater) {
   EXPECT_EQ(reports[2].second, 1.0f);
   EXPECT_NEAR(reports[1].first - reports[0].first, 1.0f, 0.03f);
   EXPECT_GE(reports[2].first - reports[1].first, 3.0f);  // the assembly and two more seconds
-  EXPECT_EQ(ui->uiNut->text, "1,234");
+  EXPECT_EQ(ui->uiGold->text, "1,234");
   EXPECT_EQ(factory->inGamePlayer.weaponKeyList[0].weaponData.key, "WP_KMD_002");
 
   // Running (time scale 1) but not ready until 2 s after the start's end, one frame later.

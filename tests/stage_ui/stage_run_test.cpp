@@ -124,7 +124,7 @@ struct RunResult {
   StageOutcome outcome = StageOutcome::None;
   std::int64_t steps = 0;
   std::uint64_t hash = 0;
-  int endFlows = 0;  // GameClear, GameFail and GameTimeOver calls together
+  int endFlows = 0;  // clear, fail and time-over reports together
   std::vector<std::string> errors;
 };
 
@@ -151,9 +151,7 @@ RunResult RunStage(const std::string& scene, std::uint32_t seed, bool bot, float
   result.steps = run->fixedSteps;
   result.hash = StageRunMonitor::StateHash();
   h.Step(100);
-  if (const GameUI* ui = GameUI::instance.Get())
-    for (const std::string& call : ui->callLog)
-      result.endFlows += call == "GameClear" || call == "GameFail" || call == "GameTimeOver";
+  result.endFlows = BattleEventLog::Count("end");
   result.errors = h.ErrorLines();
   return result;
 }

@@ -1,0 +1,16 @@
+#pragma once
+// The game's screen links: what the ad rewards and the product grants ask of the screens, each
+// through the screen's static instance, answering whether that screen exists. The stage
+// interface's three entries live here; the lobby's screens add theirs to this same class.
+
+#include "state/screen_links.h"
+
+class GameScreenLinks final : public ScreenLinks {
+ public:
+  /// The bonus video's reward: the stage's loot once more.
+  bool StageOneMoreReward() override;
+  /// The repair video's reward.
+  bool StageHealPlayer() override;
+  /// No video to show for a stage's bonus or repair.
+  bool StageOpenNoneAdsPop() override;
+};
