@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/tween/tween_animation.h"
+#include "engine/ui/persistent_call.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/boot/core.h"
 #include "foundation/boot/game_engine.h"
@@ -25,6 +26,12 @@
 #include "stage_ui/stage_quest_rules.h"
 #include "state/google_ads_manager.h"
 #include "state/state_manager.h"
+
+// The end panels' buttons (scene data binds them by these names).
+KX_UI_METHOD(GameUI, RetryToStage);
+KX_UI_METHOD(GameUI, NextToStage);
+KX_UI_METHOD(GameUI, BackToLobby);
+KX_UI_METHOD(GameUI, BackToRewardLobby);
 
 // How a stage ends: clear with its over-time countdown, fail and time-over, the end panels, the
 // leave buttons with their sync gauge and the run's loot.
