@@ -54,43 +54,10 @@ class StageScreens final : public ScreenLinks {
 
 /// A logged-in game server that writes down every asset row it is sent (nuts and the four
 /// stone totals) and every quest-count row.
-class AssetRecorder final : public StateServerSync {
+class AssetRecorder final : public NullStateServerSync {
  public:
   explicit AssetRecorder(std::vector<std::string>* lines) : lines_(lines) {}
   bool IsLoggedIn() const override { return true; }
-  std::optional<kx::DateTime> GetBackendServerTime() override { return std::nullopt; }
-  void InsertItem(ETableName, const InvenItem&) override {}
-  void UpdateItem(ETableName, const InvenItem&) override {}
-  void DeleteItem(ETableName, const InvenItem&) override {}
-  void InsertStageDataInfo(const StageData&) override {}
-  void UpdateAssembleData(const MechaData&) override {}
-  void UpdateQuestInfo(const MainQuestData&, int, int) override {}
-  void UpdateQuestCount(const MainQuest&) override {}
-  bool IsFirstLogin() const override { return false; }
-  void GetGachaTableList() override {}
-  void InitSchemaTable(const std::string&) override {}
-  void InitTable(const std::string&) override {}
-  void LoadUserState() override {}
-  void LoadItem(const std::string&, int) override {}
-  void LoadUserAsset() override {}
-  void LoadAssembleData() override {}
-  void LoadStageDataInfo() override {}
-  void LoadChapterNormalInfo() override {}
-  void LoadChapterHardInfo() override {}
-  void LoadStageInfo() override {}
-  void LoadDailyQuestInfo() override {}
-  void LoadWeeklyQuestInfo() override {}
-  void LoadMainQuestInfo(EQuestType) override {}
-  void LoadQuestCount() override {}
-  void LoadCollections() override {}
-  void InsertUserAsset(const UserData&) override {}
-  void InsertAssembleData(const MechaData&) override {}
-  void InsertStageInfo(const StageQuest&) override {}
-  void InsertChapterNormalInfo(const StageQuest&) override {}
-  void InsertChapterHardInfo(const StageQuest&) override {}
-  void InsertQuestInfo(const MainQuestData&, int, int) override {}
-  void InsertQuestCount(const MainQuest&) override {}
-  void UpdatetUserState(const std::string&, bool) override {}
   void UpdateUserAsset(const UserData& u) override {
     lines_->push_back(
         "asset gold=" + std::to_string(u.gold) + " KMD=" + std::to_string(u.brandValue_KMD) +
@@ -187,6 +154,7 @@ class EndFlowTest : public ::testing::Test {
     for (int i = 0; i < 5; ++i) pop->objBoxItem.emplace_back(Shown(name + "/Row", false));
     pop->contentsLayout = Layout(name + "/Damage", panel);
     pop->contentsLayout2 = Layout(name + "/Rewards", panel);
+    pop->objBoxPrefab = Shown(name + "/Card", false);  // the reward card template
     panel->SetActive(false);
     return panel;
   }

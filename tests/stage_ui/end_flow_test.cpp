@@ -36,6 +36,18 @@ void AddLoot(PlayingGetItem& loot, const std::string& code, int parts) {
   loot.dicGetItemsCode[code] = parts;
 }
 
+/// One code of every kind a tally can hold, and three it cannot show.
+void AddEachKind(PlayingGetItem& loot) {
+  AddLoot(loot, "BD_KMD_02_001", 4);
+  AddLoot(loot, "WH_KMD_001", 2);
+  AddLoot(loot, "XX_Something", 9);  // no such kind: neither shown nor granted
+  AddLoot(loot, "WP_KMD_001", 5);
+  AddLoot(loot, "TO_WP_019", 2);
+  AddLoot(loot, "Mark", 30);
+  AddLoot(loot, "BD_ZZZ_99_999", 1);  // no display row: no card, granted all the same
+  AddLoot(loot, "Nino", 3);           // no pieces of this general drop
+}
+
 }  // namespace
 
 // --- clear ------------------------------------------------------------------------------------
@@ -260,14 +272,7 @@ TEST_F(EndFlowTest, TheRewardCardsFollowTheTallyAndCodesWithoutARowOrKindGetNone
   loot.gold = 1234;
   loot.brandValue_KMD = 3;
   loot.brandValue_SVH = 1;
-  AddLoot(loot, "BD_KMD_02_001", 4);
-  AddLoot(loot, "WH_KMD_001", 2);
-  AddLoot(loot, "XX_Something", 9);
-  AddLoot(loot, "WP_KMD_001", 5);
-  AddLoot(loot, "TO_WP_019", 2);
-  AddLoot(loot, "Mark", 30);
-  AddLoot(loot, "BD_ZZZ_99_999", 1);  // no display row
-  AddLoot(loot, "Nino", 3);           // no pieces of this general drop
+  AddEachKind(loot);
   const ItemInfo& body = *rss->GetBodyInfo("BD_KMD_02_001");
   const ItemInfo& wheel = rss->GetWheelInfo("WH_KMD_001");
   const ItemInfo& weapon = rss->GetWeaponInfo("WP_KMD_001");
@@ -483,13 +488,7 @@ TEST_F(EndFlowTest, TheGrantGivesEachKindItsWayStonesInOrderEvenAtZeroAndNoStarC
   loot.brandValue_KMD = 1;
   loot.brandValue_IMT = 3;
   loot.brandValue_SVH = 4;
-  AddLoot(loot, "BD_KMD_02_001", 4);
-  AddLoot(loot, "WH_KMD_001", 2);
-  AddLoot(loot, "WP_KMD_001", 5);
-  AddLoot(loot, "TO_WP_019", 3);
-  AddLoot(loot, "Mark", 30);
-  AddLoot(loot, "XX_Other_001", 9);
-  AddLoot(loot, "BD_ZZZ_99_999", 2);  // no display row: no card, granted all the same
+  AddEachKind(loot);
   const UserData before = state->user;
 
   struct Case {
@@ -516,14 +515,17 @@ TEST_F(EndFlowTest, TheGrantGivesEachKindItsWayStonesInOrderEvenAtZeroAndNoStarC
               Owned(before.invenWheelItems, "WH_KMD_001")->parts + 2);
     EXPECT_EQ(Owned(u.invenWeaponPartItems, "WP_KMD_001")->parts, 5);
     EXPECT_EQ(CountOwned(u.invenToolItems, "TO_WP_019"),
-              CountOwned(before.invenToolItems, "TO_WP_019") + 3);
+              CountOwned(before.invenToolItems, "TO_WP_019") + 2);
     EXPECT_EQ(
         Owned(u.invenGeneralItems, "Mark")->parts,
         (Owned(before.invenGeneralItems, "Mark") ? Owned(before.invenGeneralItems, "Mark")->parts
                                                  : 0) +
             30);
     EXPECT_EQ(
-        CountOwned(u.invenBodyItems, "XX_Other_001") + CountOwned(u.invenItems, "XX_Other_001"), 0);
+        CountOwned(u.invenBodyItems, "XX_Something") + CountOwned(u.invenItems, "XX_Something"), 0);
+    ASSERT_NE(Owned(before.invenGeneralItems, "Nino"), nullptr);
+    EXPECT_EQ(Owned(u.invenGeneralItems, "Nino")->parts,
+              Owned(before.invenGeneralItems, "Nino")->parts);
     // Nuts, then KMD, 288, IMT, SVH: five asset rows, the 288 one with nothing added.
     const auto asset = [&](std::int64_t g, std::int64_t kmd, std::int64_t s288, std::int64_t imt,
                            std::int64_t svh) {

@@ -14,6 +14,7 @@
 #include "engine/core/time.h"
 #include "foundation/loading/scene_loading_manager.h"
 #include "foundation/saves/save_load_data.h"
+#include "services/game_server/server_admin.h"
 #include "services/server_value.h"
 #include "stage_ui/game_ui.h"
 #include "stage_ui/in_game_option_pop.h"
@@ -195,6 +196,34 @@ TEST_P(StageFlowTest, AfterABonusVideoAndNextTheNextStageStillSaves) {
   EXPECT_EQ(saved->exp, exp + 55);
   ASSERT_TRUE(LoadedScene("Lobby"));
   EXPECT_EQ(Saved()->gold, gold + 200);
+}
+
+TEST_P(StageFlowTest, LoggedInAFirstClearWritesItsRetryLogAndACompletedRowIsNotSent) {
+  if (!Server()) GTEST_SKIP() << "server mode only";
+  ToLobby();
+  GameEngine::instance->usingLog = true;
+  StageQuest* row = FindStageQuest(State()->user, "Chapter_1_2");
+  ASSERT_NE(row, nullptr);
+  row->isClear = true;  // the lobby's star bar completed it
+  const std::optional<std::array<std::int32_t, 3>> before = ServerRow("Chapter_1_2");
+  ASSERT_TRUE(before);
+  StartStage("Chapter_1_2");
+  GameUI::instance->questCount.enemyKill = 30;
+  ReportClear();
+  ASSERT_TRUE(WaitPanel("Clear"));
+  ScriptTap("GameUI/Clear/LobbyBtn");
+  ASSERT_TRUE(LoadedScene("Lobby"));
+  EXPECT_EQ(ServerRow("Chapter_1_2"), before);
+
+  kx::svc::ServerAdmin admin((harness->dataFolder() / "game_server.db").string());
+  int logs = 0;
+  for (const kx::svc::GameLogEntry& log : admin.ListLogs())
+    if (log.logType == "first_clear_retry_log") {
+      ++logs;
+      EXPECT_NE(log.params.find("\"Chapter_1_2\""), std::string::npos) << log.params;
+      EXPECT_NE(log.params.find("\"1\""), std::string::npos) << log.params;
+    }
+  EXPECT_EQ(logs, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, StageFlowTest, ::testing::Values(false, true),
