@@ -251,6 +251,8 @@ void GameUI::FailOrTimeOver(kx::GameObject* panel, bool failMusic) {
     SetSnapShot();
   }
   DrawRewardButton(panel);
+  // Next follows only a clear, whatever the panel's layout shows at first.
+  if (InGameOptionPop* pop = PopOf(panel)) pop->SetActiveNextBtn(false);
   if (scene.empty()) return;
   if (InGameOptionPop* pop = PopOf(panel)) {
     const bool chapter = StageKey::Parse(scene).IsChapter();

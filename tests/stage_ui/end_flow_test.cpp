@@ -190,7 +190,7 @@ TEST_F(EndFlowTest, FailReplacesTheMusicTimeOverKeepsItAndOnlyChaptersOfferRetry
     kx::GameObject* panel = c.fail ? ui->objFail.Get() : ui->objTimeOver.Get();
     panel->SetActive(false);
     Pop(panel)->objRetryBtn->SetActive(!c.retry);
-    Pop(panel)->objNextBtn->SetActive(false);
+    Pop(panel)->objNextBtn->SetActive(true);  // as a panel's layout may show it
     ui->objClearNotice->SetActive(true);
     c.fail ? ui->GameFail() : ui->GameTimeOver();
     EXPECT_TRUE(panel->activeSelf());
