@@ -19,7 +19,7 @@ class ResourceManager;
 /// number reads as 0.
 struct StageKey {
   std::string kind;
-  /// Part 1 as written ("" when absent).
+  /// The chapter part as written ("" when absent).
   std::string chapterPart;
   int chapter = 0;
   int stage = 0;
