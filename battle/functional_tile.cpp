@@ -347,7 +347,7 @@ void FunctionalTile::OpenBox() {
       show(stone.brand, amount, kCurrencyRow, stone.image, 0);
       StageInterface::GainUpstone(stone.brand, amount);
     }
-    for (const BoxItem& item : row->boxItems) {
+    for (const TreasureBoxItem& item : row->boxItems) {
       const std::string prefix = item.itemcode.substr(0, item.itemcode.find('_'));
       const ItemInfo* info = BoxItemInfo(*tables, prefix, item.itemcode);
       if (info == nullptr) continue;

@@ -1,15 +1,20 @@
 // One stage frame with a crowded fight: the developer test stage with 100 enemies around the
 // player, every machine firing, and 300 shots kept in flight. Beside it, the raw Box2D step of
 // the same bodies, fixtures, welds and layer filter copied out of that stage's world, so the
-// figure to read is the ratio of the two (all game logic over the bare physics).
+// figure to read is the ratio of the two (all game logic over the bare physics). The copy is
+// stepped twice: as copied (nothing drives it, so it soon sleeps: the floor of a still world),
+// and in motion, each body driven every step at the velocity it had in the stage (shots and
+// machines turned back at the arena's walls), which is the physics the stage frame pays for.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "battle/in_game_core.h"
@@ -137,6 +142,30 @@ class CrowdedStage {
 
   b2World& world() { return kx::PhysicsWorld::Current()->b2(); }
 
+  /// Each body's velocity over a stage frame, in body-list order: of two frames the slower
+  /// move, since a shot sent back to its pool and fired again jumps in one of them.
+  std::vector<b2Vec2> Velocities() {
+    const auto positions = [this] {
+      std::vector<b2Vec2> out;
+      for (b2Body* b = world().GetBodyList(); b != nullptr; b = b->GetNext())
+        out.push_back(b->GetPosition());
+      return out;
+    };
+    const float dt = kx::Time::fixedDeltaTime();
+    const std::vector<b2Vec2> p0 = positions();
+    Frame();
+    const std::vector<b2Vec2> p1 = positions();
+    Frame();
+    const std::vector<b2Vec2> p2 = positions();
+    std::vector<b2Vec2> out(p0.size(), b2Vec2(0, 0));
+    for (std::size_t i = 0; i < p0.size() && i < p2.size(); ++i) {
+      const b2Vec2 a = p1[i] - p0[i], b = p2[i] - p1[i];
+      out[i] = (a.LengthSquared() < b.LengthSquared() ? a : b);
+      out[i] *= 1.0f / dt;
+    }
+    return out;
+  }
+
  private:
   void Endless() {
     for (kx::GameObject* root : kx::SceneManager::GetActiveScene()->GetRootGameObjects())
@@ -232,6 +261,45 @@ struct RawCopy {
   b2World world;
 };
 
+/// The copy driven as the stage drives its bodies: every body not static is given its stage
+/// velocity each step, turned back inside the walls' box.
+struct RawInMotion {
+  RawInMotion(b2World& from, std::vector<b2Vec2> stageVelocities)
+      : raw(from), velocities(std::move(stageVelocities)) {
+    for (b2Body* b = raw.world.GetBodyList(); b != nullptr; b = b->GetNext()) {
+      bodies.push_back(b);
+      if (b->GetType() != b2_staticBody) continue;
+      for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        const b2AABB box = f->GetAABB(0);
+        const b2Vec2 c = box.GetCenter(), e = box.GetExtents();
+        if (e.x > e.y && c.y > 0) top = std::min(top, box.lowerBound.y);
+        if (e.x > e.y && c.y <= 0) bottom = std::max(bottom, box.upperBound.y);
+        if (e.x <= e.y && c.x > 0) right = std::min(right, box.lowerBound.x);
+        if (e.x <= e.y && c.x <= 0) left = std::max(left, box.upperBound.x);
+      }
+    }
+    velocities.resize(bodies.size(), b2Vec2(0, 0));
+  }
+
+  void Step() {
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      b2Body* b = bodies[i];
+      if (b->GetType() == b2_staticBody) continue;
+      b2Vec2& v = velocities[i];
+      const b2Vec2 p = b->GetPosition();
+      if ((p.x > right && v.x > 0) || (p.x < left && v.x < 0)) v.x = -v.x;
+      if ((p.y > top && v.y > 0) || (p.y < bottom && v.y < 0)) v.y = -v.y;
+      b->SetLinearVelocity(v);
+    }
+    raw.world.Step(kx::Time::fixedDeltaTime(), 8, 3);
+  }
+
+  RawCopy raw;
+  std::vector<b2Vec2> velocities;
+  std::vector<b2Body*> bodies;
+  float left = -1e9f, right = 1e9f, bottom = -1e9f, top = 1e9f;
+};
+
 CrowdedStage& Stage() {
   static CrowdedStage stage;
   return stage;
@@ -259,6 +327,21 @@ void BM_StageFrame_RawBox2DStepOfTheSameBodies(benchmark::State& state) {
   Report(state, stage);
 }
 BENCHMARK(BM_StageFrame_RawBox2DStepOfTheSameBodies)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(500);
+
+void BM_StageFrame_RawBox2DStepOfTheSameBodiesInMotion(benchmark::State& state) {
+  CrowdedStage& stage = Stage();
+  if (!stage.ok()) return state.SkipWithError("the crowded test stage could not be set up");
+  RawInMotion raw(stage.world(), stage.Velocities());
+  int awake = 0;
+  for (auto _ : state) raw.Step();
+  for (b2Body* b : raw.bodies) awake += b->IsAwake() ? 1 : 0;
+  Report(state, stage);
+  state.counters["awake"] = awake;
+  state.counters["contacts"] = raw.raw.world.GetContactCount();
+}
+BENCHMARK(BM_StageFrame_RawBox2DStepOfTheSameBodiesInMotion)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(500);
 

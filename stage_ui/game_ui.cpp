@@ -532,7 +532,8 @@ kx::Routine GameUI::SetSkillBtn() {
     SetSkillSlot(machine->generalDataR, 1);
   }
   skillSetOn = true;
-  Invoke("SetGameStatusBtn", [this] { SetGameStatusBtn(); }, kStatusDelaySeconds);
+  Invoke(
+      "SetGameStatusBtn", [this] { SetGameStatusBtn(); }, kStatusDelaySeconds);
 }
 
 bool GameUI::SetSkillSlot(const EquipData& general, int type) {
@@ -784,7 +785,8 @@ void GameUI::SetTreasureText() {
 
 void GameUI::ViewBossWarning() {
   SetShown(objWarningBox.Get(), true);
-  Invoke("HideBossWarning", [this] { HideBossWarning(); }, kBossWarningSeconds);
+  Invoke(
+      "HideBossWarning", [this] { HideBossWarning(); }, kBossWarningSeconds);
 }
 
 void GameUI::HideBossWarning() {

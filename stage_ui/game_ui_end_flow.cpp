@@ -20,6 +20,7 @@
 #include "foundation/sound/sound_manager.h"
 #include "foundation/tables/keyed_rows.h"
 #include "foundation/tables/resource_manager.h"
+#include "stage_ui/box_item.h"
 #include "stage_ui/game_event_listner.h"
 #include "stage_ui/game_ui.h"
 #include "stage_ui/in_game_option_pop.h"
@@ -387,6 +388,19 @@ void GameUI::ViewNowGetItem(kx::GameObject* obj) {
   const int n = static_cast<int>(cards.size());
   if (n > kRewardCardsInView)
     SetWidth(pop->contentsLayout2.Get(), (n - kRewardCardsInView) * kPanelCellWidth);
+}
+
+void GameUI::ViewNowGetItemMultiPly() {
+  for (const kx::Ref<kx::GameObject>& card : boxitems) {
+    BoxItem* item = card ? card->GetComponent<BoxItem>() : nullptr;
+    if (item != nullptr && item->objMulti) item->objMulti->SetActive(true);
+  }
+}
+
+void GameUI::BoxItemsDestroy() {
+  for (const kx::Ref<kx::GameObject>& card : boxitems)
+    if (card) kx::Object::Destroy(card.Get());
+  boxitems.clear();
 }
 
 // --- leaving ----------------------------------------------------------------------------------

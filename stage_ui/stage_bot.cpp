@@ -1,6 +1,7 @@
 #include "stage_ui/stage_bot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -65,6 +66,15 @@ bool InSight(kx::Vector2 from, kx::Vector2 to) {
   return !kx::Physics2D::Raycast(from, d, distance, walls);
 }
 
+/// Whether `toward` lies within kAimCone degrees of the machine's heading.
+bool Facing(const kx::GameObject* wheel, kx::Vector2 toward) {
+  const kx::Vector3 up = wheel->transform()->up();
+  const kx::Vector2 heading{up.x, up.y};
+  if (toward.magnitude() < 1e-4f || heading.magnitude() < 1e-4f) return true;
+  const float cosine = kx::Vector2::Dot(heading.normalized(), toward.normalized());
+  return cosine >= std::cos(StageBot::kAimCone * 0.01745329f);
+}
+
 }  // namespace
 
 void StageBot::Update() {
@@ -81,10 +91,29 @@ void StageBot::Update() {
   bool enemyInSight = false;
   if (!PickGoal(at, &goal, &enemyInSight)) return Lift();
   if (enemyInSight) FireSkills();
-  if (enemyInSight && (goal - at).magnitude() <= kStandOff) return Lift();
-  const kx::Vector2 dir = NextWaypoint(at, goal) - at;
+  kx::Vector2 dir;
+  if (enemyInSight && (goal - at).magnitude() <= kStandOff) {
+    // Near enough: the weapons look ahead of the body, so turn until the enemy is in front.
+    if (Facing(wheel, goal - at)) return Lift();
+    dir = goal - at;
+  } else {
+    dir = NextWaypoint(at, goal) - at;
+  }
   if (dir.magnitude() < 1e-3f) return Lift();
+  // A machine chased across a gate would carry the bot out of its sector.
+  if (enemyInSight && NearsAGate(at, dir.normalized())) return Lift();
   Steer(dir.normalized());
+}
+
+bool StageBot::NearsAGate(kx::Vector2 at, kx::Vector2 dir) const {
+  for (FunctionalTile* tile : ActiveInScene<FunctionalTile>()) {
+    if (tile->eFunctional != EFunctionalTile::Warp && tile->eFunctional != EFunctionalTile::Boss &&
+        tile->eFunctional != EFunctionalTile::Portal)
+      continue;
+    const kx::Vector2 to = Flat(tile->transform()->position()) - at;
+    if (to.magnitude() < kGateKeepOut && kx::Vector2::Dot(to, dir) > 0) return true;
+  }
+  return false;
 }
 
 void StageBot::OnDisable() {
@@ -92,6 +121,16 @@ void StageBot::OnDisable() {
 }
 
 bool StageBot::PickGoal(kx::Vector2 from, kx::Vector2* goal, bool* enemyInSight) {
+  std::vector<FunctionalTile*> openTiles = ActiveInScene<FunctionalTile>();
+  // A stage that its boss clears is crossed toward the boss gate: respawning machines on the
+  // way are fought only when they come near.
+  const InGameCore* core = InGameCore::instance.Get();
+  const bool toTheBoss =
+      core != nullptr && !core->enemyKillType &&
+      std::any_of(openTiles.begin(), openTiles.end(), [this](const FunctionalTile* tile) {
+        return tile->eFunctional == EFunctionalTile::Boss && !Visited(tile->gameObject());
+      });
+  const float reach = toTheBoss ? kEngageRange : kSightRange;
   float best = std::numeric_limits<float>::max();
   for (EnemyEntity* enemy : ActiveInScene<EnemyEntity>()) {
     if (!enemy->isLive) continue;
@@ -99,7 +138,7 @@ bool StageBot::PickGoal(kx::Vector2 from, kx::Vector2* goal, bool* enemyInSight)
     const kx::Vector2 p =
         Flat((body != nullptr ? body : enemy->gameObject())->transform()->position());
     const float d = (p - from).magnitude();
-    if (d < best && InSight(from, p)) {
+    if (d < best && d <= reach && InSight(from, p)) {
       best = d;
       *goal = p;
       *enemyInSight = true;
@@ -111,12 +150,10 @@ bool StageBot::PickGoal(kx::Vector2 from, kx::Vector2* goal, bool* enemyInSight)
     kx::GameObject* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::max();
     for (kx::GameObject* place : places) {
-      const bool seen =
-          std::any_of(visited_.begin(), visited_.end(),
-                      [place](const kx::Ref<kx::GameObject>& v) { return v == place; });
-      if (seen) continue;
+      if (Visited(place)) continue;
       const float d = (Flat(place->transform()->position()) - from).magnitude();
-      if (d <= kVisitReach) {
+      // The boss gate is stood on until it carries the machine away (or is given up).
+      if (d <= kVisitReach && !toTheBoss) {
         visited_.emplace_back(place);
         continue;
       }
@@ -129,7 +166,9 @@ bool StageBot::PickGoal(kx::Vector2 from, kx::Vector2* goal, bool* enemyInSight)
   };
 
   std::vector<kx::GameObject*> tiles;
-  for (FunctionalTile* tile : ActiveInScene<FunctionalTile>()) tiles.push_back(tile->gameObject());
+  for (FunctionalTile* tile : openTiles)
+    if (!toTheBoss || tile->eFunctional == EFunctionalTile::Boss)
+      tiles.push_back(tile->gameObject());
   kx::GameObject* next = nearestUnvisited(tiles);
   if (next == nullptr) {
     std::vector<kx::GameObject*> points;
@@ -145,7 +184,8 @@ bool StageBot::PickGoal(kx::Vector2 from, kx::Vector2* goal, bool* enemyInSight)
   if (next == nullptr) return false;
   *goal = Flat(next->transform()->position());
   // A place the machine gets no nearer to (a tile set in a wall, a point past a closed gate) is
-  // given up, as a player would turn away.
+  // given up, as a player would turn away. The boss gate is the way on: machines in the way
+  // only hold the bot up, and only standing on it without being carried away gives it up.
   const float d = (*goal - from).magnitude();
   if (placeGoal_ != next) {
     placeGoal_ = next;
@@ -154,11 +194,16 @@ bool StageBot::PickGoal(kx::Vector2 from, kx::Vector2* goal, bool* enemyInSight)
   } else if (d < placeBest_ - kProgressStep) {
     placeBest_ = d;
     placeStall_ = 0;
-  } else if (++placeStall_ > kGiveUpFrames) {
+  } else if (++placeStall_ > kGiveUpFrames && (!toTheBoss || d <= kVisitReach)) {
     visited_.emplace_back(next);
     placeGoal_ = nullptr;
   }
   return true;
+}
+
+bool StageBot::Visited(const kx::GameObject* place) const {
+  return std::any_of(visited_.begin(), visited_.end(),
+                     [place](const kx::Ref<kx::GameObject>& v) { return v == place; });
 }
 
 kx::Vector2 StageBot::NextWaypoint(kx::Vector2 from, kx::Vector2 goal) {
@@ -218,6 +263,11 @@ bool StageBot::AnswerPanel() {
   // In the order a player would answer them: a notice lies over the panel it came from.
   const GameUI* ui = GameUI::instance.Get();
   if (ui == nullptr) return false;
+  // The panels that wait for the player pause the stage or hold its timer; the no-ad notice
+  // stays up after the stage resumed.
+  const InGameCore* core = InGameCore::instance.Get();
+  const bool held = ui->gamePause || (core != nullptr && core->gamePopupState);
+  if (!held && !(ui->objAdsNonePop && ui->objAdsNonePop->activeSelf())) return false;
   // A repair is worth its advert only to a damaged machine.
   PlayerHPState* health = ui->playerHPState.Get();
   const bool damaged = health != nullptr && health->GetBodyHPRate() < 100;

@@ -2,18 +2,22 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/debug.h"
+#include "stage_ui/box_item.h"
 
-KX_COMPONENT(TreasureOpenPop, objBoxItem, contentsLayout);
+KX_COMPONENT(TreasureOpenPop, objBoxItem, contentsLayout, cellWidth, cellHeight);
 
 void TreasureOpenPop::AddBoxItem(int num, std::string name, std::string count, int type,
                                  std::string image, int grade) {
-  if (num < 0 || num >= static_cast<int>(objBoxItem.size())) {
+  if (num < 0 || num >= static_cast<int>(objBoxItem.size()) || !objBoxItem[num]) {
     kx::Debug::LogError("TreasureOpenPop: no row " + std::to_string(num));
     return;
   }
   if (boxItems.size() < objBoxItem.size()) boxItems.resize(objBoxItem.size());
-  boxItems[num] = BoxItem{std::move(name), std::move(count), type, std::move(image), grade};
-  if (objBoxItem[num]) objBoxItem[num]->SetActive(true);
+  boxItems[num] = BoxItem{name, count, type, image, grade};
+  kx::GameObject* row = objBoxItem[num].Get();
+  row->SetActive(true);
+  if (::BoxItem* card = row->GetComponent<::BoxItem>())
+    card->SetBoxItem(std::move(name), std::move(count), type, std::move(image), grade);
 }
 
 void TreasureOpenPop::ClearBoxItems() {

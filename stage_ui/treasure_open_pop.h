@@ -1,5 +1,6 @@
 #pragma once
-// The treasure pop-up: pre-placed reward rows in a grid; AddBoxItem fills row `num`.
+// The treasure panel: pre-placed reward rows, each carrying a reward card (BoxItem); the
+// treasure tile fills rows 0, 1, 2 ... when a box opens and the hub hides them when it closes.
 
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@
 
 class TreasureOpenPop final : public kx::Component {
  public:
-  /// One filled card, as the rows show it (tests read it).
+  /// One filled row as the recording stand-in of the stage interface keeps it (goes with it).
   struct BoxItem {
     std::string name;
     std::string count;
@@ -23,14 +24,17 @@ class TreasureOpenPop final : public kx::Component {
 
   /// The pre-placed rows, each with a reward card.
   std::vector<kx::Ref<kx::GameObject>> objBoxItem;
-  /// The grid holding the rows.
+  /// The grid holding the rows (the treasure tile sets its width).
   kx::Ref<kx::GridLayoutGroup> contentsLayout;
-  /// What each row shows, by row number.
+  /// Nothing reads them.
+  float cellWidth = 0;
+  float cellHeight = 0;
+  /// What each row shows, by row number (the stand-in's record; goes with it).
   std::vector<BoxItem> boxItems;
 
   /// Shows row `num` and fills its card; a row number beyond the rows is logged and ignored.
   void AddBoxItem(int num, std::string name, std::string count, int type, std::string image,
                   int grade);
-  /// Hides every row (a new box fills them again).
+  /// Hides every row (a new box fills them again); the cards keep their content.
   void ClearBoxItems();
 };

@@ -28,7 +28,9 @@ LAYERS = [
     "Tile",                   # 22 function tiles and portals
     "PickUp",                 # 23 drops
     "Drone",                  # 24 the player's drones
-    "", "", "", "",           # 25 to 28 free (the engine's tests use 25 and 26 as spares)
+    "", "",                   # 25 and 26 free (the engine's tests use them as spares)
+    "EnemyHull",              # 27 an enemy machine's outline: keeps the player's wheel unit out
+    "",                       # 28 free
     "PlayerMelee",            # 29 the damage colliders of the player's blades and flames
     "EnemyMelee",             # 30 and the enemies': they touch the other side's parts only
     "",
@@ -74,6 +76,10 @@ def touching_pairs():
 
     touch(PLAYER_SIDE, ENEMY_SIDE)            # machines meet; melee ticks on contact
     touch(["EnemyWheel"], ["EnemyWheel"])     # enemies bump into each other
+    # Bodies and weapons are kinematic and never push one another, and the wheel units are
+    # narrower than the bodies drawn on them: an enemy's hull keeps other machines' wheel units
+    # out to where the images meet. The hidden and the dashing player pass it.
+    touch(["EnemyHull"], ["Player", "EnemyWheel"])
     touch(["Obstacle"], PLAYER_SIDE + ENEMY_SIDE +
           ["Invisible", "Passing", "ProjectileP", "ProjectileE"])  # walls stop all but shells
     touch(["ProjectileP"], ENEMY_SIDE)

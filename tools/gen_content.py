@@ -35,6 +35,18 @@ BRAND_STATS = {
 # level (at most 59) bounds every upgrade; enemies reach level 60.
 START_LEVEL = {1: 1, 2: 5, 3: 10, 4: 15, 5: 20}
 GRADE_POWER = {1: 1.00, 2: 1.25, 3: 1.55, 4: 1.90, 5: 2.30}
+# Enemy parts are levelled by the same tables as the player's, so their base rows start lower:
+# (hit points, defence) of an enemy body or wheel against the player's part of the same code, by
+# the part's grade. A hit's share is penetration / defence, so the defence sets how much of a
+# low-penetration weapon (the starter pistol) gets through at all. Grade 1 machines are the
+# first stages' fodder, a few pistol hits each; the top grades keep most of their weight, so the
+# later stages, which field them (gen_stages.py), stay as hard as the levels make them.
+ENEMY_PART_SCALE = {1: (0.065, 0.10), 2: (0.10, 0.13), 3: (0.30, 0.32), 4: (0.45, 0.45),
+                    5: (0.55, 0.55)}
+# An enemy weapon's fire interval against the player's weapon of the same code, by grade. Every
+# hit takes at least 1 off the body, the wheel and each weapon it passes to, so the fast light
+# weapons of the first stages would wear the starter machine down by their rate alone.
+ENEMY_FIRE_PACE = {1: 2.5, 2: 2.0, 3: 1.5, 4: 1.2, 5: 1.0}
 MAX_LEVEL = 61  # the highest reachable level (60) plus one row for "next level" look-ups
 ENEMY_MAX_LEVEL = 61
 
@@ -214,14 +226,14 @@ def body_data(brand, model, enemy):
     b = BRAND_STATS[brand]
     p = GRADE_POWER[g]
     heavy = int(model) % 2 == 0  # even models carry more armour, odd ones are lighter
-    scale = 0.55 if enemy else 1.0  # enemy parts are levelled by the same tables, so start lower
+    hp_scale, def_scale = ENEMY_PART_SCALE[g] if enemy else (1.0, 1.0)
     tools = [7, 8, 9, 10]
     return {
         "itemCode": f"BD_{brand}_{model}_001", "eMechaAttribute": 2,
         "prefabName": f"Body_{brand}_{model}",
         "objPrefab": f"{prefab_dir(enemy, 'Body')}Body_{brand}_{model}", "levelPresetKey": brand,
-        "healthPoint": f4(1000 * p * b["hp"] * (1.1 if heavy else 1.0) * scale),
-        "defensivePower": f4(40 * p * b["def"] * (1.1 if heavy else 1.0) * scale),
+        "healthPoint": f4(1000 * p * b["hp"] * (1.1 if heavy else 1.0) * hp_scale),
+        "defensivePower": f4(40 * p * b["def"] * (1.1 if heavy else 1.0) * def_scale),
         "movingSpeed": f4(100 * b["spd"] * (0.95 if heavy else 1.05)),
         "RotationSpeed": f4(100 * b["rot"]),
         "getMoney": f4(1.0 + 0.05 * (g - 1)), "getExp": f4(1.0 + 0.05 * (g - 1)),
@@ -233,7 +245,7 @@ def wheel_data(brand, serial, enemy):
     wtype, g = WHEEL_MODELS[serial]
     b = BRAND_STATS[brand]
     p = GRADE_POWER[g]
-    scale = 0.55 if enemy else 1.0
+    hp_scale, def_scale = ENEMY_PART_SCALE[g] if enemy else (1.0, 1.0)
     cls = wtype // 2  # 0 tire (fast), 1 rail (tough), 2 leg (agile)
     hp = (500, 650, 550)[cls]
     de = (30, 45, 35)[cls]
@@ -244,7 +256,8 @@ def wheel_data(brand, serial, enemy):
         "prefabName": f"Wheel_{brand}_{serial}",
         "objPrefab": f"{prefab_dir(enemy, 'Wheel')}Wheel_{brand}_{serial}",
         "levelPresetKey": ("Tire", "Rail", "Leg")[cls],
-        "healthPoint": f4(hp * p * b["hp"] * scale), "defensivePower": f4(de * p * b["def"] * scale),
+        "healthPoint": f4(hp * p * b["hp"] * hp_scale),
+        "defensivePower": f4(de * p * b["def"] * def_scale),
         "movingSpeed": f4(sp * b["spd"] * (1 + 0.03 * (g - 1))),
         "RotationSpeed": f4(rot * b["rot"]), "eToolType": WHEEL_TOOL[wtype],
     }
@@ -266,7 +279,7 @@ def weapon_data(brand, serial, enemy):
         "attackDamage": f4(atk * p * b["atk"] * scale),
         "defensePenetration": f4(pen * p * b["pen"] * scale),
         "rotationAngle": ang, "rotationSpeed": f4(turn * b["rot"]),
-        "fireInterval": f4(iv * (1 - 0.03 * (g - 1))), "fireDistance": f4(dist * (1 + 0.02 * (g - 1))),
+        "fireInterval": f4(iv * (1 - 0.03 * (g - 1)) * (ENEMY_FIRE_PACE[g] if enemy else 1.0)), "fireDistance": f4(dist * (1 + 0.02 * (g - 1))),
         "impactEffectKey": f"Impact_{proj}" if wtype in SHOOTING_TYPES else "",
         "muzzleEffectKey": f"Muzzle_{proj}" if wtype in SHOOTING_TYPES else "",
         "projectileKey": projectile_key(proj, enemy) if wtype in PROJECTILE_TYPES else "",
@@ -439,7 +452,9 @@ def chapter_level(c, s):
 
 
 def dungeon_level(d, s):
-    return {1: 8, 2: 22, 3: 40}[d] + (s - 1) * {1: 4, 2: 5, 3: 5}[d]
+    # The first difficulty is where a new player takes the starter machine (the lobby tutorial
+    # sends it there), so it opens at level 1.
+    return {1: 1, 2: 22, 3: 40}[d] + (s - 1) * {1: 4, 2: 5, 3: 5}[d]
 
 
 def brand_of_chapter(c, s):
@@ -460,7 +475,7 @@ def stage_rows():
         for s in range(1, 11):
             key = f"Chapter_{c}_{s}"
             lv = chapter_level(c, s)
-            kills = 15 + 3 * s + 2 * (c - 1)
+            kills = 12 + 3 * s + 2 * (c - 1)
             third = [(5, 50 + 2 * (c - 1)), (4, 60 + 5 * s), (2, 1), (3, 300 * c + 50 * s)][s % 4]
             if s in (5, 10):
                 third = (1, 1)

@@ -4,7 +4,10 @@ displays, the tick of a ticked box and one icon per item image that the tables n
 wheels, weapons, tools, other items, shop products and generals), so a window run shows something
 in every slot; the pick-ups' sprites and their glow (gen_parts.py names them: a hex nut, a cut
 stone, a shell for a weapon piece, an armour plate, a wheel, a star for a general), the
-destruction burst and the wheels' trail marks (a tyre's tread, a track's links, a leg's print).
+destruction burst and the wheels' trail marks (a tyre's tread, a track's links, a leg's print);
+for the stage panels the skill buttons' icons (coloured and grey), the nut and star-candy reward
+icons, the reward cards' frames, grade and doubled-reward marks, the clear panel's stars and the
+tool-slot kind icons.
 
 The icons are stand-ins drawn from code: a panel in the colour of the item's kind, a border in
 the colour of its grade and a pattern taken from its name. Running the script again writes the
@@ -104,6 +107,10 @@ def digit(d):
 
 
 def icon(kind, name, grade):
+    return png(ICON, ICON, icon_rows(kind, name, grade))
+
+
+def icon_rows(kind, name, grade):
     base = KIND_COLOUR[kind]
     edge = GRADE_COLOUR[max(0, min(grade, len(GRADE_COLOUR) - 1))]
     seed = hashlib.sha256(name.encode("utf-8")).digest()
@@ -126,7 +133,7 @@ def icon(kind, name, grade):
             else:
                 row.append(base + (255,))
         rows.append(row)
-    return png(ICON, ICON, rows)
+    return rows
 
 
 def segment_distance(px, py, ax, ay, bx, by):
@@ -244,9 +251,12 @@ def coverage(inside, x, y, size):
 
 
 def drop_icon(shape, colour):
-    inside = SHAPES[shape]
-    size = DROP_ICON
-    rim = tuple(int(c * 0.4) for c in colour)
+    return shape_image(SHAPES[shape], DROP_ICON, lambda u, v: shade(shape, colour, u, v),
+                       tuple(int(c * 0.4) for c in colour))
+
+
+def shape_image(inside, size, fill, rim):
+    """A shape with soft edges and a dark rim; `fill(u, v)` colours its inside."""
     rows = []
     for y in range(size):
         row = []
@@ -259,7 +269,7 @@ def drop_icon(shape, colour):
             v = (y + 0.5) / size * 2 - 1
             edge = any(not inside(u + OUTLINE * math.cos(a), v + OUTLINE * math.sin(a))
                        for a in [i * math.pi / 4 for i in range(8)])
-            rgb = rim if edge else shade(shape, colour, u, v)
+            rgb = rim if edge else fill(u, v)
             row.append(rgb + (int(round(255 * hits / SAMPLES ** 2)),))
         rows.append(row)
     return png(size, size, rows)
@@ -352,6 +362,94 @@ def trail_mark(inside):
     return png(TRAIL_W, TRAIL_H, rows)
 
 
+# --- the stage panels' cards: skill icons, reward icons, card frames and marks ------------------
+
+CARD_W, CARD_H = 64, 80     # pixels: a card frame (the card stretches it)
+MARK = 24                   # pixels, square: a grade mark
+STAR = 64                   # pixels, square: the clear panel's star marks
+FRAME_COLOUR = {"Frame_Boss": (230, 80, 60), "Frame_Item": (130, 130, 140),
+                "Frame_Piece": (80, 140, 240), "Frame_Tool": (170, 100, 230),
+                "Frame_Megi": (240, 120, 60), "Frame_Redeemer": (220, 60, 60),
+                "Frame_Amber": (240, 190, 60), "Frame_Duke": (90, 110, 200),
+                "Frame_Stella": (230, 120, 200), "Frame_Mark": (90, 200, 120)}
+REWARD_DROPS = {"DropItem_Nut": ("nut", (196, 198, 206)),
+                "DropItem_StarCandy": ("general", (250, 140, 200))}
+TOOL_KINDS = ["Knife", "Fuel", "Bomb", "Rocket", "Bullet", "Energy"]
+
+
+def grey(rows):
+    """The same picture in grey (the skill icon of a slot that is charging)."""
+    out = []
+    for row in rows:
+        out.append([(v, v, v, a) for r, g, b, a in row
+                    for v in [int(round((0.3 * r + 0.59 * g + 0.11 * b) * 0.7))]])
+    return out
+
+
+def card_frame(colour):
+    """A card: a dark face inside a rim of the frame's colour, corners cut."""
+    rows = []
+    for y in range(CARD_H):
+        row = []
+        for x in range(CARD_W):
+            cx, cy = min(x, CARD_W - 1 - x), min(y, CARD_H - 1 - y)
+            if cx + cy < 4:
+                row.append((0, 0, 0, 0))
+            elif cx < 4 or cy < 4 or cx + cy < 8:
+                row.append(colour + (255,))
+            else:
+                row.append(tuple(int(c * 0.22) + 16 for c in colour) + (235,))
+        rows.append(row)
+    return png(CARD_W, CARD_H, rows)
+
+
+def star_mark(size, colour):
+    return shape_image(lambda u, v: polygon(FIVE_STAR, u, v), size, lambda u, v: colour,
+                       (60, 40, 10))
+
+
+def multi_mark():
+    """An orange disc with two white chevrons pointing up: the doubled-reward mark."""
+    def chevron(u, v, top):
+        return abs(v - (top + abs(u) * 0.8)) < 0.11 and abs(u) < 0.45
+
+    rows = []
+    for y in range(MARK * 2):
+        row = []
+        for x in range(MARK * 2):
+            u = (x + 0.5) / MARK - 1
+            v = (y + 0.5) / MARK - 1
+            if math.hypot(u, v) > 0.95:
+                row.append((0, 0, 0, 0))
+            elif chevron(u, v, -0.42) or chevron(u, v, -0.02):
+                row.append((255, 255, 255, 255))
+            else:
+                row.append((235, 120, 30, 255))
+        rows.append(row)
+    return png(MARK * 2, MARK * 2, rows)
+
+
+def card_images(tables):
+    """Path below images/ -> PNG bytes of every picture the stage cards and icons add."""
+    files = {}
+    for row in load(tables, "general_info.json")["generalDataList"]:
+        key = row["key"]
+        rows = icon_rows("GeneralItem", "Skill_" + key, 5)
+        files[f"{ITEM_DIR}/Skill/Skill_{key}"] = png(ICON, ICON, rows)
+        files[f"{ITEM_DIR}/Skill/Skill_{key}_Gray"] = png(ICON, ICON, grey(rows))
+    for name, (shape, colour) in REWARD_DROPS.items():
+        files[f"{ITEM_DIR}/RewardItem/{name}"] = drop_icon(shape, colour)
+    for name, colour in FRAME_COLOUR.items():
+        files[f"UI/Card/{name}"] = card_frame(colour)
+    files["UI/Card/Grade_Mark"] = star_mark(MARK, (250, 200, 60))
+    files["UI/Card/Multi_Mark"] = multi_mark()
+    files["UI/Star/Star_On"] = star_mark(STAR, (250, 200, 60))
+    files["UI/Star/Star_Off"] = star_mark(STAR, (70, 70, 80))
+    for grade, kind in enumerate(TOOL_KINDS, start=1):
+        files[f"UI/ToolKind/{kind}"] = icon("ToolItem", kind, grade)
+    return files
+
+
 def load(tables, name):
     with open(os.path.join(tables, name), encoding="utf-8") as f:
         return json.load(f)
@@ -401,6 +499,7 @@ def main():
     files[EXPLOSION_IMAGE] = burst()
     for key in TRAIL_KEYS.values():
         files[f"Effect/{key}"] = trail_mark(TRAIL_SHAPES[key])
+    files.update(card_images(os.path.join(root, "tables")))
     for path, data in sorted(files.items()):
         target = os.path.join(args.out, "images", path + ".png")
         os.makedirs(os.path.dirname(target), exist_ok=True)

@@ -69,6 +69,11 @@ SLOT_RENDER_OFFSET = {"C": 1, "B1L1": 2, "F1L1": 2, "B1R1": 2, "F1R1": 2}
 TRAIL_KEYS = {0: "Trail_Tire", 1: "Trail_Rail", 2: "Trail_Leg"}  # by wheel class (type // 2)
 TRAIL_INTERVAL = {0: 0.35, 1: 0.3, 2: 0.45}  # world units between two marks
 WHEEL_ANIMATOR = "Wheel_Move"
+BODY_SIZE = 1.1  # a body's image, world units
+WHEEL_RADIUS = 0.45  # the wheel unit's circle: its contacts with walls and shots
+# An enemy wheel unit's hull (layer "EnemyHull"): with the other machine's wheel circle it spans
+# a body's image, so machines driven into each other stop where their images meet.
+HULL_RADIUS = BODY_SIZE - WHEEL_RADIUS
 BODY_ORDER, WHEEL_ORDER, WEAPON_ORDER = 10, 5, 20  # sorting orders: wheels under bodies
 DROP_ORDER = 2  # pick-ups lie under the machines, their glow under them
 EXPLOSION_ORDER = 30  # over everything of the machines
@@ -133,7 +138,7 @@ def body_template(brand, model, enemy):
                                "droneScale": [0.6, 0.6, 1]} for i in range(len(points))]
     return {"object": {"name": name, "layer": "EnemyBody" if enemy else "PlayerBody",
                        "components": [
-                           sprite(f"Mecha/Body/{name}", BODY_ORDER, [1.1, 1.1]),
+                           sprite(f"Mecha/Body/{name}", BODY_ORDER, [BODY_SIZE, BODY_SIZE]),
                            {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0},
                            {"type": "BoxCollider2D", "size": [0.9, 0.9]},
                            body],
@@ -162,10 +167,12 @@ def wheel_template(brand, serial, enemy):
              "trailEffectKey": TRAIL_KEYS[cls], "trailInterval": TRAIL_INTERVAL[cls]}
     components = [
         {"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0, "angularDrag": 5},
-        {"type": "CircleCollider2D", "radius": 0.45},
+        {"type": "CircleCollider2D", "radius": WHEEL_RADIUS},
         wheel]
     if enemy:
         components.append({"type": "NavAgent", "maxSpeed": 1, "rotationSpeed": 180})
+        points.append({"name": "Hull", "layer": "EnemyHull", "components": [
+            {"type": "CircleCollider2D", "radius": HULL_RADIUS}]})
     return {"object": {"name": name, "layer": "EnemyWheel" if enemy else "Player",
                        "components": components, "children": points}}
 

@@ -14,6 +14,7 @@ weapon pick-up pop-ups. Buttons are bound to the hub's operations by name.
     python3 tools/gen_stage_ui.py --out DIR  # writes into DIR instead
 """
 
+import stage_panels
 from gen_content import run_generator
 from gen_hud import DARK, GREEN, RED, image, label, overlay, rect, text, ui
 
@@ -56,33 +57,21 @@ def panel(name, size, children, extra=(), active=False, color=PANEL):
     return ui(name, [rect(size=size), image(color), *extra], children, active=active)
 
 
-def rows(prefix, count, size):
-    return [ui(f"{prefix}_{i}", [rect(size=size), image([0.18, 0.18, 0.22, 1])],
-               [ui("Name", [rect(pos=(0, -size[1] / 2 + 18), size=(size[0], 30)), text("", 18)]),
-                ui("Count", [rect(pos=(0, size[1] / 2 - 18), size=(size[0], 30)), text("", 18)])],
-               active=False) for i in range(count)]
-
-
-def grid(name, pos, size, cell, children):
-    return ui(name, [rect(pos=pos, size=size),
-                     {"type": "GridLayoutGroup", "cellSize": list(cell), "spacing": [10, 10]}],
-              children)
-
-
 def option_pop(name, title, buttons, stars=False):
     """The option panel and the three end panels share one shape: title, stage name, the damage
     rows per weapon slot, the reward cards, and the panel's buttons."""
     path = name
-    pop = {"type": "InGameOptionPop",
+    pop = {"type": "InGameOptionPop", "objBoxPrefab": {"prefab": stage_panels.CARD_TEMPLATE},
            "objTitle": ref(f"{path}/Title"),
            "objBoxItem": [ref(f"{path}/Damage/Row_{i}") for i in range(DAMAGE_ROWS)],
            "contentsLayout": ref(f"{path}/Damage"), "contentsLayout2": ref(f"{path}/Rewards"),
            "uiStageName": ref(f"{path}/StageName")}
     kids = [label("Title", title, (0, 300), (900, 80), 56, MID),
             label("StageName", "", (0, 230), (900, 50), 32, MID),
-            grid("Damage", (0, 80), (DAMAGE_ROWS * 113 + 20, 150), (103, 140),
-                 rows("Row", DAMAGE_ROWS, (103, 140))),
-            grid("Rewards", (0, -110), (1100, 160), (150, 150), [])]
+            stage_panels.grid("Damage", (0, 80), DAMAGE_ROWS * 113 + 20,
+                              [stage_panels.card(f"Row_{i}", f"{ROOT}/{path}/Damage/Row_{i}",
+                                                 active=False) for i in range(DAMAGE_ROWS)]),
+            stage_panels.grid("Rewards", (0, -110), 8 * 113)]
     for field, child in buttons:
         kids.append(child)
         if field:
@@ -194,15 +183,7 @@ def status():
 
 
 def treasure_pop():
-    return panel("TreasureOpen", (1100, 520), [
-        label("Title", "보물 상자", (0, 200), (900, 70), 48, MID),
-        grid("Contents", (0, 20), (TREASURE_ROWS * 150, 200), (140, 190),
-             rows("Row", TREASURE_ROWS, (140, 190))),
-        button("CloseBtn", "확인", (0, -190), (240, 80), "GameUI.TreasureClose")],
-        extra=[{"type": "TreasureOpenPop",
-                "objBoxItem": [ref(f"TreasureOpen/Contents/Row_{i}")
-                               for i in range(TREASURE_ROWS)],
-                "contentsLayout": ref("TreasureOpen/Contents")}])
+    return stage_panels.treasure_panel(f"{ROOT}/TreasureOpen", TREASURE_ROWS)
 
 
 def heal_ads():
@@ -241,21 +222,11 @@ def over_time():
 
 
 def boss_item_pop():
-    return panel("GetBossItemPop", (600, 420), [
-        label("Name", "", (0, 140), (560, 50), 32, MID),
-        label("Count", "", (0, -80), (300, 50), 30, MID),
-        button("CloseBtn", "확인", (0, -160), (240, 80), "GetBossItemPop.ClosePop")],
-        extra=[{"type": "GetBossItemPop", "itemName": ref("GetBossItemPop/Name"),
-                "itemCount": ref("GetBossItemPop/Count")}])
+    return stage_panels.boss_item_pop(f"{ROOT}/GetBossItemPop")
 
 
 def weapon_pop():
-    return panel("WeaponGetPop", (1000, 640), [
-        label("Title", "무기 획득", (0, 260), (900, 70), 48, MID),
-        ui("Point", [rect(pos=(0, 40), size=(400, 300))]),
-        button("GetBtn", "장착", (-150, -240), (260, 90), "GameUI.CloseGetWeaponPopWithGet"),
-        button("CloseBtn", "닫기", (150, -240), (260, 90), "GameUI.CloseGetWeaponPop",
-               color=BUTTON_DIM)])
+    return stage_panels.weapon_get_pop(f"{ROOT}/WeaponGetPop")
 
 
 def warning():

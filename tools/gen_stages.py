@@ -3,8 +3,9 @@
 archetypes in data/maps/ and the stage table below, with what they need that no one else makes:
 
   prefabs/Prefabs/Enemy/Unit/<key>   the rosters: per brand ten normal archetypes (one per weapon
-                                     type), the adds, the chapter and dungeon bosses and the
-                                     training boss (through gen_enemies.roster_files)
+                                     type) in three weights (light, "_Heavy", "_Elite": heavier
+                                     bodies for later tiers), the adds, the chapter and dungeon
+                                     bosses and the training boss (gen_enemies.roster_files)
   prefabs/Prefabs/Stage/Tile/<kind>  function tiles: trigger on "Tile", animator with the kind's
                                      use state and "Active"/"First", sprite, their particles
   prefabs/Prefabs/Stage/GameEngineDev  the developer boot copy: the "GameEngine" object of
@@ -50,6 +51,7 @@ PLUG = 2.0           # world units: the frame's gap, closed by its own wall (see
 FOV_RADIUS = 9.0     # a spawn point wakes when the player comes this near
 BOSS_FOV = 11.0
 NAV_NODE = 0.5       # path-grid node size, world units
+NAV_CLEARANCE = 0.55  # world units kept free of walls around a path node: half a machine's width
 TILE_SIZE = 1.6      # a tile's trigger and sprite, world units
 RESPAWN = 10.0       # seconds until a slot spawns again
 
@@ -58,7 +60,7 @@ RESPAWN = 10.0       # seconds until a slot spawns again
 CHAPTER_MAPS = {1: "OpenField", 2: "OpenField", 3: "Corridors", 4: "Corridors", 5: "BossFortress",
                 6: "WarpSectors", 7: "WarpSectors", 8: "PortalHub", 9: "PortalHub",
                 10: "BossFortress"}
-CHAPTER_TIME = {"OpenField": 240.0, "Corridors": 270.0, "WarpSectors": 300.0, "PortalHub": 300.0,
+CHAPTER_TIME = {"OpenField": 300.0, "Corridors": 270.0, "WarpSectors": 300.0, "PortalHub": 300.0,
                 "BossFortress": 360.0}
 DUNGEON_TIME = 300.0
 TUTORIALS = {  # the event keys its event slots raise, whether the training boss is there
@@ -97,8 +99,17 @@ def type_grade(t):
     return min(g for _, (wt, g, _) in WEAPON_MODELS.items() if wt == t)
 
 
-def normal_key(brand, t):
-    return f"Enemy_{brand}_{TYPE_NAMES[t]}"
+# Normal machines grow heavier with the tier of their stage: the archetype's body model steps up
+# by this many for the tier (a heavier grade, see ENEMY_PART_SCALE in gen_content.py), under a
+# pool key of its own, so the first chapters meet light machines and the last ones heavy.
+BODY_STEP = {1: 0, 2: 0, 3: 1, 4: 1, 5: 2}
+CLASS_SUFFIX = {0: "", 1: "_Heavy", 2: "_Elite"}
+# The first dungeon difficulty is played with the starter machine: light machines of its tier.
+DUNGEON_TIER = {1: 1, 2: 4, 3: 5}
+
+
+def normal_key(brand, t, step=0):
+    return f"Enemy_{brand}_{TYPE_NAMES[t]}{CLASS_SUFFIX[step]}"
 
 
 def add_key(brand):
@@ -108,14 +119,17 @@ def add_key(brand):
 def roster_entries():
     entries = []
     for brand in BRANDS:
-        for t, (body, wheel, second, personality, back) in ARCHETYPE.items():
-            weapons = [f"WP_{brand}_{weapon_of_type(t)}"]
-            if second is not None:
-                weapons.append(f"WP_{brand}_{weapon_of_type(second)}")
-            entries.append({"key": normal_key(brand, t), "body": f"BD_{brand}_{body}_001",
-                            "wheel": f"WH_{brand}_{wheel}", "weapons": weapons,
-                            "personality": personality, "patrol": True, "backOff": back,
-                            "boss": None, "bossCode": "", "haveHUD": True})
+        for step in CLASS_SUFFIX:
+            for t, (body, wheel, second, personality, back) in ARCHETYPE.items():
+                weapons = [f"WP_{brand}_{weapon_of_type(t)}"]
+                if second is not None:
+                    weapons.append(f"WP_{brand}_{weapon_of_type(second)}")
+                model = f"{min(6, int(body) + step):02d}"
+                entries.append({"key": normal_key(brand, t, step),
+                                "body": f"BD_{brand}_{model}_001", "wheel": f"WH_{brand}_{wheel}",
+                                "weapons": weapons, "personality": personality, "patrol": True,
+                                "backOff": back, "boss": None, "bossCode": "",
+                                "haveHUD": True})
         entries.append({"key": add_key(brand), "body": f"BD_{brand}_01_001",
                         "wheel": f"WH_{brand}_003", "weapons": [f"WP_{brand}_001"],
                         "personality": "Aggressive", "patrol": False, "backOff": None,
@@ -128,7 +142,7 @@ def roster_entries():
                                   [weapon_of_type(t) for t in types]))
     for d in range(1, 4):
         brand = BRANDS[d - 1]
-        model = ["04", "05", "06"][d - 1]
+        model = ["03", "05", "06"][d - 1]  # the first one meets the starter machine
         types = [1, 3, 4, 5, 8][: int(model) - 1]
         entries.append(boss_entry(f"Boss_Stage_{d}", brand, model, "005",
                                   [weapon_of_type(t) for t in types]))
@@ -150,7 +164,8 @@ def boss_entry(code, brand, model, wheel, serials):
 
 def roster_of(brands, tier):
     """Normal keys of a stage: the brands' archetypes whose weapons the tier carries."""
-    return [normal_key(b, t) for b in brands for t in range(10) if type_grade(t) <= tier]
+    return [normal_key(b, t, BODY_STEP[tier]) for b in brands for t in range(10)
+            if type_grade(t) <= tier]
 
 
 # --- tiles --------------------------------------------------------------------------------------
@@ -401,7 +416,7 @@ class SceneMap:
         return {"name": "NavGrid", "position": [0, 0], "components": [
             {"type": "NavGrid", "center": center,
              "size": [max(xs) - min(xs) + 2, max(ys) - min(ys) + 2], "nodeSize": NAV_NODE,
-             "obstacleLayers": ["Obstacle"]}]}
+             "collisionRadius": NAV_CLEARANCE, "obstacleLayers": ["Obstacle"]}]}
 
     def objects(self):
         sectors = [self.sector(s) for s in self.doc["sectors"]]
@@ -496,7 +511,7 @@ def stage_table():
             brand = BRANDS[(s - 1) % 4]
             rows.append({"name": name, "map": "DungeonHall", "theme": f"Stage_{d}",
                          "level": dungeon_level(d, s),
-                         "roster": roster_of([brand], min(5, d + 2)), "time": DUNGEON_TIME,
+                         "roster": roster_of([brand], DUNGEON_TIER[d]), "time": DUNGEON_TIME,
                          "killRule": False, "kills": 30, "bossCode": f"Boss_Stage_{d}",
                          "add": add_key(brand), "boxKey": f"TreasureBox_Stage_{d}",
                          "tutorial": False})

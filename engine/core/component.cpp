@@ -10,7 +10,7 @@ namespace kx {
 
 Component::Component() : Object(std::string()) {}
 Component::~Component() {
-  if (updateSlot_ != kNoSlot) {
+  if (updateSlot_[0] != kNoSlot || updateSlot_[1] != kNoSlot || updateSlot_[2] != kNoSlot) {
     if (World* world = World::TryGet()) world->ForgetBehaviour(*this);
   }
 }

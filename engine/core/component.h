@@ -112,7 +112,8 @@ class Component : public Object {
 
   GameObject* gameObject_ = nullptr;
   const ComponentType* type_ = nullptr;
-  std::uint32_t updateSlot_ = kNoSlot;
+  /// Places on the world's FixedUpdate / Update / LateUpdate lists.
+  std::uint32_t updateSlot_[3] = {kNoSlot, kNoSlot, kNoSlot};
   std::uint32_t routineEpoch_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;

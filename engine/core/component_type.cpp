@@ -42,6 +42,15 @@ const FieldBinding* ComponentType::FindField(std::string_view field) const {
   return nullptr;
 }
 
+std::ptrdiff_t ComponentType::RememberCast(const std::type_info& target, const void* sample,
+                                           const void* (*cast)(const void*)) const {
+  const void* part = cast(sample);
+  const std::ptrdiff_t offset =
+      part == nullptr ? kNotA : static_cast<const char*>(part) - static_cast<const char*>(sample);
+  casts_.emplace_back(&target, offset);
+  return offset;
+}
+
 ComponentType& ComponentType::Ensure(std::type_index type, std::unique_ptr<Component> (*make)(),
                                      bool isTransform) {
   Registry& r = TheRegistry();

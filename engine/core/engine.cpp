@@ -55,7 +55,9 @@ Engine::~Engine() {
   scheduler_->Clear();  // routines started by OnDestroy callbacks
   world_.reset();
   scheduler_.reset();
+  systemCache_.clear();
   systems_.clear();
+  systemCache_.clear();
   g_engine = previous_;
 }
 
@@ -65,6 +67,7 @@ Engine* Engine::Current() {
 
 EngineSystem* Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
   EngineSystem* raw = system.get();
+  systemCache_.clear();
   systems_.push_back(std::move(system));
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const auto& a, const auto& b) { return a->priority() < b->priority(); });

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -49,9 +51,17 @@ class Engine final {
   /// The first system of type T, or null.
   template <class T>
   T* GetSystem() const {
+    // Asked many times a frame (cameras, queries): the answer is kept until the list changes.
+    for (const auto& [type, found] : systemCache_)
+      if (type == &typeid(T)) return static_cast<T*>(found);
+    T* found = nullptr;
     for (const auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        found = t;
+        break;
+      }
+    systemCache_.emplace_back(&typeid(T), found);
+    return found;
   }
 
  private:
@@ -61,6 +71,7 @@ class Engine final {
   std::unique_ptr<World> world_;
   std::unique_ptr<RoutineScheduler> scheduler_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  mutable std::vector<std::pair<const std::type_info*, void*>> systemCache_;
   double fixedAccumulator_ = 0.0;
   bool inFrame_ = false;
   Engine* previous_ = nullptr;

@@ -92,6 +92,10 @@ class GameObject final : public Object {
 
   /// Adds a made component of `type` (AddComponent, documents and clones use it).
   Component* Attach(std::unique_ptr<Component> component, const ComponentType& type);
+  /// `c` as a T, or null, as dynamic_cast answers; remembered per class of `c`, since lookups
+  /// run every frame.
+  template <class T>
+  static T* As(Component* c);
 
   std::string tag_ = "Untagged";
   int layer_ = 0;
@@ -117,9 +121,21 @@ requires std::is_base_of_v<Component, T> T* GameObject::AddComponent() {
 }
 
 template <class T>
+T* GameObject::As(Component* c) {
+  const ComponentType* type = c->type_;
+  if (type == nullptr) return dynamic_cast<T*>(c);
+  const std::ptrdiff_t offset = type->CastOffset(
+      typeid(T), c, +[](const void* p) -> const void* {
+        return dynamic_cast<const T*>(static_cast<const Component*>(p));
+      });
+  if (offset == ComponentType::kNotA) return nullptr;
+  return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+}
+
+template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroying_) return t;
+    if (auto* t = As<T>(c.get()); t != nullptr && !c->destroying_) return t;
   return nullptr;
 }
 
@@ -127,7 +143,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroying_) out.push_back(t);
+    if (auto* t = As<T>(c.get()); t != nullptr && !c->destroying_) out.push_back(t);
   return out;
 }
 

@@ -175,9 +175,14 @@ void World::WakeAndEnable(Component& c) {
 
 void World::MakeLive(Component& c) {
   c.live_ = true;
-  if (!c.type_->isTransform && c.updateSlot_ == Component::kNoSlot) {
-    c.updateSlot_ = static_cast<std::uint32_t>(behaviours_.size());
-    behaviours_.push_back(&c);
+  if (!c.type_->isTransform) {
+    const bool runs[kPhases] = {c.type_->runsFixedUpdate, c.type_->runsUpdate,
+                                c.type_->runsLateUpdate};
+    for (int k = 0; k < kPhases; ++k) {
+      if (!runs[k] || c.updateSlot_[k] != Component::kNoSlot) continue;
+      c.updateSlot_[k] = static_cast<std::uint32_t>(phases_[k].list.size());
+      phases_[k].list.push_back(&c);
+    }
   }
   Call(c, "OnEnable", &Component::OnEnable);
   if (c.live_ && !c.started_ && !c.startQueued_) {
@@ -193,12 +198,16 @@ void World::MakeDormant(Component& c) {
 }
 
 void World::ForgetBehaviour(Component& c) {
-  if (c.updateSlot_ == Component::kNoSlot) return;
-  if (c.updateSlot_ < behaviours_.size() && behaviours_[c.updateSlot_] == &c) {
-    behaviours_[c.updateSlot_] = nullptr;
-    ++holes_;
+  for (int k = 0; k < kPhases; ++k) {
+    std::uint32_t& slot = c.updateSlot_[k];
+    if (slot == Component::kNoSlot) continue;
+    std::vector<Component*>& list = phases_[k].list;
+    if (slot < list.size() && list[slot] == &c) {
+      list[slot] = nullptr;
+      ++phases_[k].holes;
+    }
+    slot = Component::kNoSlot;
   }
-  c.updateSlot_ = Component::kNoSlot;
 }
 
 void World::OnComponentAttached(Component& component) {
@@ -263,37 +272,41 @@ void World::RunStarts() {
   }
 }
 
-void World::RunFixedUpdate() {
-  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (c != nullptr && c->started_) Call(*c, "FixedUpdate", &Component::FixedUpdate);
+void World::RunPhase(int k, const char* what, void (Component::*callback)()) {
+  // Index, not iterator: a callback may make components live (appended, first called next
+  // frame) or dormant (left as holes).
+  const std::vector<Component*>& list = phases_[k].list;
+  for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+    Component* c = list[i];
+    if (c != nullptr && c->started_) Call(*c, what, callback);
   }
+}
+
+void World::RunFixedUpdate() {
+  RunPhase(0, "FixedUpdate", &Component::FixedUpdate);
 }
 
 void World::RunUpdate() {
-  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (c != nullptr && c->started_) Call(*c, "Update", &Component::Update);
-  }
+  RunPhase(1, "Update", &Component::Update);
 }
 
 void World::RunLateUpdate() {
-  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (c != nullptr && c->started_) Call(*c, "LateUpdate", &Component::LateUpdate);
-  }
+  RunPhase(2, "LateUpdate", &Component::LateUpdate);
 }
 
 void World::CompactBehaviours() {
-  if (holes_ == 0) return;
-  std::size_t out = 0;
-  for (Component* c : behaviours_) {
-    if (c == nullptr) continue;
-    c->updateSlot_ = static_cast<std::uint32_t>(out);
-    behaviours_[out++] = c;
+  for (int k = 0; k < kPhases; ++k) {
+    Phase& phase = phases_[k];
+    if (phase.holes == 0) continue;
+    std::size_t out = 0;
+    for (Component* c : phase.list) {
+      if (c == nullptr) continue;
+      c->updateSlot_[k] = static_cast<std::uint32_t>(out);
+      phase.list[out++] = c;
+    }
+    phase.list.resize(out);
+    phase.holes = 0;
   }
-  behaviours_.resize(out);
-  holes_ = 0;
 }
 
 void World::EndOfFrame() {
@@ -627,8 +640,10 @@ void World::Shutdown() {
   templateByPath_.clear();
   templates_->roots_.clear();
   pendingStarts_.clear();
-  behaviours_.clear();
-  holes_ = 0;
+  for (Phase& phase : phases_) {
+    phase.list.clear();
+    phase.holes = 0;
+  }
   active_ = nullptr;
 }
 

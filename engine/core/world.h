@@ -109,7 +109,6 @@ class World final {
   GameObject* LoadTemplate(std::string_view path, std::string* error);
 
   bool busy() const { return busy_ > 0; }
-  std::size_t liveBehaviourCount() const { return behaviours_.size() - holes_; }
 
  private:
   struct SceneOp {
@@ -139,6 +138,7 @@ class World final {
   void Activate(SceneOp& op);
   void Unload(Scene& scene);
   void CompactBehaviours();
+  void RunPhase(int phase, const char* what, void (Component::*callback)());
   std::unique_ptr<GameObject> CloneTree(const GameObject& original,
                                         std::unordered_map<const Object*, Object*>& map);
 
@@ -150,8 +150,14 @@ class World final {
   std::map<std::string, GameObject*, std::less<>> templateByPath_;
   std::set<std::string, std::less<>> templatesInProgress_;
 
-  std::vector<Component*> behaviours_;
-  std::size_t holes_ = 0;
+  /// Live components whose class has the phase's callback (FixedUpdate, Update, LateUpdate),
+  /// in the order they became live; removals leave holes until the end of the frame.
+  struct Phase {
+    std::vector<Component*> list;
+    std::size_t holes = 0;
+  };
+  static constexpr int kPhases = 3;
+  Phase phases_[kPhases];
   // By identity, not by Ref: a pooled object sent back (BumpGeneration) before its Start must
   // still leave the queue cleanly, so that its next activation queues the Start again.
   std::vector<detail::ObjectIdentity> pendingStarts_;

@@ -34,8 +34,9 @@ RigidbodyType2D PhysicsWorld::Callbacks::KindOf(const Collider2D* c) {
 bool PhysicsWorld::Callbacks::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
   const Collider2D* ca = ColliderOf(fa);
   const Collider2D* cb = ColliderOf(fb);
-  if (!PhysicsSettings::LayersCollide(ca->gameObject()->layer(), cb->gameObject()->layer()))
-    return false;
+  // The layers the fixtures were filtered with (the sync before the step refilters changes);
+  // read here for every pair the broad phase offers, so the objects are not visited.
+  if (!PhysicsSettings::LayersCollide(ca->builtLayer_, cb->builtLayer_)) return false;
   const RigidbodyType2D ka = KindOf(ca), kb = KindOf(cb);
   if (ka != RigidbodyType2D::Dynamic && kb != RigidbodyType2D::Dynamic) {
     // Two static shapes never meet; kinematic solids meet only dynamic bodies, but a

@@ -55,14 +55,23 @@ std::vector<Collider2D*> PhysicsWorld::Overlap(const b2Shape& shape, const b2Tra
   SyncForQuery();
   b2AABB box;
   shape.ComputeAABB(&box, xf, 0);
-  AabbCollector q;
+  // Masked while the tree is walked: a crowd around the shape is mostly of other layers.
+  struct MaskedCollector final : b2QueryCallback {
+    const PhysicsWorld* self;
+    std::uint32_t mask;
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+      if (self->AcceptForQuery(f, mask)) found.push_back(f);
+      return true;
+    }
+  } q;
+  q.self = this;
+  q.mask = mask;
   world_->QueryAABB(&q, box);
   std::vector<Collider2D*> out;
-  for (b2Fixture* f : q.found) {
-    if (!AcceptForQuery(f, mask)) continue;
+  for (b2Fixture* f : q.found)
     if (b2TestOverlap(&shape, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform()))
       out.push_back(ColliderOf(f));
-  }
   SortByCreation(out);
   return out;
 }

@@ -114,9 +114,9 @@ void RectTransform::SyncSelf() {
 }
 
 void RectTransform::ForceUpdateRectTransforms() {
-  std::vector<RectTransform*> chain;
-  for (RectTransform* r = this; r != nullptr; r = r->parentRect()) chain.push_back(r);
-  std::for_each(chain.rbegin(), chain.rend(), [](RectTransform* r) { r->SyncSelf(); });
+  // Parents first. Floating bars ask this every step: no list is made for the walk.
+  if (RectTransform* p = parentRect()) p->ForceUpdateRectTransforms();
+  SyncSelf();
 }
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {

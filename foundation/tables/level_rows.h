@@ -115,16 +115,17 @@ struct DropItemInfo {
 KX_STRUCT(DropItemInfo, enemyLevel, weaponPercent, nutValue, upStoneValue, startRandPart,
           endRandPart);
 
-/// An item in a treasure box: the owned-item fields a box uses (the code and the parts count),
-/// stored under the owned-item record's field names so the stage can turn it into one.
-struct BoxItem {
+/// An item in a treasure box (not the reward card, BoxItem): the owned-item fields a box uses (the
+/// code and the parts count), stored under the owned-item record's field names so the stage can
+/// turn it into one.
+struct TreasureBoxItem {
   std::int64_t id = 0;
   std::string itemcode;
   std::int32_t exp = 0;
   std::int32_t parts = 0;
   std::int32_t level = 0;
 };
-KX_STRUCT(BoxItem, id, itemcode, exp, parts, level);
+KX_STRUCT(TreasureBoxItem, id, itemcode, exp, parts, level);
 
 struct TreasureItems {
   std::string treasureBoxKey;
@@ -135,7 +136,7 @@ struct TreasureItems {
   std::int32_t brandValue_IMT = 0;
   std::int32_t brandValue_288 = 0;
   std::int32_t brandValue_SVH = 0;
-  std::vector<BoxItem> boxItems;
+  std::vector<TreasureBoxItem> boxItems;
 };
 KX_STRUCT(TreasureItems, treasureBoxKey, appearPercent, nutValue, startValue, brandValue_KMD,
           brandValue_IMT, brandValue_288, brandValue_SVH, boxItems);

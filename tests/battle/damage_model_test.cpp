@@ -18,7 +18,8 @@ class DamageModel : public MachineTest {
     MachineTest::SetUp();
     player = AssemblePlayer("BD_KMD_03_001", "WH_KMD_001",
                             {Slot("C", "WP_KMD_001"), Slot("B1L1", "WP_KMD_002")}, 3);
-    enemy = AssembleEnemy("BD_IMT_02_001", "WH_IMT_001", {"WP_IMT_001"}, 4);
+    // A top-grade enemy body: the hits below leave it standing.
+    enemy = AssembleEnemy("BD_IMT_06_001", "WH_IMT_001", {"WP_IMT_001"}, 4);
   }
   static int Rule(float passed, const Mecha& part, int attacker, int defender) {
     return UtilFunction::CalcDamage(passed, static_cast<float>(part.entityStatus.DEF), 5.0f,

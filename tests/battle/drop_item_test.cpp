@@ -64,7 +64,8 @@ class DropTest : public battle_test::MachineTest {
     ui->objClear->SetActive(false);
     GameObject* pop = GameObject::Create("GetBossItemPop");
     ui->getBossItemPop = pop->AddComponent<GetBossItemPop>();
-    pop->SetActive(false);
+    ui->getBossItemPop->objGetBossPop = GameObject::Create("Pop");
+    ui->getBossItemPop->objGetBossPop->SetActive(false);
   }
   void TearDown() override {
     kx::Random::SetRawSourceForTest({});
@@ -514,10 +515,14 @@ TEST_F(DropTest, CollectedPiecesListOnceAndOnlyBossPiecesAnnounce) {
     DropItem* drop = Place(p.drop, player.body->transform()->position());
     drop->SetInvenItem(info);
     drop->isBossItem = p.boss;
-    ui->getBossItemPop->shownItem = InvenItem{};
     h->Step(2);
-    if (!ui->getBossItemPop->shownItem.itemcode.empty())
-      announced.push_back(ui->getBossItemPop->shownItem.itemcode);
+    // The pop-up holds the stage until its close button.
+    GetBossItemPop* pop = ui->getBossItemPop.Get();
+    if (pop->objGetBossPop->activeSelf()) {
+      EXPECT_TRUE(ui->gamePause) << p.code;
+      announced.push_back(p.code);
+      pop->ClosePop();
+    }
     ClearDrops();
   }
   EXPECT_EQ(ui->playingGetItem.getItemCode,

@@ -1,7 +1,7 @@
 #pragma once
 // A stage without its scene: data tables, player state, stage controller, builder, a bare stage
-// interface with the shipped health panel, its frames and skill overlays, and machines assembled from the shipped templates in
-// the parts' calling order. One physics step per frame (0.02 s).
+// interface with the shipped health panel, its frames and skill overlays, and machines assembled
+// from the shipped templates in the parts' calling order. One physics step per frame (0.02 s).
 
 #include <gtest/gtest.h>
 

@@ -283,8 +283,8 @@ class MapTest : public MachineTest {
     return fx;
   }
 
-  static BoxItem Item(const std::string& code, int parts) {
-    BoxItem item;
+  static TreasureBoxItem Item(const std::string& code, int parts) {
+    TreasureBoxItem item;
     item.itemcode = code;
     item.parts = parts;
     return item;

@@ -107,8 +107,10 @@ class ProjectileTest : public battle_test::MachineTest {
     wall->AddComponent<kx::BoxCollider2D>()->size = size;
     return wall;
   }
-  Machine Enemy(Vector2 at, const std::vector<std::string>& weapons = {}) {
-    Machine m = AssembleEnemy("BD_KMD_02_001", "WH_KMD_001", weapons);
+  /// By default a top-grade body, which no single shot here destroys.
+  Machine Enemy(Vector2 at, const std::vector<std::string>& weapons = {},
+                const std::string& body = "BD_KMD_06_001") {
+    Machine m = AssembleEnemy(body, "WH_KMD_001", weapons);
     m.root->transform()->SetPosition(at);
     kx::Physics2D::SyncTransforms();
     return m;
@@ -619,9 +621,9 @@ TEST_F(ProjectileTest, APlayersPistolDestroysAnEnemyMachineThroughItsShots) {
   Machine player =
       AssemblePlayer("BD_KMD_02_001", "WH_KMD_001", {battle_test::Slot("C", "WP_KMD_001")});
   ASSERT_EQ(player.weapons.size(), 1u);
-  Machine enemy = Enemy({0.5f, 4});
+  Machine enemy = Enemy({0.5f, 4}, {}, "BD_KMD_02_001");
   ASSERT_GT(enemy.body->GetMechaHP(), 0.0f);
-  // A level-1 pistol on a level-1 body takes a couple of minutes.
+  // A level-1 pistol on a level-1 light body takes a few seconds.
   int steps = 0;
   for (; enemy.body->GetMechaHP() > 0 && steps < 50 * 240; ++steps) h->Step();
   EXPECT_LE(enemy.body->GetMechaHP(), 0.0f) << "after " << steps << " steps";

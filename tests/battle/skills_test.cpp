@@ -205,9 +205,9 @@ TEST_F(Skills, EachGeneralKeyFiresItsSkillAndAnyOtherNothing) {
       EXPECT_EQ(Count(names[i]) - before[i], names[i] == c.object ? c.count : 0)
           << c.key << " / " << names[i];
   }
-  EXPECT_TRUE(PlayerOf()->forceMove);                    // "Stella"
-  EXPECT_TRUE(player.body->hidingCheck);                 // "Mark" hides the machine too
-  EXPECT_TRUE(ui->objProtectingScreen->activeSelf());    // "Amber"
+  EXPECT_TRUE(PlayerOf()->forceMove);                  // "Stella"
+  EXPECT_TRUE(player.body->hidingCheck);               // "Mark" hides the machine too
+  EXPECT_TRUE(ui->objProtectingScreen->activeSelf());  // "Amber"
 }
 
 TEST_F(Skills, KeyAFiresTheLeftGeneralOnceItsCoolDownHasCharged) {
@@ -258,8 +258,8 @@ TEST_F(Skills, TheLatestOfTwoOverlappingShieldsOwnsTheBonusUntilItsOwnEnd) {
   Seconds(1.5f);                 // the first has ended
   EXPECT_FLOAT_EQ(bonus(), 2 * full);
   EXPECT_TRUE(ui->objProtectingScreen->activeSelf());  // the first's end leaves it up
-  EXPECT_EQ(Count("ProtectingShield(Clone)"), 1);  // the first shield object is gone
-  Seconds(1.6f);                                   // the second has ended
+  EXPECT_EQ(Count("ProtectingShield(Clone)"), 1);      // the first shield object is gone
+  Seconds(1.6f);                                       // the second has ended
   EXPECT_FLOAT_EQ(bonus(), 0.0f);
   EXPECT_FALSE(ui->objProtectingScreen->activeSelf());
   h->Step(2);
@@ -381,8 +381,9 @@ TEST_F(Skills, TheAreaBombBlastsHalfASecondLaterSparingWhatAWallHidesOrLiesOutOf
 
 TEST_F(Skills, TheSuperSnipeShootsTheEnemyWithTheMostHealthAtTheEndOfItsAim) {
   SetWeapons({10, 30, 20}, {0.1f, 0.3f, 0.2f});  // the packet: 60 x 2 = 120, whole
-  Machine a = AssembleEnemy("BD_IMT_02_001", "WH_IMT_001");
-  Machine b = AssembleEnemy("BD_IMT_02_001", "WH_IMT_001");
+  // Top-grade enemy bodies: the 120 of the shot leaves them standing.
+  Machine a = AssembleEnemy("BD_IMT_06_001", "WH_IMT_001");
+  Machine b = AssembleEnemy("BD_IMT_06_001", "WH_IMT_001");
   struct Case {
     const char* name;
     std::function<kx::GameObject*(float)> pick;  // by seconds since the button

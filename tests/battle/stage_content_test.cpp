@@ -25,7 +25,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layer_mask.h"
+#include "engine/core/transform.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_2d.h"
 #include "foundation/boot/core.h"
 #include "foundation/boot/game_engine.h"
 #include "foundation/loading/scene_loading_manager.h"
@@ -35,6 +37,7 @@
 #include "stage_ui/game_ui.h"
 #include "stage_ui/treasure_open_pop.h"
 #include "state/state_manager.h"
+#include "tests/battle/machine_fixture.h"
 #include "tests/support/harness.h"
 #include "tests/support/stage_services.h"
 
@@ -244,5 +247,26 @@ INSTANTIATE_TEST_SUITE_P(Stages, StageContent, ::testing::ValuesIn(StageScenes()
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            return info.param;
                          });
+
+// Bodies and weapons are kinematic and never push one another: the wheel units alone keep two
+// machines apart, so they must span the bodies' images or machines drive half into each other.
+class MachineContact : public battle_test::MachineTest {};
+
+TEST_F(MachineContact, MachinesDrivenIntoEachOtherStopWhereTheirBodiesMeet) {
+  battle_test::Machine player =
+      AssemblePlayer("BD_KMD_02_001", "WH_KMD_001", {battle_test::Slot("C", "WP_KMD_001")});
+  battle_test::Machine enemy = AssembleEnemy("BD_KMD_02_001", "WH_KMD_001", {"WP_KMD_001"});
+  enemy.root->transform()->SetPosition(kx::Vector3{0, 2.5f, 0});
+  kx::Physics2D::SyncTransforms();
+  const float width = player.body->GetComponent<kx::SpriteRenderer>()->size.x;
+  for (int i = 0; i < 100; ++i) {  // two seconds pushing straight at it
+    player.wheel->SteeringWheel(kx::Vector3{0, 1, 0}, 1);
+    h->Step();
+  }
+  const kx::Vector3 a = player.wheel->transform()->position();
+  const kx::Vector3 b = enemy.wheel->transform()->position();
+  EXPECT_GT(b.y, 2.5f) << "the push never reached the enemy";
+  EXPECT_GE((kx::Vector2{a.x, a.y} - kx::Vector2{b.x, b.y}).magnitude(), width - 0.03f);
+}
 
 }  // namespace

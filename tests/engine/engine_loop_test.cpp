@@ -116,4 +116,65 @@ TEST(EngineLoop, ContactCallbacksReachDisabledComponentsAndDeferDestroys) {
   EXPECT_EQ(ref, nullptr);  // called between frames: applied once the dispatch returned
 }
 
+// Callbacks a class takes from a base of its own, or keeps private, are still called; a class
+// without them is left out; a component switched off and on again runs after the others, once.
+class Driven : public kx::Component {
+ public:
+  void Update() override { Journal().push_back(name() + ".Update"); }
+};
+class DrivenByBase final : public Driven {};
+class PrivateStep final : public kx::Component {
+  void FixedUpdate() override { Journal().push_back(name() + ".FixedUpdate"); }
+  void LateUpdate() override { Journal().push_back(name() + ".LateUpdate"); }
+};
+class Still final : public kx::Component {};
+
+TEST(EngineLoop, PerFrameCallbacksReachInheritedAndPrivateOverridesInOrder) {
+  kx::test::HarnessOptions options;
+  options.frameSeconds = 0.02;  // one fixed step a frame
+  kx::test::Harness h(options);
+  h.Step();
+  auto* a = kx::GameObject::Create("A")->AddComponent<DrivenByBase>();
+  kx::GameObject::Create("B")->AddComponent<PrivateStep>();
+  kx::GameObject::Create("C")->AddComponent<Still>();
+  kx::GameObject::Create("D")->AddComponent<Driven>();
+  kx::GameObject::Create("E")->AddComponent<PrivateStep>();
+  h.Step();
+  Journal().clear();
+  h.Step();
+  EXPECT_THAT(Journal(), ElementsAre("B.FixedUpdate", "E.FixedUpdate", "A.Update", "D.Update",
+                                     "B.LateUpdate", "E.LateUpdate"));
+  a->SetEnabled(false);
+  a->SetEnabled(true);
+  Journal().clear();
+  h.Step();
+  EXPECT_THAT(Journal(), ElementsAre("B.FixedUpdate", "E.FixedUpdate", "D.Update", "A.Update",
+                                     "B.LateUpdate", "E.LateUpdate"));
+}
+
+// A lookup by a second base answers at that base's own address, for every instance of the
+// class and after it was remembered, and a class without that base answers null each time.
+struct Marked {
+  virtual ~Marked() = default;
+  int mark = 7;
+};
+class MarkedPart final : public kx::Component, public Marked {};
+
+TEST(EngineLoop, GetComponentByASecondBaseFindsItsOwnAddress) {
+  kx::test::Harness h;
+  for (int i = 0; i < 3; ++i) {
+    kx::GameObject* go = kx::GameObject::Create("Part");
+    go->AddComponent<Probe>();
+    auto* part = go->AddComponent<MarkedPart>();
+    part->mark = i;
+    Marked* found = go->GetComponent<Marked>();
+    ASSERT_EQ(found, static_cast<Marked*>(part));
+    EXPECT_EQ(found->mark, i);
+    EXPECT_EQ(go->GetComponent<MarkedPart>(), part);
+    EXPECT_THAT(go->GetComponents<Marked>(), ElementsAre(static_cast<Marked*>(part)));
+    EXPECT_EQ(kx::GameObject::Create("Plain")->AddComponent<Probe>()->GetComponent<Marked>(),
+              nullptr);
+  }
+}
+
 }  // namespace

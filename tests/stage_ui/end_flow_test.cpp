@@ -13,6 +13,7 @@
 #include "foundation/saves/save_load_data.h"
 #include "foundation/tables/resource_manager.h"
 #include "services/ads/ad_overlay.h"
+#include "stage_ui/box_item.h"
 #include "stage_ui/stage_quest_rules.h"
 #include "tests/stage_ui/end_flow_fixture.h"
 
@@ -316,6 +317,28 @@ TEST_F(EndFlowTest, TheRewardListWidensFromTheNinthCard) {
     ui->ViewNowGetItem(ui->objTimeOver.Get());
     EXPECT_FLOAT_EQ(Width(pop->contentsLayout2), c.width);
   }
+}
+
+TEST_F(EndFlowTest, TheBonusMarksEveryCardAndLeavingDestroysThem) {
+  std::vector<kx::GameObject*> marks;
+  for (int i = 0; i < 3; ++i) {
+    kx::GameObject* card = kx::GameObject::Create("Card");
+    auto* item = card->AddComponent<BoxItem>();
+    kx::GameObject* multi = Shown("Multi", false);
+    multi->transform()->SetParent(card->transform());
+    item->objMulti = multi;
+    marks.push_back(multi);
+    ui->boxitems.emplace_back(card);
+  }
+  ui->boxitems.emplace_back(kx::GameObject::Create("NotACard"));  // no BoxItem: skipped
+  ui->ViewNowGetItemMultiPly();
+  for (kx::GameObject* multi : marks) EXPECT_TRUE(multi->activeSelf());
+
+  const kx::Ref<kx::GameObject> first = ui->boxitems.front();
+  ui->BoxItemsDestroy();
+  h->Step();
+  EXPECT_TRUE(ui->boxitems.empty());
+  EXPECT_FALSE(first);
 }
 
 // --- leaving ----------------------------------------------------------------------------------

@@ -95,13 +95,8 @@ class Hub : public ::testing::Test {
     input->rightHalfRect = {640, 0, 640, 720};
     input->halfRect = input->leftHalfRect;
     Register(iap = boot->AddComponent<InAppManager>());
-    ads = kx::GameObject::Create("GoogleAdsManager")->AddComponent<GoogleAdsManager>();
-    ads->UseState(state);
-    ads->android_RewardBasedVideo_ID = "video-unit";
-    ads->android_Interstitial_ID = "interstitial-unit";
-    ads->android_SecondAds_Game_ID = "second-game";
-    ads->secondAds_RewardBasedVideo_ID = "rewardedVideo";
-    const kx::RoutineHandle init = ads->StartRoutine(ads->ManagerInitProcessing());
+    kx::RoutineHandle init;
+    ads = kx::test::MakeAdService(state, &init);
     ASSERT_TRUE(h->RunUntil([&] { return !init.running(); }, 30));
     Register(ads);
 
@@ -244,19 +239,19 @@ TEST_F(Hub, TheTemplateHasEveryObjectOfTheHubAndStartsWithItsPanelsHidden) {
   EXPECT_TRUE(ui->puased.valid());
   EXPECT_TRUE(ui->resume.valid());
   EXPECT_EQ(ui->baseRatio, (kx::Vector2{1920, 1080}));
-  for (kx::GameObject* panel : {ui->objWorldMap.Get(), ui->objClear.Get(), ui->objFail.Get(),
-                                ui->objTimeOver.Get(), ui->objTreasureOpen.Get(),
-                                ui->objTutoControl.Get(), ui->objOption.Get(), ui->objBossHP.Get(),
-                                ui->objProtectingScreen.Get(), ui->objSnipingScreen.Get(),
-                                ui->objFrameRed.Get(), ui->objHealAds.Get()})
+  for (kx::GameObject* panel :
+       {ui->objWorldMap.Get(), ui->objClear.Get(), ui->objFail.Get(), ui->objTimeOver.Get(),
+        ui->objTreasureOpen.Get(), ui->objTutoControl.Get(), ui->objOption.Get(),
+        ui->objBossHP.Get(), ui->objProtectingScreen.Get(), ui->objSnipingScreen.Get(),
+        ui->objFrameRed.Get(), ui->objHealAds.Get()})
     EXPECT_FALSE(panel->activeSelf()) << panel->name();
   EXPECT_TRUE(ui->objMiniMap->activeSelf());
   EXPECT_EQ(ui->uiSkillSlotL->fillAmount, 0.0f);
   EXPECT_EQ(ui->uiSkillSlotR->fillAmount, 0.0f);
-  for (InGameOptionPop* pop : {ui->objOption->GetComponent<InGameOptionPop>(),
-                               ui->objClear->GetComponent<InGameOptionPop>(),
-                               ui->objFail->GetComponent<InGameOptionPop>(),
-                               ui->objTimeOver->GetComponent<InGameOptionPop>()}) {
+  for (InGameOptionPop* pop :
+       {ui->objOption->GetComponent<InGameOptionPop>(),
+        ui->objClear->GetComponent<InGameOptionPop>(), ui->objFail->GetComponent<InGameOptionPop>(),
+        ui->objTimeOver->GetComponent<InGameOptionPop>()}) {
     ASSERT_NE(pop, nullptr);
     EXPECT_EQ(pop->objBoxItem.size(), 5u);  // one damage row per weapon slot
   }
@@ -269,9 +264,9 @@ TEST_F(Hub, TheSetUpWaitsForTheStageThenShowsTheNoticeAndTheStatusByTheKindOfSta
     bool status;
     bool tutorial;
   };
-  for (const Case& c : {Case{"Chapter_1_1", true, true, false},
-                        Case{"Stage_1_1", false, true, false}, Case{"Tutorial_1", true, false, true},
-                        Case{"", true, false, false}}) {
+  for (const Case& c :
+       {Case{"Chapter_1_1", true, true, false}, Case{"Stage_1_1", false, true, false},
+        Case{"Tutorial_1", true, false, true}, Case{"", true, false, false}}) {
     SCOPED_TRACE(c.scene);
     ASSERT_NE(Open(c.scene, false), nullptr);
     h->Step(5);
@@ -355,7 +350,7 @@ TEST_F(Hub, TheControlPanelSwitchesSidesAndHoldAndSavesOnlyWhenClosed) {
   EXPECT_TRUE(right->material.empty());
   EXPECT_EQ(left->material, ui->blackMaterial.name);
   EXPECT_EQ(ui->objSkillL->localPosition(), (kx::Vector3{-610, 25, 0}));  // at once
-  ui->RightJoystickBtn();  // chosen now: nothing
+  ui->RightJoystickBtn();                                                 // chosen now: nothing
   EXPECT_TRUE(state->userOption.joystickReverse);
 
   const bool hold = ui->objHoldCheck->activeSelf();
@@ -448,8 +443,9 @@ TEST_F(Hub, AnEmptyRightSlotShowsItsTextKeepsItsCooldownAndFiresNothing) {
 TEST_F(Hub, AGeneralWithoutALevelRowActsAsAnEmptySlotAndFiresNothing) {
   state->user.assembleData.generalDataL = General("Duke", 11, 999);
   ASSERT_NE(Open(), nullptr);
-  EXPECT_TRUE(h->HasLine("GameUI: no level row for general \"Duke\" level 999; its skill slot "
-                         "stays empty"));
+  EXPECT_TRUE(
+      h->HasLine("GameUI: no level row for general \"Duke\" level 999; its skill slot "
+                 "stays empty"));
   EXPECT_TRUE(ui->objEmptyTextL->activeSelf());
   EXPECT_FALSE(ui->uiSkillSlotL->gameObject()->activeSelf());
   EXPECT_EQ(ui->skillCoolTimeL, GameUI::kDefaultSkillCoolTime);
@@ -654,8 +650,8 @@ TEST_F(Hub, TheOptionPanelNamesTheStageAndATutorialWithoutARowIsNoFault) {
     const char* scene;
     bool noticeAfter;
   };
-  for (const Case& c : {Case{"Chapter_1_1", true}, Case{"Stage_1_1", false},
-                        Case{"Tutorial_2", true}}) {
+  for (const Case& c :
+       {Case{"Chapter_1_1", true}, Case{"Stage_1_1", false}, Case{"Tutorial_2", true}}) {
     SCOPED_TRACE(c.scene);
     ASSERT_NE(Open(c.scene), nullptr);
     auto* pop = ui->objOption->GetComponent<InGameOptionPop>();

@@ -76,6 +76,24 @@ TEST_F(StageBotTest, TheBotDrivesThroughTheJoystickToEachSpawnPointInTurn) {
       << "then the farther one";
 }
 
+// The bot answers the hub's panels by tapping their buttons, as a finger would.
+TEST_F(StageBotTest, TheBotClosesTheHubsPanelsByTheirButtons) {
+  ASSERT_TRUE(StartStage());
+  kx::GameObject::Create("Bot")->AddComponent<StageBot>();
+  kx::GameObject* box = kx::GameObject::Create("Box");
+  ui->TreasureOpen(box);
+  ASSERT_TRUE(ui->gamePause);
+  EXPECT_TRUE(h->RunUntil([&] { return !ui->objTreasureOpen->activeSelf(); }, 10));
+  EXPECT_FALSE(box->activeSelf());
+  ui->PortalViewWorldMap(1);
+  EXPECT_TRUE(h->RunUntil([&] { return !ui->objWorldMap->activeSelf(); }, 10));
+  ui->OpenHealAdsPop();  // at full health: no advert, the offer is cancelled
+  EXPECT_TRUE(h->RunUntil([&] { return !ui->objHealAds->activeSelf(); }, 10));
+  EXPECT_TRUE(ui->adsHealCheck);
+  EXPECT_FALSE(ui->gamePause);
+  EXPECT_EQ(kx::Time::timeScale(), 1.0f);
+}
+
 TEST_F(StageBotTest, WithNowhereToGoTheBotLetsGoOfTheStick) {
   ASSERT_TRUE(StartStage());
   kx::GameObject::Create("Bot")->AddComponent<StageBot>();
@@ -197,13 +215,14 @@ TEST_P(EveryStage, RunsTenSecondsWithTheBotWithoutAnErrorLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeStage, EveryStage,
-                         ::testing::Values(R"(Chapter_[1-3]_\d+)", R"(Chapter_[4-6]_\d+)",
-                                           R"(Chapter_([7-9]|10)_\d+)", R"(Stage_\d+_\d+)",
+                         ::testing::Values(R"(Chapter_[1-2]_\d+)", R"(Chapter_[3-4]_\d+)",
+                                           R"(Chapter_[5-6]_\d+)", R"(Chapter_[7-8]_\d+)",
+                                           R"(Chapter_(9|10)_\d+)", R"(Stage_\d+_\d+)",
                                            R"(Tutorial_\d+)"));
 
-// Waits for stage content the developer machine can win: the shipped one (one pistol) takes
-// about 1.5 points a hit off bodies of some 600, and no bot clears 18 kills in 240 s with it.
-TEST(WholeStage, DISABLED_TheBotClearsTheFirstChapterAndTheFirstDungeonStage) {
+// The developer machine is the starter (one level-1 pistol): the first chapter stage clears by
+// its kill count, the first dungeon stage by its boss, both inside the stage time.
+TEST(WholeStage, TheBotClearsTheFirstChapterAndTheFirstDungeonStage) {
   for (const std::string scene : {"Chapter_1_1", "Stage_1_1"}) {
     SCOPED_TRACE(scene);
     if (!Ships(scene)) GTEST_SKIP() << scene << " is not shipped";

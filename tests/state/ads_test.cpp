@@ -15,6 +15,7 @@
 #include "state/google_ads_manager.h"
 #include "tests/state/screen_recorder.h"
 #include "tests/state/state_test_fixture.h"
+#include "tests/support/stage_services.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -33,13 +34,8 @@ class AdsTest : public StateTest {
     screens = links.get();
     ScreenLinks::Install(std::move(links));
     ASSERT_TRUE(RunStartUpLoad());
-    ads = kx::GameObject::Create("GoogleAdsManager")->AddComponent<GoogleAdsManager>();
-    ads->UseState(state);
-    ads->android_RewardBasedVideo_ID = "video-unit";
-    ads->android_Interstitial_ID = "interstitial-unit";
-    ads->android_SecondAds_Game_ID = "second-game";
-    ads->secondAds_RewardBasedVideo_ID = "rewardedVideo";
-    const kx::RoutineHandle init = ads->StartRoutine(ads->ManagerInitProcessing());
+    kx::RoutineHandle init;
+    ads = kx::test::MakeAdService(state, &init);
     ASSERT_TRUE(harness().RunUntil([&] { return !init.running(); }, 30));
   }
   void TearDown() override {

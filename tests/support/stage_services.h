@@ -12,6 +12,7 @@
 #include "foundation/loading/scene_loading_manager.h"
 #include "foundation/sound/sound_manager.h"
 #include "foundation/tables/resource_manager.h"
+#include "state/google_ads_manager.h"
 #include "state/state_manager.h"
 
 namespace kx::test {
@@ -43,6 +44,19 @@ inline StageServices BootStageServices() {
   s.core->managerDic[std::type_index(typeid(SoundManager))] = s.sound;
   s.core->isCoreReady = true;
   return s;
+}
+
+/// An ad service on the stand-in networks, its init started for `state` (it ends a few frames
+/// later: step until the returned handle stops running).
+inline GoogleAdsManager* MakeAdService(StateManager* state, RoutineHandle* init) {
+  auto* ads = GameObject::Create("GoogleAdsManager")->AddComponent<GoogleAdsManager>();
+  ads->UseState(state);
+  ads->android_RewardBasedVideo_ID = "video-unit";
+  ads->android_Interstitial_ID = "interstitial-unit";
+  ads->android_SecondAds_Game_ID = "second-game";
+  ads->secondAds_RewardBasedVideo_ID = "rewardedVideo";
+  *init = ads->StartRoutine(ads->ManagerInitProcessing());
+  return ads;
 }
 
 }  // namespace kx::test

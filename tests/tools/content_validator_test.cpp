@@ -297,7 +297,7 @@ TEST_F(Content, EveryStageHasItsRowsRewardsAndQuestTexts) {
   for (int d = 1; d <= 3; ++d) EXPECT_NE(r.GetStarReward("Stage_" + std::to_string(d)), nullptr);
   EXPECT_EQ(r.starRewardInfo.starRewardLists.size(), 13u);
   for (const auto& box : r.treasureBoxInfo.boxDataList)
-    for (const BoxItem& item : box.boxItems)
+    for (const TreasureBoxItem& item : box.boxItems)
       EXPECT_TRUE(Grantable(item.itemcode)) << box.treasureBoxKey << " " << item.itemcode;
   for (int c = 1; c <= 10; ++c)
     EXPECT_NE(r.GetBossNameData("Boss_Chapter_" + std::to_string(c)), nullptr) << c;
