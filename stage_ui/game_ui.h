@@ -284,6 +284,65 @@ class GameUI final : public kx::Component {
   void SetClearNoticeText();
   void SetSync(float percent);
 
+  // Routines of the end flow; each ends by itself.
+  kx::Routine GetItemDataSyncLobby();
+  kx::Routine GetItemDataSyncNext();
+  kx::Routine GetItemDataSyncRestart();
+  /// The sync gauge: addPercent toward syncPercent at 100 percent a second, once per scene.
+  kx::Routine SyncUpdate();
+  kx::Routine RewardAdsRoutine();
+  kx::Routine NextTutorialScene(std::string sceneNamne);
+  /// Scene changes nothing starts: the next chapter stage, the same stage.
+  kx::Routine NextScene();
+  kx::Routine RestartScene();
+
+  /// One reward card of an end or option panel (InGameOptionPop::AddBoxItem's arguments).
+  struct RewardCard {
+    std::string name;
+    std::string count;
+    int type = 0;
+    std::string image;
+    int grade = 0;
+    bool operator==(const RewardCard&) const = default;
+  };
+  /// One weapon's damage row of a panel (InGameOptionPop::AddDamageItem's arguments).
+  struct DamageRow {
+    int num = 0;
+    std::string name;
+    float damage = 0;
+    std::string image;
+    bool operator==(const DamageRow&) const = default;
+  };
+  /// The damage rows of the machine's weapon slots for a panel with `rows` pre-placed rows:
+  /// slot i on row i, the damage the stage counted for its slot (0 when it counted none); a
+  /// slot past the rows or without a display row is left out.
+  std::vector<DamageRow> DamageRows(std::size_t rows) const;
+  /// The cards of this run's loot in panel order: currencies and stones that are not 0 (stones
+  /// doubled in dungeon scenes), then each item code with a display row; other codes get none.
+  std::vector<RewardCard> RewardCards() const;
+
+  /// Seconds of the star reveal: before the first star, from a star to its back, between stars.
+  static constexpr float kStarRevealDelay = 1.5f;
+  static constexpr float kStarBackDelay = 0.5f;
+  static constexpr float kStarNextDelay = 0.2f;
+  /// Width of one reward card or damage row on a panel, and the damage list's margin, units.
+  static constexpr float kPanelCellWidth = 113.0f;
+  static constexpr float kDamageListMargin = 20.0f;
+  /// Cards a reward list shows without widening.
+  static constexpr int kRewardCardsInView = 8;
+  /// Seconds between the black cover and the load of the next scene.
+  static constexpr float kCoverSeconds = 0.3f;
+  /// Seconds the full sync gauge stays before the scene changes.
+  static constexpr float kSyncHoldSeconds = 1.0f;
+  /// Seconds from a tutorial's last fail to the lobby.
+  static constexpr float kTutorialLobbySeconds = 1.0f;
+
+  /// Clear, fail or time-over has been reported; later reports change nothing.
+  bool stageEndReported = false;
+  /// The over-time countdown of a clear runs (or is held by the boss-item pop-up); OverTimeOn
+  /// outside it does nothing.
+  bool overTimeCounting = false;
+
   // --- stage quests and stars (game_ui_quests.cpp)
   // ------------------------------------------------
   void StageQuestDataSave();
@@ -326,4 +385,27 @@ class GameUI final : public kx::Component {
   SkillSource skillSource_ = SkillSource::Player;
   /// The bars HudsOnOff(false) hid; HudsOnOff(true) shows only these.
   std::vector<kx::Ref<HUDPack>> hudsHidden_;
+
+  // The end flow's own steps.
+  /// True for the first end report of the scene (and marks it).
+  bool FirstEndReport();
+  /// Fail and time-over: the panel, or in a tutorial the next tutorial scene.
+  void FailOrTimeOver(kx::GameObject* panel, bool failMusic);
+  /// The end music once, through the "InGame" mixer.
+  void PlayEndMusic(const SoundPackLink& music);
+  /// The reward-ad button of `panel` by the 69-of-100 draw.
+  void DrawRewardButton(kx::GameObject* panel);
+  /// Steps shared by Retry and Next (after the can test); false when refused.
+  bool AcceptPaidLeave();
+  /// The leave button steps from the experience to the star reveal's stop.
+  void LeaveButtonSteps();
+  /// Grants the run's loot with the stones times `stoneFactor`.
+  void GrantLoot(int stoneFactor);
+  /// The start of the three leave routines: gauge, grant (and its save), quest sync, hold.
+  kx::Routine LeaveSync();
+  /// The post-stage advert, waited for; none after a fail, after an advert, or on an odd draw.
+  kx::Routine PostStageAd();
+  /// The load of `scene` behind the loading screen, started on the loading service.
+  void LoadStageScene(const std::string& scene);
+  kx::RoutineHandle questReaction_;
 };

@@ -90,7 +90,7 @@ class StateServerSync {
 };
 
 /// Local-save mode: never logged in, sends and loads nothing.
-class NullStateServerSync final : public StateServerSync {
+class NullStateServerSync : public StateServerSync {
  public:
   bool IsLoggedIn() const override { return false; }
   std::optional<kx::DateTime> GetBackendServerTime() override { return std::nullopt; }

@@ -291,6 +291,7 @@ InvenItem Drop(const std::string& code, int parts) {
 TEST_F(StagePanels, TheBossItemPopUpSuspendsTheOverTimeCountdownAndResumesIt) {
   MakeOverTime();
   GetBossItemPop* pop = MakeBossPop();
+  ui->overTimeCounting = true;  // a clear's countdown runs
   ui->OverTimeOn();
   harness->Step(3);
   kx::TweenAnimation* number = ui->overTimeText.Get();
