@@ -101,10 +101,11 @@ def cameras():
 
 
 def joystick():
-    """A 1280 x 720 canvas without scaling; the knob rests at (-400, -150) from its centre."""
+    """A 1280 x 720 canvas without scaling, under the stage interface so its panels cover it; the
+    knob rests at (-400, -150) from its centre."""
     rest = [-400, -150]
     return {"name": "Controller", "layer": "UI", "components": [{"type": "Canvas",
-                                                                  "sortingOrder": 30}],
+                                                                  "sortingOrder": 10}],
             "children": [
                 {"name": "Stick", "layer": "UI", "components": [
                     {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
