@@ -199,13 +199,8 @@ class EndFlowTest : public ::testing::Test {
   /// The ad service on its stand-in networks, with the game's stage links.
   GoogleAdsManager* StartAds(bool videoLoaded) {
     ScreenLinks::Install(std::make_unique<StageScreens>());
-    ads = kx::GameObject::Create("GoogleAdsManager")->AddComponent<GoogleAdsManager>();
-    ads->UseState(state);
-    ads->android_RewardBasedVideo_ID = "video-unit";
-    ads->android_Interstitial_ID = "interstitial-unit";
-    ads->android_SecondAds_Game_ID = "second-game";
-    ads->secondAds_RewardBasedVideo_ID = "rewardedVideo";
-    const kx::RoutineHandle init = ads->StartRoutine(ads->ManagerInitProcessing());
+    kx::RoutineHandle init;
+    ads = kx::test::MakeAdService(state, &init);
     EXPECT_TRUE(h->RunUntil([&] { return !init.running(); }, 30));
     services.core->managerDic[std::type_index(typeid(GoogleAdsManager))] = ads;
     if (videoLoaded) {
