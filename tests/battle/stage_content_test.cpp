@@ -17,6 +17,7 @@
 #include "battle/game_grid.h"
 #include "battle/grid_sector.h"
 #include "battle/in_game_core.h"
+#include "battle/portal_data.h"
 #include "battle/relative_spawn_point.h"
 #include "battle/spawn_manager.h"
 #include "battle/spawn_point.h"
@@ -129,6 +130,17 @@ TEST_P(StageContent, BuildsStartsAndHoldsTogether) {
       ASSERT_NE(box, nullptr) << "no box row " << tile->boxKey;
       EXPECT_LE(BoxRows(*box), pop->objBoxItem.size()) << tile->boxKey;
     }
+  }
+
+  // Portals: each portal tile has its button on this zone's page of the hub's world map.
+  for (FunctionalTile* tile : grid->GetComponentsInChildren<FunctionalTile>(true)) {
+    if (tile->eFunctional != EFunctionalTile::Portal) continue;
+    const PortalData* page = GameUI::instance->nowPortalData.Get();
+    ASSERT_NE(page, nullptr) << "no world-map page for " << name;
+    bool listed = false;
+    for (const kx::Ref<Portal>& button : page->portals)
+      listed = listed || (button && button->number == tile->portalNumber);
+    EXPECT_TRUE(listed) << "no button for portal " << tile->portalNumber;
   }
 
   // Spawn points: every key has a pool, every level its experience and drop rows; bosses carry
