@@ -2,6 +2,11 @@
 
 #include "engine/core/component_registry.h"
 #include "foundation/sound/sound_links.h"
+#include "lobby/can_fill_timer.h"
+#include "lobby/info_pop.h"
+#include "lobby/lobby_links.h"
+#include "lobby/stage_select_pop.h"
+#include "lobby/warning_pop.h"
 
 KX_COMPONENT(LobbyUI);
 
@@ -31,4 +36,43 @@ void LobbyUI::Awake() {
     instance = this;
     SoundLinks::Install(std::make_unique<LobbySoundLinks>(this));
   }
+}
+
+void LobbyUI::Start() {}
+
+kx::Routine LobbyUI::WaitCoreReady() {
+  co_return;
+}
+kx::Routine LobbyUI::LoadSoundEx() {
+  co_return;
+}
+
+void LobbyUI::OpenPage(std::string /*key*/) {}
+void LobbyUI::ClosePage(std::string /*key*/) {}
+void LobbyUI::CloseAll() {}
+void LobbyUI::TapOnCheck() {}
+void LobbyUI::RedDotCheck() {}
+void LobbyUI::UpdateNut() {}
+void LobbyUI::UpdateStar() {}
+void LobbyUI::UpdateToken() {}
+kx::Routine LobbyUI::AssembleMecha(kx::GameObject* /*parent*/) {
+  co_return;
+}
+std::string LobbyUI::CurrentPageName() const {
+  return {};
+}
+void LobbyUI::SoundEFXPlay(std::string /*key*/) {}
+kx::AudioClipPtr LobbyUI::GetClip(std::string /*key*/) const {
+  return nullptr;
+}
+kx::AudioMixerGroup LobbyUI::GetMixer(std::string /*key*/) const {
+  return {};
+}
+void LobbyUI::ShopQuickPage(int /*num*/) {}
+void LobbyUI::OpenWarningPop(int /*num*/) {}
+void LobbyUI::OpenWarhornPop() {}
+void LobbyUI::CloseWarhornPop() {}
+void LobbyUI::ClickTest() {}
+void LobbyUI::TutorialDialogueCheck() {
+  LobbyLinks::Current().TutorialDialogueCheck();
 }
