@@ -12,16 +12,8 @@ void TreasureOpenPop::AddBoxItem(int num, std::string name, std::string count, i
     kx::Debug::LogError("TreasureOpenPop: no row " + std::to_string(num));
     return;
   }
-  if (boxItems.size() < objBoxItem.size()) boxItems.resize(objBoxItem.size());
-  boxItems[num] = BoxItem{name, count, type, image, grade};
   kx::GameObject* row = objBoxItem[num].Get();
   row->SetActive(true);
-  if (::BoxItem* card = row->GetComponent<::BoxItem>())
+  if (BoxItem* card = row->GetComponent<BoxItem>())
     card->SetBoxItem(std::move(name), std::move(count), type, std::move(image), grade);
-}
-
-void TreasureOpenPop::ClearBoxItems() {
-  for (const kx::Ref<kx::GameObject>& row : objBoxItem)
-    if (row) row->SetActive(false);
-  boxItems.clear();
 }

@@ -12,16 +12,6 @@
 
 class TreasureOpenPop final : public kx::Component {
  public:
-  /// One filled row as the recording stand-in of the stage interface keeps it (goes with it).
-  struct BoxItem {
-    std::string name;
-    std::string count;
-    /// 1 body, 2 wheel, 3 weapon, 4 currency or stone, 5 tool.
-    int type = 0;
-    std::string image;
-    int grade = 0;
-  };
-
   /// The pre-placed rows, each with a reward card.
   std::vector<kx::Ref<kx::GameObject>> objBoxItem;
   /// The grid holding the rows (the treasure tile sets its width).
@@ -29,12 +19,8 @@ class TreasureOpenPop final : public kx::Component {
   /// Nothing reads them.
   float cellWidth = 0;
   float cellHeight = 0;
-  /// What each row shows, by row number (the stand-in's record; goes with it).
-  std::vector<BoxItem> boxItems;
 
   /// Shows row `num` and fills its card; a row number beyond the rows is logged and ignored.
   void AddBoxItem(int num, std::string name, std::string count, int type, std::string image,
                   int grade);
-  /// Hides every row (a new box fills them again); the cards keep their content.
-  void ClearBoxItems();
 };

@@ -38,8 +38,10 @@
 #include "engine/render/text_mesh.h"
 #include "engine/text/format.h"
 #include "engine/ui/grid_layout_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "stage_ui/box_item.h"
 #include "stage_ui/treasure_open_pop.h"
 #include "state/in_app_manager.h"
 #include "tests/battle/machine_fixture.h"
@@ -110,8 +112,8 @@ class PanelAnswers final : public kx::Component {
   /// The repair offer is answered as a subscriber (a repair) or by a video that pays nothing.
   bool healRepairs = true;
   std::map<std::string, int> seen;
-  /// The treasure panel's rows as the last box showed them.
-  std::vector<TreasureOpenPop::BoxItem> lastBoxItems;
+  /// The treasure panel's shown rows as the last box showed them: each card's picture and count.
+  std::vector<std::string> lastBoxItems;
 
   int Count(const std::string& what) const {
     const auto it = seen.find(what);
@@ -137,8 +139,12 @@ class PanelAnswers final : public kx::Component {
     }
     if (Shown(ui->objTreasureOpen)) {
       seen["TreasureOpen"] += 1;
+      lastBoxItems.clear();
       if (const auto* pop = ui->objTreasureOpen->GetComponent<TreasureOpenPop>())
-        lastBoxItems = pop->boxItems;
+        for (const kx::Ref<kx::GameObject>& row : pop->objBoxItem)
+          if (Shown(row))
+            if (const BoxItem* card = row->GetComponent<BoxItem>())
+              lastBoxItems.push_back(card->uiImage->sprite + " " + card->uiCount->text);
       ui->TreasureClose();
     }
   }
@@ -309,6 +315,9 @@ class MapTest : public MachineTest {
     pop->contentsLayout = contents->AddComponent<kx::GridLayoutGroup>();
     for (int i = 0; i < rows; ++i) {
       kx::GameObject* row = Child(contents, "Row" + std::to_string(i));
+      auto* card = row->AddComponent<BoxItem>();
+      card->uiImage = Child(row, "Icon")->AddComponent<kx::Image>();
+      card->uiCount = Child(row, "Count")->AddComponent<kx::Text>();
       row->SetActive(false);
       pop->objBoxItem.emplace_back(row);
     }
@@ -673,7 +682,8 @@ TEST_F(MapTest, ARepairRefusedStartsNoCoolDown) {
 struct BoxCase {
   friend void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.label; }
   const char* label;
-  std::vector<std::string> rowNames;
+  /// Each shown card's picture and count, in row order.
+  std::vector<std::string> rowCards;
   float width;
   std::int64_t gold;
   std::int64_t cash;
@@ -718,10 +728,7 @@ TEST_P(BoxOpening, FillsTheRowsAndGrantsTheBox) {
   ASSERT_EQ(answers->Count("TreasureOpen"), 1);
   EXPECT_EQ(ui->nowTreasureCount, 1);
   EXPECT_EQ(ui->questCount.treasureGet, 1);
-  std::vector<std::string> shown;
-  for (const TreasureOpenPop::BoxItem& row : answers->lastBoxItems)
-    if (row.type != 0) shown.push_back(row.name);  // rows left empty have no type
-  EXPECT_EQ(shown, c.rowNames);
+  EXPECT_EQ(answers->lastBoxItems, c.rowCards);
   EXPECT_FLOAT_EQ(RowsWidth(), c.width);
   EXPECT_EQ(ui->playingGetItem.gold, c.gold);
   EXPECT_EQ(ui->questCount.nutGet, c.gold);
@@ -745,18 +752,28 @@ TEST_P(BoxOpening, FillsTheRowsAndGrantsTheBox) {
 INSTANTIATE_TEST_SUITE_P(
     MapTest, BoxOpening,
     ::testing::Values(
-        BoxCase{"NutsStonesBody",
-                {"너트", "KMD", "KMD 레인저 프레임"},
-                450,
-                100,
+        BoxCase{
+            "NutsStonesBody",
+            {"ItemImage/RewardItem/IT_Nut_001 x100", "ItemImage/RewardItem/IT_GreenStone_001 x5",
+             "ItemImage/Body/BD_KMD/BD_KMD_03_001 x3"},
+            450,
+            100,
+            0,
+            5,
+            0,
+            {{"BD_KMD_03_001", 3}},
+            ""},
+        BoxCase{"OddPrefix",
+                {"ItemImage/ToolItem/TO_01_1 x1"},
+                150,
                 0,
-                5,
                 0,
-                {{"BD_KMD_03_001", 3}},
+                0,
+                0,
+                {{"TO_WP_001", 1}},
                 ""},
-        BoxCase{"OddPrefix", {"나이프 부품 I-A"}, 150, 0, 0, 0, 0, {{"TO_WP_001", 1}}, ""},
         BoxCase{"ToolTwice",
-                {"나이프 부품 I-A", "나이프 부품 I-A"},
+                {"ItemImage/ToolItem/TO_01_1 x2", "ItemImage/ToolItem/TO_01_1 x3"},
                 300,
                 0,
                 0,
@@ -765,7 +782,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"TO_WP_001", 5}},
                 ""},
         BoxCase{"MoreThanRows",
-                {"너트", "별사탕", "KMD"},
+                {"ItemImage/RewardItem/IT_Nut_001 x10", "ItemImage/RewardItem/IT_StarCandy_001 x4",
+                 "ItemImage/RewardItem/IT_GreenStone_001 x1"},
                 450,
                 10,
                 4,

@@ -214,7 +214,7 @@ TEST_F(Cards, ADamageRowShowsTheWeaponAndItsDamageInTheGeneralForm) {
   EXPECT_EQ(card->uiImage->sprite, "ItemImage/Weapon/WP_288/WP_288_001");
 }
 
-TEST_F(Cards, TreasureRowsFillInOrderAndHideAgain) {
+TEST_F(Cards, TreasureRowsFillInOrder) {
   GameObject* panel = GameObject::Create("TreasureOpen");
   auto* pop = panel->AddComponent<TreasureOpenPop>();
   for (int i = 0; i < 3; ++i) {
@@ -235,9 +235,7 @@ TEST_F(Cards, TreasureRowsFillInOrderAndHideAgain) {
 
   harness.ExpectError("TreasureOpenPop: no row 3");
   pop->AddBoxItem(3, "x", "x1", 4, "ItemImage/RewardItem/IT_Nut_001", 0);
-  pop->ClearBoxItems();
-  for (const kx::Ref<GameObject>& row : pop->objBoxItem) EXPECT_FALSE(row->activeSelf());
-  EXPECT_EQ(row0->uiCount->text, "x500");  // hidden, not emptied
+  EXPECT_FALSE(pop->objBoxItem[2]->activeSelf());
 }
 
 namespace {
