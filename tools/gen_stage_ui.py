@@ -66,12 +66,14 @@ def option_pop(name, title, buttons, stars=False):
            "objBoxItem": [ref(f"{path}/Damage/Row_{i}") for i in range(DAMAGE_ROWS)],
            "contentsLayout": ref(f"{path}/Damage"), "contentsLayout2": ref(f"{path}/Rewards"),
            "uiStageName": ref(f"{path}/StageName")}
-    kids = [label("Title", title, (0, 300), (900, 80), 56, MID),
-            label("StageName", "", (0, 230), (900, 50), 32, MID),
-            stage_panels.grid("Damage", (0, 80), DAMAGE_ROWS * 113 + 20,
+    # The clear panel's stars sit inside its top edge, so the rest moves down a little.
+    title_y, name_y, damage_y, rewards_y = (200, 140, 60, -120) if stars else (300, 230, 80, -110)
+    kids = [label("Title", title, (0, title_y), (900, 80), 56, MID),
+            label("StageName", "", (0, name_y), (900, 50), 32, MID),
+            stage_panels.grid("Damage", (0, damage_y), DAMAGE_ROWS * 113 + 20,
                               [stage_panels.card(f"Row_{i}", f"{ROOT}/{path}/Damage/Row_{i}",
                                                  active=False) for i in range(DAMAGE_ROWS)]),
-            stage_panels.grid("Rewards", (0, -110), 8 * 113)]
+            stage_panels.grid("Rewards", (0, rewards_y), 8 * 113)]
     for field, child in buttons:
         kids.append(child)
         if field:
@@ -81,16 +83,17 @@ def option_pop(name, title, buttons, stars=False):
             pop[text_field] = ref(f"{path}/{child['name']}/Can")
     if stars:
         for i in range(3):
-            kids.append(ui(f"StarBack_{i}", [rect(pos=(-120 + 120 * i, 380), size=(100, 100)),
+            kids.append(ui(f"StarBack_{i}", [rect(pos=(-120 + 120 * i, 300), size=(100, 100)),
                                              image([0.25, 0.25, 0.25, 1])]))
-            kids.append(ui(f"StarAnim_{i}", [rect(pos=(-120 + 120 * i, 380), size=(100, 100)),
+            kids.append(ui(f"StarAnim_{i}", [rect(pos=(-120 + 120 * i, 300), size=(100, 100)),
                                              image([1, 0.85, 0.2, 1])], active=False))
     return panel(name, (1300, 760), kids, extra=[pop])
 
 
 def can_button(name, caption, pos, method):
+    # Hidden until the end flow decides which leave buttons the stage offers.
     can = ui("Can", [rect(pos=(0, -60), size=(220, 36)), text("", 26, (1, 0.85, 0.4, 1))])
-    return button(name, caption, pos, (240, 80), method, children=[can])
+    return button(name, caption, pos, (240, 80), method, children=[can], active=False)
 
 
 def end_panel(name, title, stars=False):
