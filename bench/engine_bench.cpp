@@ -4,10 +4,12 @@
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/routine/routine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,5 +149,50 @@ void BM_FreeThirtyThousandPlainObjects(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSceneRoots);
 }
 BENCHMARK(BM_FreeThirtyThousandPlainObjects)->Unit(benchmark::kMillisecond);
+
+// Making handles: every Ref constructed asks whether the engine is noting handle offsets (a
+// thread-local test). Measured against a plain pair of 32-bit numbers, the handle's own layout.
+constexpr int kHandles = 100000;
+
+void BM_ConstructHandles(benchmark::State& state) {
+  kx::Engine engine(QuietOptions());
+  kx::GameObject* target = kx::GameObject::Create("Target");
+  std::vector<kx::Ref<kx::GameObject>> handles(kHandles);
+  for (auto _ : state) {
+    for (auto& h : handles) std::construct_at(&h, target);
+    benchmark::DoNotOptimize(handles.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kHandles);
+}
+BENCHMARK(BM_ConstructHandles)->Unit(benchmark::kMicrosecond);
+
+// Empty handles take no table look-up: what is left is the thread-local test alone.
+void BM_ConstructEmptyHandles(benchmark::State& state) {
+  std::vector<kx::Ref<kx::GameObject>> handles(kHandles);
+  for (auto _ : state) {
+    for (auto& h : handles) std::construct_at(&h);
+    benchmark::DoNotOptimize(handles.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kHandles);
+}
+BENCHMARK(BM_ConstructEmptyHandles)->Unit(benchmark::kMicrosecond);
+
+void BM_ConstructPlainPairs(benchmark::State& state) {
+  struct Pair {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+  };
+  const std::vector<std::uint32_t> generations(16, 3);
+  std::vector<Pair> pairs(kHandles);
+  for (auto _ : state) {
+    for (auto& p : pairs) std::construct_at(&p, Pair{7, generations[7]});
+    benchmark::DoNotOptimize(pairs.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kHandles);
+}
+BENCHMARK(BM_ConstructPlainPairs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
