@@ -335,7 +335,9 @@ def game_ui():
 
 
 def build():
-    return {"prefabs/Prefabs/UI/Stage/GameUI.json": game_ui()}
+    # The interface's dark look (locked and unchosen buttons): colours times "_Tint".
+    return {"prefabs/Prefabs/UI/Stage/GameUI.json": game_ui(),
+            "materials/Black.json": {"name": "Black", "floats": {"_Tint": 0.35}}}
 
 
 def main():

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
+#include "engine/anim/material.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
@@ -27,6 +29,19 @@ struct OrderCache {
   std::uint64_t build = 0;  // UiGraphics::buildCount of the list the map was made from
   std::unordered_map<const Graphic*, UiDrawItem> items;
 };
+
+// An interface material darkens its graphic by the float "_Tint" (1 when unset): the locked and
+// the unchosen looks. Each material file is read once.
+float MaterialTint(const std::string& name) {
+  static std::unordered_map<std::string, float> tints;
+  auto it = tints.find(name);
+  if (it == tints.end()) {
+    const Material material = Material::Load(name);
+    const float tint = material.HasProperty("_Tint") ? material.GetFloat("_Tint") : 1.0f;
+    it = tints.emplace(name, std::isfinite(tint) ? std::clamp(tint, 0.0f, 1.0f) : 1.0f).first;
+  }
+  return it->second;
+}
 
 OrderCache& Cache() {
   static OrderCache cache;
@@ -158,6 +173,12 @@ void UiRenderPass::Submit(const Graphic& graphic, DrawList& list, const DrawCont
   if (common.clip && (common.clip->width <= 0.0f || common.clip->height <= 0.0f)) return;
 
   RenderColor color{graphic.color.r, graphic.color.g, graphic.color.b, alpha};
+  if (!graphic.material.empty()) {
+    const float tint = MaterialTint(graphic.material);
+    color.r *= tint;
+    color.g *= tint;
+    color.b *= tint;
+  }
   if (const Selectable* control = graphic.GetComponent<Selectable>();
       control != nullptr && control->isPressed()) {
     color.r *= kPressedTint;

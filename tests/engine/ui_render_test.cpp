@@ -141,7 +141,7 @@ TEST_F(UiRenderTest, HeadlessScreenshotDrawsTheCanvasOverTheWorld) {
   SDL_FreeSurface(shot);
 }
 
-TEST_F(UiRenderTest, PressedButtonIsTintedAndHiddenWidgetsAreLeftOut) {
+TEST_F(UiRenderTest, PressedAndDarkenedButtonsAreTintedAndHiddenWidgetsAreLeftOut) {
   ASSERT_TRUE(h_.LoadScene("UiDemo"));
   render_->SetDrawHeadless(true);
   h_.Step();
@@ -156,6 +156,17 @@ TEST_F(UiRenderTest, PressedButtonIsTintedAndHiddenWidgetsAreLeftOut) {
   EXPECT_EQ(pressed[0], 0);
   EXPECT_NEAR(pressed[1], 255 * 0.78, 2);
   touch_.Up({350, 75});
+  h_.Step();
+  EXPECT_EQ(Pixel(350, 75), green);
+
+  // A material darkens by its tint; taking it off gives the normal look back.
+  content_.Write("materials/HalfDark.json",
+                 R"({ "name": "HalfDark", "floats": { "_Tint": 0.5 } })");
+  Image* play = h_.Find("Canvas/Play")->GetComponent<Image>();
+  play->material = "HalfDark";
+  h_.Step();
+  EXPECT_NEAR(Pixel(350, 75)[1], 255 * 0.5, 2);
+  play->material.clear();
   h_.Step();
   EXPECT_EQ(Pixel(350, 75), green);
 
