@@ -636,6 +636,10 @@ TEST_F(LobbyShell, TheWarhornPopUpAndTheScreenLinksReachTheLobby) {
 TEST_F(LobbyShell, TheShippedLobbyOpensOnTheMainPageAndItsTabsSwitchPages) {
   user().firstExample.lobby_Tuto2 = true;
   user().gold = 1500;
+  // Entered from a running game: the scene's developer boot copy drops itself.
+  kx::GameObject* engine = kx::GameObject::Create("GameEngine");
+  engine->SetTag("GameEngine");
+  kx::Object::DontDestroyOnLoad(engine);
   ASSERT_TRUE(h.LoadScene("Lobby"));
   h.Step(3);
   LobbyUI* shipped = LobbyUI::instance.Get();

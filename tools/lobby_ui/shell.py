@@ -29,8 +29,8 @@ TABS = [("Weapon", "WeaponsPage", 0, "objWeaponDot"), ("Body", "BodiesPage", 1, 
         ("Post", "PostPage", 6, None), ("Event", "EventPage", 7, None),
         ("Adventure", "AdventurePage", 8, None)]
 SIDE_BAR = ROOT + "/LeftSideBar"
-TAB_STEP = 92
-TAB_TOP = 500  # the home button's centre, from the bar's centre
+TAB_STEP = 88
+TAB_TOP = 460  # the home button's centre, from the bar's centre
 
 BODY_DIR = "UI/Lobby/Body/"     # the preview bodies (LobbyUI.bodyPath)
 BODY_SIZE = 320                 # canvas units of one world unit of a body model
@@ -56,8 +56,9 @@ def pages(ctx):
     for name, key, _, _ in TABS:
         ctx.tab_marks[key] = f"{SIDE_BAR}/{name}Tap/Mark"
     ctx.tab_marks["QuestPage"] = f"{SIDE_BAR}/QuestTap/Mark"
-    return [page_frame(ctx, key, title=title, placeholder="준비 중입니다",
-                       back=key != "MainLobby") for key, title in PAGE_KEYS]
+    main = "MainLobby"
+    return [page_frame(ctx, key, title=None if key == main else title, placeholder="준비 중입니다",
+                       back=key != main) for key, title in PAGE_KEYS]
 
 
 def popups(ctx):
@@ -190,7 +191,10 @@ def scene(ctx, page_list, popup_list):
         combat_number("NumMinus", "-", [1, 0.4, 0.4, 1])])
     camera = {"name": "Main Camera", "components": [
         {"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.05, 0.06, 0.09, 1]}]}
-    return {"scene": "Lobby", "objects": [camera, canvas]}
+    # The developer boot copy: the lobby opened on its own boots through it; opened from a
+    # running game it drops itself.
+    boot = {"name": "GameEngine", "tag": "GameEngineDev", "prefab": "Prefabs/Stage/GameEngineDev"}
+    return {"scene": "Lobby", "objects": [boot, camera, canvas]}
 
 
 def templates(data_dir):

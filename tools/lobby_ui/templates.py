@@ -8,8 +8,8 @@ sizes and button calls by overrides (tools/lobby_ui/common.py's helpers):
     ListRow      900 x 110 plate; Icon, Label, Value, Button/Text
     RewardCard   103 x 130; Frame, Icon, Count, Name
     StageButton  150 x 150 button; Face, Label, Lock, Clear, Stars/Star_0..2
-    Tab          150 x 104 button; Icon, Text, Mark (the page's check mark), Dot (a TabDot)
-    TabCover     150 x 104 locked cover button; Lock, Text
+    Tab          150 x 84 button; Icon, Text, Mark (the page's check mark), Dot (a TabDot)
+    TabCover     150 x 84 locked cover button; Lock, Text
     TabDot       the red dot
     TabBar       the left side bar's strip
     MoneyBar     the top bar: Gold, Cash, Can, Token boxes (Icon, Value; Can also Timer) and
@@ -29,12 +29,12 @@ DOT = "UI/Lobby/Dot"
 
 
 def page_frame():
-    back = node("Back", [rect((30, -20), (160, 80), TOP_LEFT),
+    back = node("Back", [rect((200, -110), (160, 70), TOP_LEFT),
                          image_component(BUTTON_DIM, raycast=True), {"type": "Button"}],
-                [text("Text", "< 뒤로", size=(160, 80), font=30)])
+                [text("Text", "< 뒤로", size=(160, 70), font=30)])
     return node("PageFrame", [stretch(), {"type": "CanvasGroup"}],
                 [node("Content", [stretch()]),
-                 text("Title", "", (0, -20), (900, 70), 48, anchor=TOP), back,
+                 text("Title", "", (0, -110), (900, 70), 48, anchor=TOP), back,
                  text("Placeholder", "", (0, 0), (1200, 120), 56, color=[1, 1, 1, 0.7])])
 
 
@@ -80,19 +80,19 @@ def stage_button():
 
 
 def tab():
-    return node("Tab", [rect(size=(150, 104)), image_component(BUTTON, raycast=True),
+    return node("Tab", [rect(size=(150, 84)), image_component(BUTTON, raycast=True),
                         {"type": "Button"}],
-                [image("Icon", (0, 14), (56, 56), color=[1, 1, 1, 0.9]),
-                 text("Text", "", (0, -34), (150, 32), 24),
-                 image("Mark", (0, 0), (150, 104), color=[1, 1, 1, 0.25], active=False),
+                [image("Icon", (0, 12), (48, 48), color=[1, 1, 1, 0.9]),
+                 text("Text", "", (0, -26), (150, 30), 24),
+                 image("Mark", (0, 0), (150, 84), color=[1, 1, 1, 0.25], active=False),
                  {"name": "Dot", "prefab": "UI/Lobby/TabDot", "active": False}])
 
 
 def tab_cover():
-    return node("TabCover", [rect(size=(150, 104)), image_component(BUTTON_DIM, raycast=True),
+    return node("TabCover", [rect(size=(150, 84)), image_component(BUTTON_DIM, raycast=True),
                              {"type": "Button"}],
-                [image("Lock", (0, 14), (48, 48), sprite=LOCK),
-                 text("Text", "", (0, -34), (150, 32), 24, color=[1, 1, 1, 0.6])])
+                [image("Lock", (0, 12), (40, 40), sprite=LOCK),
+                 text("Text", "", (0, -26), (150, 30), 24, color=[1, 1, 1, 0.6])])
 
 
 def tab_dot():
