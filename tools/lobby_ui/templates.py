@@ -100,7 +100,10 @@ def tab_dot():
 
 
 def tab_bar():
-    return node("TabBar", [rect((0, 0), (170, 1080), LEFT), image_component([0, 0, 0, 0.45])])
+    # The full screen height at any proportions; the buttons sit around its middle.
+    column = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1],
+              "anchoredPosition": [0, 0], "sizeDelta": [170, 0], "pivot": [0, 0.5]}
+    return node("TabBar", [column, image_component([0, 0, 0, 0.45])])
 
 
 def money_box(name, pos, width, icon_color, timer=False):
@@ -115,7 +118,10 @@ def money_bar():
     items = node("Items", [rect((-20, -12), (120, 64), TOP_RIGHT, (1, 1)),
                            image_component(BUTTON, raycast=True), {"type": "Button"}],
                  [text("Text", "", size=(120, 64), font=26)])
-    return node("MoneyBar", [rect((0, 0), (1920, 88), TOP), image_component([0, 0, 0, 0.35])],
+    # From the side bar's edge to the right of the screen, at any proportions.
+    strip = {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1],
+             "anchoredPosition": [85, 0], "sizeDelta": [-170, 88], "pivot": [0.5, 1]}
+    return node("MoneyBar", [strip, image_component([0, 0, 0, 0.35])],
                 [money_box("Gold", (-1020, -12), 260, GOLD),
                  money_box("Cash", (-750, -12), 230, [1, 0.45, 0.7, 1]),
                  money_box("Can", (-410, -12), 240, [0.5, 0.8, 1, 1], timer=True),
