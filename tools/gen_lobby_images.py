@@ -18,7 +18,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from gen_images import FIVE_STAR, GEM, HEXAGON, png, polygon, shape_image, shell, wheel  # noqa: E402
+from gen_images import (FIVE_STAR, GEM, HEXAGON, png, polygon, shape_image, shell,  # noqa: E402
+                        wheel, write_images)
 
 DIR = "UI/Lobby/"
 PLATE_W, PLATE_H = 192, 108  # the back plate, stretched over the screen
@@ -169,13 +170,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=root)
     args = parser.parse_args()
-    files = build()
-    for path, data in sorted(files.items()):
-        target = os.path.join(args.out, "images", path + ".png")
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        with open(target, "wb") as f:
-            f.write(data)
-    print(f"wrote {len(files)} images under {os.path.join(args.out, 'images')}")
+    write_images(args.out, build())
 
 
 if __name__ == "__main__":

@@ -158,12 +158,8 @@ class DocumentBuilder::Builder final {
       if (inner == nullptr) context_.Fail(pointer + "/path", "no object at " + Quote(path));
       target = inner->gameObject();
     }
-    if (!value.contains("type") || !value["type"].is_string())
-      context_.Fail(pointer + "/type", "missing component type");
-    const std::string typeName = value["type"].get<std::string>();
-    const ComponentType* type = ComponentType::Find(typeName);
-    if (type == nullptr)
-      context_.Fail(pointer + "/type", "unknown component type " + Quote(typeName));
+    const ComponentType* type = TypeOf(value, pointer);
+    const std::string& typeName = type->name;
     Component* component = nullptr;
     for (const auto& c : target->components_) {
       if (c->type_ != type) continue;
@@ -173,6 +169,17 @@ class DocumentBuilder::Builder final {
     }
     if (component == nullptr) context_.Fail(pointer + "/type", Quote(path) + " has no " + typeName);
     SetFields(*component, *type, value, pointer, {"type", "path"});
+  }
+
+  /// The registered type named by `value`'s "type" (never null: a fault fails the document).
+  const ComponentType* TypeOf(const json& value, const std::string& pointer) {
+    if (!value.contains("type") || !value["type"].is_string())
+      context_.Fail(pointer + "/type", "missing component type");
+    const std::string typeName = value["type"].get<std::string>();
+    const ComponentType* type = ComponentType::Find(typeName);
+    if (type == nullptr)
+      context_.Fail(pointer + "/type", "unknown component type " + Quote(typeName));
+    return type;
   }
 
   /// Reads every key of `value` but `skip` as a field of `component` ("enabled" included).
@@ -194,12 +201,7 @@ class DocumentBuilder::Builder final {
 
   void AddComponent(GameObject& object, const json& value, const std::string& pointer) {
     if (!value.is_object()) context_.Fail(pointer, "expected a component");
-    if (!value.contains("type") || !value["type"].is_string())
-      context_.Fail(pointer + "/type", "missing component type");
-    const std::string typeName = value["type"].get<std::string>();
-    const ComponentType* type = ComponentType::Find(typeName);
-    if (type == nullptr)
-      context_.Fail(pointer + "/type", "unknown component type " + Quote(typeName));
+    const ComponentType* type = TypeOf(value, pointer);
     Component* component = nullptr;
     if (type->isTransform && object.transform()->type_ == type) {
       component = object.transform();  // the Transform every object has
