@@ -486,7 +486,7 @@ kx::AudioMixerGroup LobbyUI::GetMixer(std::string key) const {
 // --- shortcuts and pop-ups -----------------------------------------------------------------------
 
 void LobbyUI::ShopQuickPage(int num) {
-  if (CurrentPageName() == "ShopPage") return;
+  if (const LobbyPage* page = currentPage.Get(); page != nullptr && page->key == "ShopPage") return;
   LobbyLinks& links = LobbyLinks::Current();
   if (num == 2 || num == 3) {
     const StateManager* state = Core::STATE();
