@@ -219,7 +219,7 @@ def page_frame(ctx, key, component=None, children=(), title=None, placeholder=No
     {"type": "LobbyPage"}); `key`, `canvasGroup` (the frame's own) and `checkMaker` (the page's
     tab mark, when a tab opens it) are filled in first, as the base fields come first. `title`
     is written on the frame's title bar (none when None); `placeholder` on the placeholder text
-    (hidden when None)."""
+    (hidden when None). A child named "X" ends up at f"{ctx.page(key)}/Content/X"."""
     fields = {"type": "LobbyPage"} if component is None else dict(component)
     page = {"type": fields.pop("type"), "key": key, "canvasGroup": ref(ctx.page(key))}
     mark = ctx.tab_mark(key)
@@ -243,7 +243,10 @@ def popup_frame(name, title, size=(1100, 700), component=None, children=(), clos
     `size` with a "Title" text, a "Content" object (it takes `children`, laid out from the
     panel's centre) and a "Close" button at the top right. `close` = (target path, "Class.Method"
     [, argument]) binds the close button; without it the close button hides nothing, so pass
-    one. `component` is a component dict put on the pop-up's root."""
+    one. `component` is a component dict put on the pop-up's root. A child named "X" ends up at
+    f"{ctx.popup(name)}/Panel/Content/X"; the close button at f"{ctx.popup(name)}/Panel/Close".
+    A button's target must be a live object: bind the opening button to a component outside the
+    hidden pop-up (the pop-up's own component can serve its close and inner buttons)."""
     over = [set_text("Panel/Title", title),
             {"path": "Panel", "type": "RectTransform", "sizeDelta": list(size)}]
     if close:
