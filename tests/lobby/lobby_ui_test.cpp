@@ -24,6 +24,7 @@
 #include "state/in_app_manager.h"
 #include "state/screen_links.h"
 #include "state/state_server_sync.h"
+#include "tests/state/back_end_fixture.h"
 #include "tests/support/harness.h"
 #include "tests/support/input_script.h"
 #include "tests/support/stage_services.h"
@@ -629,6 +630,37 @@ TEST_F(LobbyShell, TheWarhornPopUpAndTheScreenLinksReachTheLobby) {
   EXPECT_EQ(lobby->uiGold->text, "42");
   DropLobby();
   EXPECT_FALSE(ScreenLinks::Current().LobbyUpdateStar());
+}
+
+// --- the mail list on the game-server stand-in
+// ----------------------------------------------------
+
+class LobbyMail : public BackEndTest {};
+
+TEST_F(LobbyMail, LeavingTheMailPageLoggedInFetchesTheMailAgain) {
+  SignIn();
+  ASSERT_TRUE(state->serverSync().IsLoggedIn());
+  Core* core = kx::GameObject::Create("Core")->AddComponent<Core>();
+  core->managerDic[std::type_index(typeid(StateManager))] = state;
+  core->managerDic[std::type_index(typeid(BackEndManager))] = bm;
+  core->isCoreReady = true;
+  kx::GameObject* root = kx::GameObject::Create("Lobby");
+  root->SetActive(false);
+  for (const char* key : {"MainLobby", "PostPage"}) {
+    kx::GameObject* page = kx::GameObject::Create(key);
+    page->transform()->SetParent(root->transform());
+    page->AddComponent<LobbyPage>()->key = key;
+  }
+  LobbyUI* lobby = root->AddComponent<LobbyUI>();
+  root->SetActive(true);
+  harness_->Step(2);
+  ASSERT_EQ(lobby->CurrentPageName(), "MainLobby");
+  lobby->OpenPage("PostPage");
+  harness_->Step(2);
+  kx::Debug::ClearRecent();
+  lobby->OpenPage("MainLobby");
+  EXPECT_TRUE(harness_->RunUntil(
+      [] { return kx::Debug::HasLine("GetPostList: statusCode 200, 0 entries"); }, 5));
 }
 
 // --- the shipped lobby ---------------------------------------------------------------------------
