@@ -500,12 +500,17 @@ def main():
     for key in TRAIL_KEYS.values():
         files[f"Effect/{key}"] = trail_mark(TRAIL_SHAPES[key])
     files.update(card_images(os.path.join(root, "tables")))
+    write_images(args.out, files)
+
+
+def write_images(out, files):
+    """Writes {path below images/ without ".png": PNG bytes} under out/images, in path order."""
     for path, data in sorted(files.items()):
-        target = os.path.join(args.out, "images", path + ".png")
+        target = os.path.join(out, "images", path + ".png")
         os.makedirs(os.path.dirname(target), exist_ok=True)
         with open(target, "wb") as f:
             f.write(data)
-    print(f"wrote {len(files)} images under {os.path.join(args.out, 'images')}")
+    print(f"wrote {len(files)} images under {os.path.join(out, 'images')}")
 
 
 if __name__ == "__main__":
