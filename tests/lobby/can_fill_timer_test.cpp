@@ -16,6 +16,7 @@
 #include "foundation/saves/save_load_data.h"
 #include "lobby/can_fill_timer.h"
 #include "state/state_manager.h"
+#include "tests/lobby/lobby_clock_fixture.h"
 #include "tests/stage_ui/end_flow_fixture.h"
 #include "tests/state/state_test_fixture.h"
 #include "tests/support/harness.h"
@@ -23,23 +24,11 @@
 
 namespace {
 
-/// Monday noon on the game's clock (03:00 UTC).
-const kx::DateTime kStart(2026, 12, 28, 3, 0, 0, 0, kx::DateTimeKind::Utc);
-
-class CanFillTimerTest : public ::testing::Test {
+class CanFillTimerTest : public LobbyClockTest {
  protected:
   void SetUp() override {
-    kx::Clock::SetNow(kStart);
-    h = std::make_unique<kx::test::Harness>();
-    services = kx::test::BootStageServices();
-    ASSERT_TRUE(services.tablesLoaded);
-    state = services.state;
-    state->FirstRunUserSetting();
+    LobbyClockTest::SetUp();
     state->user.maxCan = 10;
-  }
-  void TearDown() override {
-    h.reset();
-    kx::Clock::UseRealTime();
   }
 
   static kx::DateTime Now() { return StateManager::DeviceTimePlus9(); }
@@ -73,9 +62,6 @@ class CanFillTimerTest : public ::testing::Test {
   std::string CanText() const { return timer->uiCan->text; }
   std::string CountdownText() const { return timer->uiCanTimer->text; }
 
-  std::unique_ptr<kx::test::Harness> h;
-  kx::test::StageServices services;
-  StateManager* state = nullptr;
   CanFillTimer* timer = nullptr;
   std::vector<std::string> calls;
 };
@@ -241,7 +227,7 @@ TEST_F(CanFillTimerTest, ASpendThatLeavesAStockAboveTheMaximumKeepsItFull) {
 class StageSpendTest : public end_flow_test::EndFlowTest {
  protected:
   void SetUp() override {
-    kx::Clock::SetNow(kStart);
+    kx::Clock::SetNow(LobbyClockTest::kStart);
     EndFlowTest::SetUp();
   }
   void TearDown() override {

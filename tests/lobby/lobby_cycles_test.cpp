@@ -19,6 +19,7 @@
 #include "services/server_value.h"
 #include "state/in_app_manager.h"
 #include "state/state_manager.h"
+#include "tests/lobby/lobby_clock_fixture.h"
 #include "tests/state/back_end_fixture.h"
 #include "tests/state/state_test_fixture.h"
 #include "tests/support/harness.h"
@@ -48,15 +49,10 @@ bool AllClear(const auto& quests, bool clear) {
   return true;
 }
 
-class LobbyCyclesTest : public ::testing::Test {
+class LobbyCyclesTest : public LobbyClockTest {
  protected:
   void SetUp() override {
-    GoTo(2026, 12, 28);  // a Monday
-    h = std::make_unique<kx::test::Harness>();
-    services = kx::test::BootStageServices();
-    ASSERT_TRUE(services.tablesLoaded);
-    state = services.state;
-    state->FirstRunUserSetting();
+    LobbyClockTest::SetUp();  // Monday noon
     StampAll(StateManager::DeviceTimePlus9());
     iap = kx::GameObject::Create("InAppManager")->AddComponent<InAppManager>();
     services.core->managerDic[std::type_index(typeid(InAppManager))] = iap;
@@ -67,8 +63,7 @@ class LobbyCyclesTest : public ::testing::Test {
   }
   void TearDown() override {
     LobbyLinks::Install(nullptr);
-    h.reset();
-    kx::Clock::UseRealTime();
+    LobbyClockTest::TearDown();
   }
 
   void StampAll(kx::DateTime t) {
@@ -91,9 +86,6 @@ class LobbyCyclesTest : public ::testing::Test {
     state->user.mainQuest.weeklyCount.fill(5);
   }
 
-  std::unique_ptr<kx::test::Harness> h;
-  kx::test::StageServices services;
-  StateManager* state = nullptr;
   InAppManager* iap = nullptr;
   LobbyUI* lobby = nullptr;
   int questResets = 0;

@@ -20,25 +20,16 @@
 #include "lobby/lobby_ui.h"
 #include "lobby/stage_select_pop.h"
 #include "state/state_manager.h"
-#include "tests/support/harness.h"
-#include "tests/support/stage_services.h"
+#include "tests/lobby/lobby_clock_fixture.h"
 
 namespace {
 
-/// Monday 2026-12-28, noon on the game's clock.
-const kx::DateTime kStart(2026, 12, 28, 3, 0, 0, 0, kx::DateTimeKind::Utc);
-
-class StageStartTest : public ::testing::Test {
+class StageStartTest : public LobbyClockTest {
  protected:
   void SetUp() override {
-    kx::Clock::SetNow(kStart);
-    h = std::make_unique<kx::test::Harness>();
-    services = kx::test::BootStageServices();
-    ASSERT_TRUE(services.tablesLoaded);
+    LobbyClockTest::SetUp();
     // No scene loads: the start stops where the loading screen would take over.
     services.core->managerDic.erase(std::type_index(typeid(SceneLoadingManager)));
-    state = services.state;
-    state->FirstRunUserSetting();
     state->user.fillData = true;
     state->currentPlayScene = "Lobby";
     state->user.maxCan = 10;
@@ -62,16 +53,6 @@ class StageStartTest : public ::testing::Test {
     lobby->canFillTimer = timer;
     h->Step(2);
   }
-  void TearDown() override {
-    h.reset();
-    kx::Clock::UseRealTime();
-  }
-
-  /// The player file; none while nothing was saved.
-  static std::optional<UserData> Saved() {
-    if (SaveLoadData::isFirstRun()) return std::nullopt;
-    return SaveLoadData::LoadUserData().record;
-  }
   /// The black screen's wait, then the hand-over.
   bool HandedOver(const std::string& stage) {
     return h->RunUntil([&] { return state->currentPlayScene == stage; }, 60);
@@ -81,9 +62,6 @@ class StageStartTest : public ::testing::Test {
     state->user.nowAdventurePage = page;
   }
 
-  std::unique_ptr<kx::test::Harness> h;
-  kx::test::StageServices services;
-  StateManager* state = nullptr;
   LobbyUI* lobby = nullptr;
   StageSelectPop* pop = nullptr;
   CanFillTimer* timer = nullptr;
