@@ -452,7 +452,7 @@ std::optional<kx::DateTime> BackEndManager::TryGetBackendServerTime() {
 kx::DateTime BackEndManager::GetBackendServerTime() {
   if (const auto time = TryGetBackendServerTime()) return *time;
   kx::Debug::LogWarning("GetBackendServerTime: no server time; using the device's clock");
-  return kx::Clock::UtcNow().AddHours(kGameTimeOffsetHours);
+  return StateManager::DeviceTimePlus9();
 }
 
 std::string BackEndManager::GetBackendServerVersion() {
