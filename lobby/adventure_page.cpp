@@ -1,7 +1,107 @@
 #include "lobby/adventure_page.h"
 
+#include <cstdlib>
+
 #include "engine/core/component_registry.h"
+#include "engine/io/date_time.h"
+#include "engine/ui/persistent_call.h"
+#include "foundation/boot/core.h"
+#include "lobby/page_slide.h"
+#include "lobby/stage_select_pop.h"
+#include "state/state_manager.h"
 
-KX_COMPONENT(AdventurePage, key, canvasGroup, checkMaker);
+KX_COMPONENT(AdventurePage, key, canvasGroup, checkMaker, objStageSelectPop, difficaltyLists,
+             objBtnLevel, objStage_Normal, objStage_Hard, objBtn, blackMaterial, dayOfWeekCheck);
 
-void AdventurePage::OpenStageSelectPopup(std::string /*stage*/) {}
+KX_UI_METHOD_ARG(AdventurePage, StageLevel, int);
+
+using lobby_slide::SetLocked;
+using lobby_slide::SetShown;
+
+namespace {
+
+constexpr int kDungeonStages = 5;
+
+// The stage open on `day` (0 on Monday .. 4 on Friday); -1 at the weekend, when all are.
+// TODO(lead): replace with the weekday rule of lobby/lobby_periods.h once it lands.
+int OpenDungeonIndex(kx::DayOfWeek day) {
+  switch (day) {
+    case kx::DayOfWeek::Monday:
+      return 0;
+    case kx::DayOfWeek::Tuesday:
+      return 1;
+    case kx::DayOfWeek::Wednesday:
+      return 2;
+    case kx::DayOfWeek::Thursday:
+      return 3;
+    case kx::DayOfWeek::Friday:
+      return 4;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+void AdventurePage::Awake() {
+  PageSetUp();
+  stageSelectPop = objStageSelectPop ? objStageSelectPop->GetComponent<StageSelectPop>() : nullptr;
+  const StateManager* state = Core::STATE();
+  if (state != nullptr) selectLevel = currentLevel = state->user.nowAdventurePage;
+  lobby_slide::ShowMark(objBtnLevel, selectLevel);
+  const bool hardOpen = state != nullptr && state->user.firstExample.chapter5_Clear[9];
+  if (!hardOpen && objBtn.size() > 1) SetLocked(objBtn[1], blackMaterial, true);
+  lobby_slide::PlacePanels(difficaltyLists, selectLevel);
+  isFirst = true;
+  CheckDayOfWeek();
+}
+
+void AdventurePage::OpenPage() {
+  CheckDayOfWeek();
+}
+
+void AdventurePage::CheckDayOfWeek() {
+  const StateManager* state = Core::STATE();
+  int open = -1;
+  if (state != nullptr && (state->IsServerMode() || dayOfWeekCheck))
+    open = OpenDungeonIndex(state->GetGameTime().DayOfWeek());
+  for (int b = 0; b < kDungeonStages; ++b) {
+    const bool locked = open >= 0 && b != open;
+    if (b < static_cast<int>(objStage_Normal.size()))
+      SetLocked(objStage_Normal[b], blackMaterial, locked);
+    if (b < static_cast<int>(objStage_Hard.size()))
+      SetLocked(objStage_Hard[b], blackMaterial, locked);
+  }
+}
+
+void AdventurePage::StageLevel(int num) {
+  if (num == selectLevel || chapterCheck) return;
+  if (num != 1 && num != 2) return;
+  chapterCheck = true;
+  selectLevel = num;
+  if (StateManager* state = Core::STATE()) state->user.nowAdventurePage = num;
+  lobby_slide::ShowMark(objBtnLevel, num);
+  StartRoutine(MoveDifficaltyPage());
+}
+
+kx::Routine AdventurePage::MoveDifficaltyPage() {
+  difficaltyRemaining_ =
+      lobby_slide::kPanelSpacing * static_cast<float>(std::abs(selectLevel - currentLevel));
+  difficaltyDone_ = false;
+  const float dy = currentLevel < selectLevel ? lobby_slide::kStep : -lobby_slide::kStep;
+  while (!difficaltyDone_) {
+    lobby_slide::MoveBy(difficaltyLists, 0.0f, dy);
+    difficaltyRemaining_ -= lobby_slide::kStep;
+    if (difficaltyRemaining_ <= 0.0f) difficaltyDone_ = true;
+    co_await kx::NextFrame{};
+  }
+  lobby_slide::PlacePanels(difficaltyLists, selectLevel);
+  chapterCheck = false;
+  currentLevel = selectLevel;
+}
+
+void AdventurePage::OpenStageSelectPopup(std::string stage) {
+  if (!isFirst) return;
+  if (!stageSelectPop || !stageSelectPop->PopupSetInfo(stage)) return;
+  SetShown(objStageSelectPop, true);
+}
