@@ -6,8 +6,10 @@
 #include "foundation/boot/core.h"
 #include "foundation/tables/keyed_rows.h"
 #include "foundation/tables/resource_manager.h"
+#include "lobby/chapter_page.h"
 #include "lobby/collection_items.h"
 #include "lobby/info_pop.h"
+#include "lobby/lobby_ui.h"
 #include "stage_ui/box_item.h"
 #include "stage_ui/stage_quest_rules.h"
 #include "state/state_manager.h"
@@ -18,6 +20,7 @@ KX_COMPONENT(StageSelectPop, objQuestClearStar, objQuestClearSmallStar, objChapt
              useMaterial, canSprite, tokenSprite, objFirstItems, objRepeatItems, uiScrollRects,
              uiScrollRects2);
 
+KX_UI_METHOD(StageSelectPop, ClosePopup);
 KX_UI_METHOD_ARG(StageSelectPop, InfoFirstItemBtnClick, int);
 KX_UI_METHOD_ARG(StageSelectPop, InfoGetItemBtnClick, int);
 
@@ -176,6 +179,15 @@ std::string StageSelectPop::QuestLine(const StageSelectData& row, int q) {
   if (q == 0 && row.eStageQuestType[q] == EStageQuestType::MapClear)
     return text->firstText[0] + " " + text->lastText[0];
   return text->firstText[0] + " " + std::to_string(row.stageQuestValue[q]) + text->lastText[0];
+}
+
+void StageSelectPop::ClosePopup() {
+  LobbyPage* page = LobbyUI::instance ? LobbyUI::instance->currentPage.Get() : nullptr;
+  if (auto* chapter = dynamic_cast<ChapterPage*>(page)) {
+    chapter->CloseStageSelectPopup();
+    return;
+  }
+  gameObject()->SetActive(false);
 }
 
 void StageSelectPop::InfoFirstItemBtnClick(int num) {

@@ -53,6 +53,9 @@ class StageSelectPop final : public kx::Component {
   /// stars, reward cards. False, logged and nothing changed when the stage has no selection or
   /// reward row (the caller then leaves the pop-up closed).
   bool PopupSetInfo(std::string stage);
+  /// The pop-up's close control. The pop-up is shared, so it asks the page in view: the chapter
+  /// page closes it and turns its swipe reader back on; otherwise the pop-up just hides.
+  void ClosePopup();
   /// The reward cards: the item information pop-up for the card's code.
   void InfoFirstItemBtnClick(int num);
   void InfoGetItemBtnClick(int num);

@@ -1,7 +1,8 @@
 // The weekday dungeon page on a fixture built as the scene has it (three panels, three marks,
 // three tab buttons, five stage buttons per difficulty, the shared stage pop-up), on a pinned
 // clock: the weekday lock by server day, by device day plus 9 hours or not at all, recomputed
-// at each opening; the hard-tab lock decided at creation; the panel slide and its record write.
+// at each opening; the hard-tab lock decided at creation; the panel slide and its record write;
+// then the shipped lobby's dungeon page by touch.
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "lobby/adventure_page.h"
+#include "lobby/lobby_ui.h"
 #include "lobby/stage_select_pop.h"
 #include "state/state_server_sync.h"
 #include "tests/lobby/stage_pop_fixture.h"
 #include "tests/support/harness.h"
+#include "tests/support/input_script.h"
 #include "tests/support/stage_services.h"
 
 namespace {
@@ -236,4 +239,35 @@ TEST_F(AdventurePageTest, ThePopUpOpensOnlyOnACreatedPage) {
   EXPECT_TRUE(pop->gameObject()->activeSelf());
   EXPECT_TRUE(pop->objStageFrame->activeSelf());
   EXPECT_EQ(pop->uiStageNameText->text, services.rss->GetStageSelectData("Stage_1_3").stageName);
+}
+
+TEST_F(AdventurePageTest, TheShippedPageOpensTheDaysStageAndKeepsTheHardTabShutByTouch) {
+  kx::Clock::SetNow(Utc(9, 3));  // Wednesday noon in game time
+  ASSERT_TRUE(h->LoadScene("Lobby"));
+  h->Step(3);
+  ASSERT_TRUE(LobbyUI::instance);
+  LobbyUI::instance->OpenPage("AdventurePage");
+  h->Step(2);
+  const std::string path = "Lobby/Pages/AdventurePage";
+  page = h->Find(path)->GetComponent<AdventurePage>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(OpenStages(), (std::vector<int>{3}));
+  EXPECT_TRUE(Dark(page->objBtn[1]));
+
+  kx::test::TouchDriver touch(*h);
+  ASSERT_TRUE(touch.TapObject(path + "/Content/HardTab"));
+  h->Step(14);
+  EXPECT_EQ(state->user.nowAdventurePage, 1);
+
+  state->user.firstExample.chapter5_Clear[9] = true;
+  ASSERT_TRUE(h->LoadScene("Lobby"));
+  h->Step(3);
+  LobbyUI::instance->OpenPage("AdventurePage");
+  h->Step(2);
+  page = h->Find(path)->GetComponent<AdventurePage>();
+  ASSERT_TRUE(touch.TapObject(path + "/Content/HardTab"));
+  h->Step(14);
+  EXPECT_EQ(state->user.nowAdventurePage, 2);
+  EXPECT_EQ(page->difficaltyLists[1]->localPosition().y, 0.0f);
+  EXPECT_TRUE(h->Find(path + "/Content/HardTab/Mark")->activeSelf());
 }
