@@ -1,7 +1,5 @@
 #include "lobby/adventure_page.h"
 
-#include <cstdlib>
-
 #include "engine/core/component_registry.h"
 #include "engine/io/date_time.h"
 #include "engine/ui/persistent_call.h"
@@ -85,14 +83,11 @@ void AdventurePage::StageLevel(int num) {
 }
 
 kx::Routine AdventurePage::MoveDifficaltyPage() {
-  difficaltyRemaining_ =
-      lobby_slide::kPanelSpacing * static_cast<float>(std::abs(selectLevel - currentLevel));
+  difficaltyRemaining_ = lobby_slide::PanelDistance(currentLevel, selectLevel);
   difficaltyDone_ = false;
-  const float dy = currentLevel < selectLevel ? lobby_slide::kStep : -lobby_slide::kStep;
+  const float up = currentLevel < selectLevel ? 1.0f : -1.0f;
   while (!difficaltyDone_) {
-    lobby_slide::MoveBy(difficaltyLists, 0.0f, dy);
-    difficaltyRemaining_ -= lobby_slide::kStep;
-    if (difficaltyRemaining_ <= 0.0f) difficaltyDone_ = true;
+    difficaltyDone_ = lobby_slide::SlideStep({&difficaltyLists}, 0.0f, up, difficaltyRemaining_);
     co_await kx::NextFrame{};
   }
   lobby_slide::PlacePanels(difficaltyLists, selectLevel);

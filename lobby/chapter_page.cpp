@@ -1,7 +1,6 @@
 #include "lobby/chapter_page.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/core/component_registry.h"
 #include "engine/ui/persistent_call.h"
@@ -100,12 +99,10 @@ kx::Routine ChapterPage::MoveChapterPage(bool directRight) {
     state->user.nowChapterPage = ClampChapterPage(selectLevel);
   chapterRemaining_ = kCardSpacing;
   chapterDone_ = false;
-  const float dx = directRight ? -lobby_slide::kStep : lobby_slide::kStep;
+  const float dirX = directRight ? -1.0f : 1.0f;  // the next chapter comes in from the right
   while (!chapterDone_) {
-    lobby_slide::MoveBy(normal_ChapterLists, dx, 0.0f);
-    lobby_slide::MoveBy(hard_ChapterLists, dx, 0.0f);
-    chapterRemaining_ -= lobby_slide::kStep;
-    if (chapterRemaining_ <= 0.0f) chapterDone_ = true;
+    chapterDone_ = lobby_slide::SlideStep({&normal_ChapterLists, &hard_ChapterLists}, dirX, 0.0f,
+                                          chapterRemaining_);
     co_await kx::NextFrame{};
   }
   PlaceCards();
@@ -114,14 +111,11 @@ kx::Routine ChapterPage::MoveChapterPage(bool directRight) {
 }
 
 kx::Routine ChapterPage::MoveDifficaltyPage() {
-  difficaltyRemaining_ = lobby_slide::kPanelSpacing *
-                         static_cast<float>(std::abs(selectDifficalty - currentDifficalty));
+  difficaltyRemaining_ = lobby_slide::PanelDistance(currentDifficalty, selectDifficalty);
   difficaltyDone_ = false;
-  const float dy = currentDifficalty < selectDifficalty ? lobby_slide::kStep : -lobby_slide::kStep;
+  const float up = currentDifficalty < selectDifficalty ? 1.0f : -1.0f;
   while (!difficaltyDone_) {
-    lobby_slide::MoveBy(difficaltyLists, 0.0f, dy);
-    difficaltyRemaining_ -= lobby_slide::kStep;
-    if (difficaltyRemaining_ <= 0.0f) difficaltyDone_ = true;
+    difficaltyDone_ = lobby_slide::SlideStep({&difficaltyLists}, 0.0f, up, difficaltyRemaining_);
     co_await kx::NextFrame{};
   }
   lobby_slide::PlacePanels(difficaltyLists, selectDifficalty);

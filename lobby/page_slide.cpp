@@ -1,5 +1,7 @@
 #include "lobby/page_slide.h"
 
+#include <cstdlib>
+
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 
@@ -9,17 +11,25 @@ void SetShown(const kx::Ref<kx::GameObject>& obj, bool shown) {
   if (obj) obj->SetActive(shown);
 }
 
-void MoveBy(const std::vector<kx::Ref<kx::RectTransform>>& list, float dx, float dy) {
-  for (const kx::Ref<kx::RectTransform>& rect : list) {
-    if (!rect) continue;
-    kx::Vector3 p = rect->localPosition();
-    p.x += dx;
-    p.y += dy;
-    rect->SetLocalPosition(p);
-  }
+bool SlideStep(std::initializer_list<const RectList*> lists, float dirX, float dirY,
+               float& remaining) {
+  for (const RectList* list : lists)
+    for (const kx::Ref<kx::RectTransform>& rect : *list) {
+      if (!rect) continue;
+      kx::Vector3 p = rect->localPosition();
+      p.x += dirX * kStep;
+      p.y += dirY * kStep;
+      rect->SetLocalPosition(p);
+    }
+  remaining -= kStep;
+  return remaining <= 0.0f;
 }
 
-void PlacePanels(const std::vector<kx::Ref<kx::RectTransform>>& panels, int chosen) {
+float PanelDistance(int from, int to) {
+  return kPanelSpacing * static_cast<float>(std::abs(to - from));
+}
+
+void PlacePanels(const RectList& panels, int chosen) {
   for (std::size_t k = 0; k < panels.size(); ++k) {
     if (!panels[k]) continue;
     const int slot = static_cast<int>(k) + 1 - chosen;

@@ -22,7 +22,7 @@
 #include "lobby/lobby_ui.h"
 #include "lobby/stage_select_pop.h"
 #include "state/state_server_sync.h"
-#include "tests/lobby/stage_pop_fixture.h"
+#include "tests/lobby/lobby_page_fixture.h"
 #include "tests/support/harness.h"
 #include "tests/support/input_script.h"
 #include "tests/support/stage_services.h"
@@ -47,15 +47,11 @@ kx::DateTime Utc(int day, int hour, int minute = 0) {
   return kx::DateTime(2026, 12, day, hour, minute, 0, 0, kx::DateTimeKind::Utc);
 }
 
-class AdventurePageTest : public ::testing::Test {
+class AdventurePageTest : public lobby_test::LobbyPageTest {
  protected:
   void SetUp() override {
     kx::Clock::SetNow(Utc(9, 3));  // Wednesday
-    h = std::make_unique<kx::test::Harness>();
-    services = kx::test::BootStageServices();
-    ASSERT_TRUE(services.tablesLoaded);
-    state = services.state;
-    state->FirstRunUserSetting();
+    LobbyPageTest::SetUp();
     pop = lobby_test::MakeStagePop();
   }
   void TearDown() override {
@@ -127,9 +123,6 @@ class AdventurePageTest : public ::testing::Test {
   }
   float PanelY(int k) const { return page->difficaltyLists[k]->localPosition().y; }
 
-  std::unique_ptr<kx::test::Harness> h;
-  kx::test::StageServices services;
-  StateManager* state = nullptr;
   StageSelectPop* pop = nullptr;
   kx::GameObject* root = nullptr;
   AdventurePage* page = nullptr;

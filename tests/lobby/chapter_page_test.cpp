@@ -20,7 +20,7 @@
 #include "lobby/stage_select_pop.h"
 #include "lobby/swipe_input.h"
 #include "stage_ui/stage_quest_rules.h"
-#include "tests/lobby/stage_pop_fixture.h"
+#include "tests/lobby/lobby_page_fixture.h"
 #include "tests/support/harness.h"
 #include "tests/support/input_script.h"
 #include "tests/support/stage_services.h"
@@ -29,15 +29,11 @@ namespace {
 
 using lobby_test::Child;
 
-class ChapterPageTest : public ::testing::Test {
+class ChapterPageTest : public lobby_test::LobbyPageTest {
  protected:
   void SetUp() override {
-    h = std::make_unique<kx::test::Harness>();
+    LobbyPageTest::SetUp();
     touch = std::make_unique<kx::test::TouchDriver>(*h);
-    services = kx::test::BootStageServices();
-    ASSERT_TRUE(services.tablesLoaded);
-    state = services.state;
-    state->FirstRunUserSetting();
     tutorial = kx::GameObject::Create("TutorialPanel");
     tutorial->SetActive(false);
     pop = lobby_test::MakeStagePop();
@@ -100,10 +96,7 @@ class ChapterPageTest : public ::testing::Test {
     EXPECT_EQ(state->user.nowchapterDifficalty, recordDifficalty);
   }
 
-  std::unique_ptr<kx::test::Harness> h;
   std::unique_ptr<kx::test::TouchDriver> touch;
-  kx::test::StageServices services;
-  StateManager* state = nullptr;
   kx::GameObject* tutorial = nullptr;
   StageSelectPop* pop = nullptr;
   kx::GameObject* root = nullptr;
@@ -291,65 +284,59 @@ TEST_F(ChapterPageTest, ThePopUpOpensOnlyOnACreatedPageAndForAStageWithItsRows) 
             services.rss->GetStageSelectData("Chapter_1_1").stageName);
 }
 
-TEST(ShippedChapterPage, StageButtonsSlidesTabsAndThePopUpWorkByTouch) {
-  kx::test::Harness h;
-  kx::test::StageServices services = kx::test::BootStageServices();
-  ASSERT_TRUE(services.tablesLoaded);
-  StateManager* state = services.state;
-  state->FirstRunUserSetting();
+TEST_F(ChapterPageTest, TheShippedPagesStageButtonsSlidesTabsAndPopUpWorkByTouch) {
   for (int s = 1; s <= 3; ++s) (*ChapterClearList(state->user.firstExample, 1))[s - 1] = true;
-  ASSERT_TRUE(h.LoadScene("Lobby"));
-  h.Step(3);
+  ASSERT_TRUE(h->LoadScene("Lobby"));
+  h->Step(3);
   ASSERT_TRUE(LobbyUI::instance);
   LobbyUI::instance->OpenPage("ChapterPage");
-  h.Step(2);
+  h->Step(2);
   const std::string path = "Lobby/Pages/ChapterPage";
-  auto* page = h.Find(path)->GetComponent<ChapterPage>();
+  page = h->Find(path)->GetComponent<ChapterPage>();
   ASSERT_NE(page, nullptr);
 
   // Every chapter and dungeon button names a stage with both rows, and shows its lock.
   int buttons = 0;
   for (const char* root : {"Lobby/Pages/ChapterPage", "Lobby/Pages/AdventurePage"})
-    for (StageFillStar* fill : h.Find(root)->GetComponentsInChildren<StageFillStar>(true)) {
+    for (StageFillStar* fill : h->Find(root)->GetComponentsInChildren<StageFillStar>(true)) {
       ++buttons;
       EXPECT_NE(FindStageSelectData(services.rss, fill->key), nullptr) << fill->key;
       EXPECT_EQ(services.rss->stageGetItemText.dicGetItemKeys.count(fill->key), 1u) << fill->key;
     }
   EXPECT_EQ(buttons, 100 + 10);
   const std::string stages = path + "/Content/Panels/Normal/Chapter_1/Stages/";
-  EXPECT_TRUE(h.Find(stages + "Stage_4")->GetComponent<kx::Button>()->interactable);
-  EXPECT_FALSE(h.Find(stages + "Stage_5")->GetComponent<kx::Button>()->interactable);
+  EXPECT_TRUE(h->Find(stages + "Stage_4")->GetComponent<kx::Button>()->interactable);
+  EXPECT_FALSE(h->Find(stages + "Stage_5")->GetComponent<kx::Button>()->interactable);
 
-  kx::test::TouchDriver touch(h);
-  ASSERT_TRUE(touch.TapObject(path + "/Content/NextBtn"));
-  h.Step(21);
+  ASSERT_TRUE(touch->TapObject(path + "/Content/NextBtn"));
+  h->Step(21);
   EXPECT_EQ(page->selectLevel, 2);
   EXPECT_EQ(state->user.nowChapterPage, 2);
-  touch.Down({700, 500});
-  h.Step();
-  touch.Up({1100, 500});
-  h.Step(22);
+  touch->Down({700, 500});
+  h->Step();
+  touch->Up({1100, 500});
+  h->Step(22);
   EXPECT_EQ(page->selectLevel, 1);
-  EXPECT_FALSE(h.Find(path + "/Content/PrevBtn")->activeSelf());
+  EXPECT_FALSE(h->Find(path + "/Content/PrevBtn")->activeSelf());
 
-  ASSERT_TRUE(touch.TapObject(path + "/Content/HardTab"));
-  h.Step(14);
+  ASSERT_TRUE(touch->TapObject(path + "/Content/HardTab"));
+  h->Step(14);
   EXPECT_EQ(state->user.nowChapterPage, 6);
   EXPECT_EQ(state->user.nowchapterDifficalty, 2);
-  EXPECT_TRUE(h.Find(path + "/Content/HardTab/Mark")->activeSelf());
-  ASSERT_TRUE(touch.TapObject(path + "/Content/NormalTab"));
-  h.Step(14);
+  EXPECT_TRUE(h->Find(path + "/Content/HardTab/Mark")->activeSelf());
+  ASSERT_TRUE(touch->TapObject(path + "/Content/NormalTab"));
+  h->Step(14);
   EXPECT_EQ(state->user.nowChapterPage, 1);
 
-  const std::string pop = "Lobby/Popups/StageSelectPop";
+  const std::string popPath = "Lobby/Popups/StageSelectPop";
   page->OpenStageSelectPopup("Chapter_1_1");
-  h.Step();
-  ASSERT_TRUE(h.Find(pop)->activeSelf());
+  h->Step();
+  ASSERT_TRUE(h->Find(popPath)->activeSelf());
   EXPECT_FALSE(page->swipeInput->enabled());
-  ASSERT_TRUE(touch.TapObject(pop + "/Panel/Content/FirstRewards/FirstItems/Card_0"));
-  ASSERT_TRUE(touch.TapObject(pop + "/Panel/Content/RepeatRewards/RepeatItems/Card_0"));
-  ASSERT_TRUE(touch.TapObject(pop + "/Panel/Close"));
-  h.Step();
-  EXPECT_FALSE(h.Find(pop)->activeSelf());
+  ASSERT_TRUE(touch->TapObject(popPath + "/Panel/Content/FirstRewards/FirstItems/Card_0"));
+  ASSERT_TRUE(touch->TapObject(popPath + "/Panel/Content/RepeatRewards/RepeatItems/Card_0"));
+  ASSERT_TRUE(touch->TapObject(popPath + "/Panel/Close"));
+  h->Step();
+  EXPECT_FALSE(h->Find(popPath)->activeSelf());
   EXPECT_TRUE(page->swipeInput->enabled());
 }

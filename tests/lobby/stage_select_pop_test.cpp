@@ -13,20 +13,16 @@
 #include "lobby/collection_items.h"
 #include "lobby/stage_select_pop.h"
 #include "stage_ui/stage_quest_rules.h"
-#include "tests/lobby/stage_pop_fixture.h"
+#include "tests/lobby/lobby_page_fixture.h"
 #include "tests/support/harness.h"
 #include "tests/support/stage_services.h"
 
 namespace {
 
-class StageSelectPopTest : public ::testing::Test {
+class StageSelectPopTest : public lobby_test::LobbyPageTest {
  protected:
   void SetUp() override {
-    h = std::make_unique<kx::test::Harness>();
-    services = kx::test::BootStageServices();
-    ASSERT_TRUE(services.tablesLoaded);
-    state = services.state;
-    state->FirstRunUserSetting();
+    LobbyPageTest::SetUp();
     pop = lobby_test::MakeStagePop();
   }
 
@@ -67,9 +63,6 @@ class StageSelectPopTest : public ::testing::Test {
     return out;
   }
 
-  std::unique_ptr<kx::test::Harness> h;
-  kx::test::StageServices services;
-  StateManager* state = nullptr;
   StageSelectPop* pop = nullptr;
 };
 

@@ -1,9 +1,13 @@
 #pragma once
-// The lobby's stage pop-up built in code as the scene carries it: three big stars and three small
-// marks, the chapter and the dungeon frame with their decorations, the texts, and the two reward
-// rows (5 first-clear and 30 repeat cards, each a picture card). Hidden, as the scene starts it,
-// and set up by its Init.
+// What the lobby stage tests share (buttons, chapter and dungeon pages, the stage pop-up): the
+// boot services with a new player, and the lobby's stage pop-up built in code as the scene
+// carries it (three big stars and three small marks, the chapter and the dungeon frame with their
+// decorations, the texts, and the two reward rows of 5 first-clear and 30 repeat picture cards),
+// hidden as the scene starts it and set up by its Init.
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -11,6 +15,8 @@
 #include "engine/ui/text.h"
 #include "lobby/collection_items.h"
 #include "lobby/stage_select_pop.h"
+#include "tests/support/harness.h"
+#include "tests/support/stage_services.h"
 
 namespace lobby_test {
 
@@ -58,5 +64,21 @@ inline StageSelectPop* MakeStagePop() {
   pop->Init();
   return pop;
 }
+
+/// A harness and the boot services with a new player record.
+class LobbyPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h = std::make_unique<kx::test::Harness>();
+    services = kx::test::BootStageServices();
+    ASSERT_TRUE(services.tablesLoaded);
+    state = services.state;
+    state->FirstRunUserSetting();
+  }
+
+  std::unique_ptr<kx::test::Harness> h;
+  kx::test::StageServices services;
+  StateManager* state = nullptr;
+};
 
 }  // namespace lobby_test
