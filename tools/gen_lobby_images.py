@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the lobby's images under data/images/UI/Lobby/: the back plate, the main page's back
-image, the lock of a locked tab, the red dot and the equipment pages' "upgrade" and "make"
-button faces. Other lobby modules add theirs in tools/lobby_ui/art_<owner>.py, each exporting
+image, the lock of a locked tab, the red dot, the equipment pages' "upgrade" and "make" button
+faces and the side bar's tab icons (Icon_<tab>). Other lobby modules add theirs in tools/lobby_ui/art_<owner>.py, each exporting
 `images()` -> {path below images/ without ".png": PNG bytes}; every such module is imported here.
 
 Drawn from code like tools/gen_images.py: running it again writes the same bytes.
@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from gen_images import png, shape_image  # noqa: E402
+from gen_images import FIVE_STAR, GEM, HEXAGON, png, polygon, shape_image, shell, wheel  # noqa: E402
 
 DIR = "UI/Lobby/"
 PLATE_W, PLATE_H = 192, 108  # the back plate, stretched over the screen
@@ -82,10 +82,70 @@ def button_face(colour):
     return png(w, h, rows)
 
 
+ICON = 48  # pixels, square: the side bar's tab icons (white; the tab tints nothing)
+
+
+def house(u, v):
+    roof = v < -0.1 and abs(u) < 0.95 * (v + 1.0) / 0.9
+    walls = -0.1 <= v <= 0.85 and abs(u) <= 0.65 and not (abs(u) < 0.2 and v > 0.35)
+    return roof or walls
+
+
+def envelope(u, v):
+    inside = abs(u) <= 0.9 and abs(v) <= 0.6
+    flap = abs(abs(u) * 0.6 - (v + 0.6)) < 0.08
+    return inside and not flap
+
+
+def gift(u, v):
+    box = abs(u) <= 0.8 and -0.35 <= v <= 0.85
+    lid = abs(u) <= 0.9 and -0.6 <= v < -0.35
+    ribbon = abs(u) < 0.1
+    return (box or lid) and not ribbon
+
+
+def flag(u, v):
+    pole = -0.75 <= u <= -0.6 and abs(v) <= 0.9
+    cloth = -0.6 < u <= 0.8 and -0.85 <= v <= -0.05 + 0.2 * math.sin(u * 4)
+    return pole or cloth
+
+
+def wrench(u, v):
+    p, q = (u + v) / math.sqrt(2), (u - v) / math.sqrt(2)
+    handle = abs(q) < 0.16 and -0.9 < p < 0.45
+    r = math.hypot(p - 0.6, q)
+    head = r < 0.4 and not (abs(q) < 0.14 and p > 0.55)
+    return handle or head
+
+
+def bag(u, v):
+    body = abs(u) <= 0.75 - 0.1 * v and -0.3 <= v <= 0.85
+    r = math.hypot(u, v + 0.35)
+    handle = v < -0.3 and 0.3 <= r <= 0.45
+    return body or handle
+
+
+def scroll(u, v):
+    sheet = abs(u) <= 0.7 and abs(v) <= 0.85
+    lines = sheet and abs(u) < 0.45 and any(abs(v - y) < 0.06 for y in (-0.45, -0.1, 0.25, 0.6))
+    return sheet and not lines
+
+
+TAB_ICONS = {"Home": house, "Weapon": shell, "Body": lambda u, v: polygon(HEXAGON, u, v),
+             "Wheel": wheel, "Tool": wrench, "General": lambda u, v: polygon(FIVE_STAR, u, v),
+             "Shop": bag, "Post": envelope, "Event": gift, "Adventure": flag, "Quest": scroll,
+             "Gem": lambda u, v: polygon(GEM, u, v)}
+
+
+def tab_icon(inside):
+    return shape_image(inside, ICON, lambda u, v: (240, 244, 250), (120, 130, 150))
+
+
 def own_images():
     return {DIR + "Background": background(), DIR + "BackImg": back_image(), DIR + "Lock": lock(),
             DIR + "Dot": dot(), DIR + "Btn_Upgrade": button_face((40, 150, 80)),
-            DIR + "Btn_Making": button_face((60, 110, 200))}
+            DIR + "Btn_Making": button_face((60, 110, 200)),
+            **{f"{DIR}Icon_{name}": tab_icon(inside) for name, inside in TAB_ICONS.items()}}
 
 
 def art_modules():

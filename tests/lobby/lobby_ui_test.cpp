@@ -636,6 +636,10 @@ TEST_F(LobbyShell, TheWarhornPopUpAndTheScreenLinksReachTheLobby) {
 TEST_F(LobbyShell, TheShippedLobbyOpensOnTheMainPageAndItsTabsSwitchPages) {
   user().firstExample.lobby_Tuto2 = true;
   user().gold = 1500;
+  // Entered from a running game: the scene's developer boot copy drops itself.
+  kx::GameObject* engine = kx::GameObject::Create("GameEngine");
+  engine->SetTag("GameEngine");
+  kx::Object::DontDestroyOnLoad(engine);
   ASSERT_TRUE(h.LoadScene("Lobby"));
   h.Step(3);
   LobbyUI* shipped = LobbyUI::instance.Get();
@@ -659,6 +663,18 @@ TEST_F(LobbyShell, TheShippedLobbyOpensOnTheMainPageAndItsTabsSwitchPages) {
   h.Step();
   EXPECT_EQ(shipped->CurrentPageName(), "MainLobby");
   EXPECT_FALSE(h.Find("Lobby/LeftSideBar/WeaponTap/Mark")->activeSelf());
+  // The owned-items button lists what the player holds; its pop-up closes.
+  user().brandValue_SVH = 12345;
+  ASSERT_TRUE(touch.TapObject("Lobby/MoneyView/Items"));
+  h.Step();
+  ASSERT_TRUE(h.Find("Lobby/OwnedItemsPop")->activeSelf());
+  EXPECT_EQ(h.Find("Lobby/OwnedItemsPop/Panel/Content/Row_8/Value")->GetComponent<kx::Text>()->text,
+            "12,345");
+  EXPECT_EQ(h.Find("Lobby/OwnedItemsPop/Panel/Content/Row_0/Value")->GetComponent<kx::Text>()->text,
+            "1,500");
+  ASSERT_TRUE(touch.TapObject("Lobby/OwnedItemsPop/Panel/Close"));
+  h.Step();
+  EXPECT_FALSE(h.Find("Lobby/OwnedItemsPop")->activeSelf());
   shipped->OpenWarhornPop();
   h.Step();
   ASSERT_TRUE(touch.TapObject("Lobby/WarhornPop/Panel/Content/OkBtn"));

@@ -258,9 +258,12 @@ def list_row(name, pos, label="", value="", size=(900, 110), button_caption=None
     """A list row: plate, "Icon", "Label" (left), "Value" (right) and a "Button" with a "Text"
     caption at the right end. `on_click` = (target path, "Class.Method"[, argument]); without it
     (or without a caption) the row's button is hidden."""
+    side = min(90, size[1] - 10)  # the icon fits the row's height
     over = [set_text("Label", label), set_text("Value", value),
             {"path": "", "type": "RectTransform", "anchoredPosition": list(pos),
-             "sizeDelta": list(size)}]
+             "sizeDelta": list(size)},
+            {"path": "Icon", "type": "RectTransform", "sizeDelta": [side, side]},
+            {"path": "Label", "type": "RectTransform", "anchoredPosition": [side + 40, 0]}]
     if icon:
         over.append(set_image("Icon", sprite=icon))
     if button_caption is not None and on_click:

@@ -11,7 +11,7 @@ import json
 import os
 
 from lobby_ui.common import (BASE, MONEY_BAR, MONEY_VIEW, ROOT, TAB, TAB_BAR, TAB_COVER, WHITE,
-                             button, image, instance, node, page_frame, popup_frame, rect, ref,
+                             button, image, image_component, instance, list_row, node, page_frame, popup_frame, rect, ref,
                              set_button, set_image, set_text, stretch, text)
 
 # Every page key of the controller's table, with the title its placeholder shows.
@@ -29,8 +29,8 @@ TABS = [("Weapon", "WeaponsPage", 0, "objWeaponDot"), ("Body", "BodiesPage", 1, 
         ("Post", "PostPage", 6, None), ("Event", "EventPage", 7, None),
         ("Adventure", "AdventurePage", 8, None)]
 SIDE_BAR = ROOT + "/LeftSideBar"
-TAB_STEP = 92
-TAB_TOP = 500  # the home button's centre, from the bar's centre
+TAB_STEP = 88
+TAB_TOP = 460  # the home button's centre, from the bar's centre
 
 BODY_DIR = "UI/Lobby/Body/"     # the preview bodies (LobbyUI.bodyPath)
 BODY_SIZE = 320                 # canvas units of one world unit of a body model
@@ -38,6 +38,7 @@ SPRITES = {"background": "UI/Lobby/Background", "backImg": "UI/Lobby/BackImg",
            "upgrade": "UI/Lobby/Btn_Upgrade", "making": "UI/Lobby/Btn_Making",
            "warhorn": "ItemImage/RewardItem/UI_Warhorn"}
 ICONS = "ItemImage/RewardItem/"
+GEM = "UI/Lobby/Icon_Gem"
 SOUNDS = ["Button", "Coin_1", "Boss_gate", "Equip_6", "Heal"]
 LEVEL_GAGE_SOUND = "Heal"
 
@@ -56,8 +57,9 @@ def pages(ctx):
     for name, key, _, _ in TABS:
         ctx.tab_marks[key] = f"{SIDE_BAR}/{name}Tap/Mark"
     ctx.tab_marks["QuestPage"] = f"{SIDE_BAR}/QuestTap/Mark"
-    return [page_frame(ctx, key, title=title, placeholder="준비 중입니다",
-                       back=key != "MainLobby") for key, title in PAGE_KEYS]
+    main = "MainLobby"
+    return [page_frame(ctx, key, title=None if key == main else title, placeholder="준비 중입니다",
+                       back=key != main) for key, title in PAGE_KEYS]
 
 
 def popups(ctx):
@@ -65,7 +67,8 @@ def popups(ctx):
 
 
 def tab(name, caption, y, key, active=True):
-    over = [set_text("Text", caption),
+    icon = f"UI/Lobby/Icon_{name[:-3]}"
+    over = [set_text("Text", caption), set_image("Icon", sprite=icon),
             {"path": "", "type": "RectTransform", "anchoredPosition": [0, y]},
             set_button("", *lobby_call("OpenPage", key))]
     return instance(name, TAB, overrides=over, active=active)
@@ -87,15 +90,31 @@ def side_bar():
     return instance("LeftSideBar", TAB_BAR, children=kids)
 
 
+OWNED_POP = ROOT + "/OwnedItemsPop"
+# The owned-items list, in OwnedItemsPop.uiValues' order: label and icon.
+OWNED = [("너트", ICONS + "IT_Nut_001"), ("별사탕", ICONS + "IT_StarCandy_001"),
+         ("캔", ICONS + "UI_Can"), ("도전권", ICONS + "UI_Token"), ("마일리지", GEM),
+         ("KMD 스톤", GEM), ("IMT 스톤", GEM), ("288 스톤", GEM), ("SVH 스톤", GEM)]
+
+
+def owned_items_pop():
+    rows = [list_row(f"Row_{i}", (0, 230 - 66 * i), label, "0", size=(760, 60), icon=icon)
+            for i, (label, icon) in enumerate(OWNED)]
+    return popup_frame("OwnedItemsPop", "보유 재화", (900, 760), children=rows,
+                       close=(MONEY_VIEW, "OwnedItemsPop.Close"))
+
+
 def money_view():
     over = [set_text("Items/Text", "보유"),
-            # The owned-items list lives on the main page's got-items check.
-            set_button("Items", *lobby_call("ShopQuickPage", 1)),
+            set_button("Items", MONEY_VIEW, "OwnedItemsPop.Open"),
             set_image("Gold/Icon", sprite=ICONS + "IT_Nut_001", color=WHITE),
             set_image("Cash/Icon", sprite=ICONS + "IT_StarCandy_001", color=WHITE),
             set_image("Can/Icon", sprite=ICONS + "UI_Can", color=WHITE),
             set_image("Token/Icon", sprite=ICONS + "UI_Token", color=WHITE)]
-    return instance("MoneyView", MONEY_BAR, overrides=over)
+    pop = {"type": "OwnedItemsPop", "objPop": ref(OWNED_POP),
+           "uiValues": [ref(f"{OWNED_POP}/Panel/Content/Row_{i}/Value")
+                        for i in range(len(OWNED))]}
+    return instance("MoneyView", MONEY_BAR, overrides=over, components=[pop])
 
 
 def warhorn_pop():
@@ -177,20 +196,24 @@ def scene(ctx, page_list, popup_list):
          "referenceResolution": BASE, "matchWidthOrHeight": 1},
         {"type": "AudioSource", "playOnAwake": False},
         controller(ctx)], [
-        image("Background", (0, 0), BASE, sprite=SPRITES["background"]),
-        image("BackImg", (0, -40), (1920, 1000), sprite=SPRITES["backImg"]),
+        node("Background", [stretch(), image_component(sprite=SPRITES["background"])]),
+        node("BackImg", [stretch(), image_component(sprite=SPRITES["backImg"])]),
         node("Pages", [stretch()], page_list),
         side_bar(),
         money_view(),
         node("Popups", [stretch()], popup_list),
         warhorn_pop(),
+        owned_items_pop(),
         node("TutorialPanel", [stretch(), {"type": "Image", "color": [0, 0, 0, 0],
                                            "raycastTarget": False}], active=False),
         combat_number("NumPlus", "+", [0.4, 1, 0.4, 1]),
         combat_number("NumMinus", "-", [1, 0.4, 0.4, 1])])
     camera = {"name": "Main Camera", "components": [
         {"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.05, 0.06, 0.09, 1]}]}
-    return {"scene": "Lobby", "objects": [camera, canvas]}
+    # The developer boot copy: the lobby opened on its own boots through it; opened from a
+    # running game it drops itself.
+    boot = {"name": "GameEngine", "tag": "GameEngineDev", "prefab": "Prefabs/Stage/GameEngineDev"}
+    return {"scene": "Lobby", "objects": [boot, camera, canvas]}
 
 
 def templates(data_dir):

@@ -8,8 +8,8 @@ sizes and button calls by overrides (tools/lobby_ui/common.py's helpers):
     ListRow      900 x 110 plate; Icon, Label, Value, Button/Text
     RewardCard   103 x 130; Frame, Icon, Count, Name
     StageButton  150 x 150 button; Face, Label, Lock, Clear, Stars/Star_0..2
-    Tab          150 x 104 button; Icon, Text, Mark (the page's check mark), Dot (a TabDot)
-    TabCover     150 x 104 locked cover button; Lock, Text
+    Tab          150 x 84 button; Icon, Text, Mark (the page's check mark), Dot (a TabDot)
+    TabCover     150 x 84 locked cover button; Lock, Text
     TabDot       the red dot
     TabBar       the left side bar's strip
     MoneyBar     the top bar: Gold, Cash, Can, Token boxes (Icon, Value; Can also Timer) and
@@ -29,12 +29,12 @@ DOT = "UI/Lobby/Dot"
 
 
 def page_frame():
-    back = node("Back", [rect((30, -20), (160, 80), TOP_LEFT),
+    back = node("Back", [rect((200, -110), (160, 70), TOP_LEFT),
                          image_component(BUTTON_DIM, raycast=True), {"type": "Button"}],
-                [text("Text", "< 뒤로", size=(160, 80), font=30)])
+                [text("Text", "< 뒤로", size=(160, 70), font=30)])
     return node("PageFrame", [stretch(), {"type": "CanvasGroup"}],
                 [node("Content", [stretch()]),
-                 text("Title", "", (0, -20), (900, 70), 48, anchor=TOP), back,
+                 text("Title", "", (0, -110), (900, 70), 48, anchor=TOP), back,
                  text("Placeholder", "", (0, 0), (1200, 120), 56, color=[1, 1, 1, 0.7])])
 
 
@@ -80,19 +80,19 @@ def stage_button():
 
 
 def tab():
-    return node("Tab", [rect(size=(150, 104)), image_component(BUTTON, raycast=True),
+    return node("Tab", [rect(size=(150, 84)), image_component(BUTTON, raycast=True),
                         {"type": "Button"}],
-                [image("Icon", (0, 14), (56, 56), color=[1, 1, 1, 0.9]),
-                 text("Text", "", (0, -34), (150, 32), 24),
-                 image("Mark", (0, 0), (150, 104), color=[1, 1, 1, 0.25], active=False),
+                [image("Icon", (0, 12), (48, 48), color=[1, 1, 1, 0.9]),
+                 text("Text", "", (0, -26), (150, 30), 24),
+                 image("Mark", (0, 0), (150, 84), color=[1, 1, 1, 0.25], active=False),
                  {"name": "Dot", "prefab": "UI/Lobby/TabDot", "active": False}])
 
 
 def tab_cover():
-    return node("TabCover", [rect(size=(150, 104)), image_component(BUTTON_DIM, raycast=True),
+    return node("TabCover", [rect(size=(150, 84)), image_component(BUTTON_DIM, raycast=True),
                              {"type": "Button"}],
-                [image("Lock", (0, 14), (48, 48), sprite=LOCK),
-                 text("Text", "", (0, -34), (150, 32), 24, color=[1, 1, 1, 0.6])])
+                [image("Lock", (0, 12), (40, 40), sprite=LOCK),
+                 text("Text", "", (0, -26), (150, 30), 24, color=[1, 1, 1, 0.6])])
 
 
 def tab_dot():
@@ -100,7 +100,10 @@ def tab_dot():
 
 
 def tab_bar():
-    return node("TabBar", [rect((0, 0), (170, 1080), LEFT), image_component([0, 0, 0, 0.45])])
+    # The full screen height at any proportions; the buttons sit around its middle.
+    column = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1],
+              "anchoredPosition": [0, 0], "sizeDelta": [170, 0], "pivot": [0, 0.5]}
+    return node("TabBar", [column, image_component([0, 0, 0, 0.45])])
 
 
 def money_box(name, pos, width, icon_color, timer=False):
@@ -115,7 +118,10 @@ def money_bar():
     items = node("Items", [rect((-20, -12), (120, 64), TOP_RIGHT, (1, 1)),
                            image_component(BUTTON, raycast=True), {"type": "Button"}],
                  [text("Text", "", size=(120, 64), font=26)])
-    return node("MoneyBar", [rect((0, 0), (1920, 88), TOP), image_component([0, 0, 0, 0.35])],
+    # From the side bar's edge to the right of the screen, at any proportions.
+    strip = {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1],
+             "anchoredPosition": [85, 0], "sizeDelta": [-170, 88], "pivot": [0.5, 1]}
+    return node("MoneyBar", [strip, image_component([0, 0, 0, 0.35])],
                 [money_box("Gold", (-1020, -12), 260, GOLD),
                  money_box("Cash", (-750, -12), 230, [1, 0.45, 0.7, 1]),
                  money_box("Can", (-410, -12), 240, [0.5, 0.8, 1, 1], timer=True),
