@@ -130,8 +130,14 @@ class LobbyUI final : public kx::Component {
   void TutorialDialogueCheck();
 
   // --- the stage start (lobby_ui_stage_start.cpp) ----------------------------------------------
+  /// A stage button: `stage` is its number as text. Names the stage of the current chapter or
+  /// dungeon page, opens its pop-up and writes the cost. Nothing once a start has begun.
   void GameStart_SelectStage(std::string stage);
+  /// The pop-up's start button: pays the named stage (or opens the warning of what is short) and
+  /// starts StartScene, whose first step sets isGameStart before this returns.
   void GameStart_Adventure();
+  /// Saves and hands the stage over, closes the black screen and loads the stage scene.
+  kx::Routine StartScene();
 
   // --- the cycles (lobby_ui_cycles.cpp) --------------------------------------------------------
   void GameDateSync();
