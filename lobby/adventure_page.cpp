@@ -1,9 +1,12 @@
 #include "lobby/adventure_page.h"
 
+#include <optional>
+
 #include "engine/core/component_registry.h"
 #include "engine/io/date_time.h"
 #include "engine/ui/persistent_call.h"
 #include "foundation/boot/core.h"
+#include "lobby/lobby_periods.h"
 #include "lobby/page_slide.h"
 #include "lobby/stage_select_pop.h"
 #include "state/state_manager.h"
@@ -19,25 +22,6 @@ using lobby_slide::SetShown;
 namespace {
 
 constexpr int kDungeonStages = 5;
-
-// The stage open on `day` (0 on Monday .. 4 on Friday); -1 at the weekend, when all are.
-// TODO(lead): replace with the weekday rule of lobby/lobby_periods.h once it lands.
-int OpenDungeonIndex(kx::DayOfWeek day) {
-  switch (day) {
-    case kx::DayOfWeek::Monday:
-      return 0;
-    case kx::DayOfWeek::Tuesday:
-      return 1;
-    case kx::DayOfWeek::Wednesday:
-      return 2;
-    case kx::DayOfWeek::Thursday:
-      return 3;
-    case kx::DayOfWeek::Friday:
-      return 4;
-    default:
-      return -1;
-  }
-}
 
 }  // namespace
 
@@ -60,11 +44,11 @@ void AdventurePage::OpenPage() {
 
 void AdventurePage::CheckDayOfWeek() {
   const StateManager* state = Core::STATE();
-  int open = -1;
-  if (state != nullptr && (state->IsServerMode() || dayOfWeekCheck))
-    open = OpenDungeonIndex(state->GetGameTime().DayOfWeek());
+  std::optional<int> open;
+  if (state != nullptr && DungeonWeekdayLock(state->IsServerMode(), dayOfWeekCheck))
+    open = DungeonOpenStage(state->GetGameTime().DayOfWeek());
   for (int b = 0; b < kDungeonStages; ++b) {
-    const bool locked = open >= 0 && b != open;
+    const bool locked = open.has_value() && b != *open;
     if (b < static_cast<int>(objStage_Normal.size()))
       SetLocked(objStage_Normal[b], blackMaterial, locked);
     if (b < static_cast<int>(objStage_Hard.size()))

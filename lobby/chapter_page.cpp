@@ -5,6 +5,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/ui/persistent_call.h"
 #include "foundation/boot/core.h"
+#include "lobby/lobby_periods.h"
 #include "lobby/page_slide.h"
 #include "lobby/stage_select_pop.h"
 #include "lobby/swipe_input.h"
@@ -24,13 +25,6 @@ namespace {
 
 constexpr float kCardSpacing = 2000.0f;  // units between neighbouring chapter cards
 constexpr int kChaptersPerDifficalty = 5;
-
-// Only chapters 1 to 10 have stages: the third difficulty's panel counts on to 15, which
-// must never reach the record (the stage start forms the stage key from it).
-// TODO(lead): replace with the shared clamp of lobby/lobby_periods.h once it lands.
-int ClampChapterPage(int page) {
-  return std::clamp(page, 1, 10);
-}
 
 }  // namespace
 
@@ -95,6 +89,7 @@ void ChapterPage::Stagedifficulty(int num) {
 
 kx::Routine ChapterPage::MoveChapterPage(bool directRight) {
   selectLevel += directRight ? 1 : -1;
+  // On the third panel the page counts on past 10; the record keeps a page that has stages.
   if (StateManager* state = Core::STATE())
     state->user.nowChapterPage = ClampChapterPage(selectLevel);
   chapterRemaining_ = kCardSpacing;

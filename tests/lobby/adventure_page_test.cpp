@@ -252,6 +252,17 @@ TEST_F(AdventurePageTest, TheShippedPageOpensTheDaysStageAndKeepsTheHardTabShutB
   h->Step(14);
   EXPECT_EQ(state->user.nowAdventurePage, 1);
 
+  // A shut stage does not react; the day's stage opens the shared pop-up, which closes again.
+  const std::string popPath = "Lobby/Popups/StageSelectPop";
+  ASSERT_TRUE(touch.TapObject(path + "/Content/Panels/Normal/Stage_1"));
+  EXPECT_FALSE(h->Find(popPath)->activeSelf());
+  ASSERT_TRUE(touch.TapObject(path + "/Content/Panels/Normal/Stage_3"));
+  ASSERT_TRUE(h->Find(popPath)->activeSelf());
+  EXPECT_EQ(LobbyUI::instance->selectStage, "Stage_1_3");
+  EXPECT_TRUE(h->Find(popPath + "/Panel/Content/StageFrame")->activeSelf());
+  ASSERT_TRUE(touch.TapObject(popPath + "/Panel/Close"));
+  EXPECT_FALSE(h->Find(popPath)->activeSelf());
+
   state->user.firstExample.chapter5_Clear[9] = true;
   ASSERT_TRUE(h->LoadScene("Lobby"));
   h->Step(3);

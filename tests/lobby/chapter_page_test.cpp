@@ -14,6 +14,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "lobby/chapter_page.h"
 #include "lobby/lobby_ui.h"
 #include "lobby/stage_fill_star.h"
@@ -329,9 +330,10 @@ TEST_F(ChapterPageTest, TheShippedPagesStageButtonsSlidesTabsAndPopUpWorkByTouch
   EXPECT_EQ(state->user.nowChapterPage, 1);
 
   const std::string popPath = "Lobby/Popups/StageSelectPop";
-  page->OpenStageSelectPopup("Chapter_1_1");
-  h->Step();
+  ASSERT_TRUE(touch->TapObject(stages + "Stage_1"));
   ASSERT_TRUE(h->Find(popPath)->activeSelf());
+  EXPECT_EQ(LobbyUI::instance->selectStage, "Chapter_1_1");
+  EXPECT_EQ(h->Find(popPath + "/Panel/Content/Cost")->GetComponent<kx::Text>()->text, "- 2");
   EXPECT_FALSE(page->swipeInput->enabled());
   ASSERT_TRUE(touch->TapObject(popPath + "/Panel/Content/FirstRewards/FirstItems/Card_0"));
   ASSERT_TRUE(touch->TapObject(popPath + "/Panel/Content/RepeatRewards/RepeatItems/Card_0"));
