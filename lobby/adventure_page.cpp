@@ -63,7 +63,18 @@ void AdventurePage::StageLevel(int num) {
   selectLevel = num;
   if (StateManager* state = Core::STATE()) state->user.nowAdventurePage = num;
   lobby_slide::ShowMark(objBtnLevel, num);
-  StartRoutine(MoveDifficaltyPage());
+  // A slide that cannot run (the page is hidden) lands at once.
+  if (StartRoutine(MoveDifficaltyPage()).empty()) LandSlide();
+}
+
+void AdventurePage::OnDisable() {
+  if (chapterCheck) LandSlide();
+}
+
+void AdventurePage::LandSlide() {
+  lobby_slide::PlacePanels(difficaltyLists, selectLevel);
+  chapterCheck = false;
+  currentLevel = selectLevel;
 }
 
 kx::Routine AdventurePage::MoveDifficaltyPage() {
@@ -74,9 +85,7 @@ kx::Routine AdventurePage::MoveDifficaltyPage() {
     difficaltyDone_ = lobby_slide::SlideStep({&difficaltyLists}, 0.0f, up, difficaltyRemaining_);
     co_await kx::NextFrame{};
   }
-  lobby_slide::PlacePanels(difficaltyLists, selectLevel);
-  chapterCheck = false;
-  currentLevel = selectLevel;
+  LandSlide();
 }
 
 void AdventurePage::OpenStageSelectPopup(std::string stage) {

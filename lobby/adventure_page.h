@@ -61,8 +61,13 @@ class AdventurePage final : public LobbyPage {
   /// The base set-up, the pop-up's component, the record's difficulty, the hard-tab lock, the
   /// panels and the weekday lock.
   void Awake() override;
+  /// Leaving the page mid-slide stops the slide's routine: it lands at once instead.
+  void OnDisable() override;
 
  private:
+  /// Where the slide ends: panels placed, not busy.
+  void LandSlide();
+
   float difficaltyRemaining_ = 0.0f;
   bool difficaltyDone_ = false;
 };

@@ -59,16 +59,20 @@ void ChapterPage::CloseStageSelectPopup() {
   SetShown(objStageSelectPop, false);
 }
 
+void ChapterPage::OnDisable() {
+  LandRunningSlide();
+}
+
 void ChapterPage::ChapterUpBtn() {
   if (chapterCheck) return;
   chapterCheck = true;
-  StartRoutine(MoveChapterPage(true));
+  StartSlide(MoveChapterPage(true));
 }
 
 void ChapterPage::ChapterDownBtn() {
   if (chapterCheck) return;
   chapterCheck = true;
-  StartRoutine(MoveChapterPage(false));
+  StartSlide(MoveChapterPage(false));
 }
 
 void ChapterPage::Stagedifficulty(int num) {
@@ -84,7 +88,7 @@ void ChapterPage::Stagedifficulty(int num) {
       state->user.nowchapterDifficalty = num;
     }
   }
-  StartRoutine(MoveDifficaltyPage());
+  StartSlide(MoveDifficaltyPage());
 }
 
 kx::Routine ChapterPage::MoveChapterPage(bool directRight) {
@@ -100,9 +104,8 @@ kx::Routine ChapterPage::MoveChapterPage(bool directRight) {
                                           chapterRemaining_);
     co_await kx::NextFrame{};
   }
-  PlaceCards();
   SetChapterButtons();
-  chapterCheck = false;
+  LandSlides();
 }
 
 kx::Routine ChapterPage::MoveDifficaltyPage() {
@@ -113,6 +116,22 @@ kx::Routine ChapterPage::MoveDifficaltyPage() {
     difficaltyDone_ = lobby_slide::SlideStep({&difficaltyLists}, 0.0f, up, difficaltyRemaining_);
     co_await kx::NextFrame{};
   }
+  LandSlides();
+}
+
+void ChapterPage::StartSlide(kx::Routine slide) {
+  if (StartRoutine(std::move(slide)).empty()) LandRunningSlide();
+}
+
+void ChapterPage::LandRunningSlide() {
+  if (!chapterCheck) return;
+  // A chapter slide keeps the difficulty; only it sets the chapter buttons.
+  if (currentDifficalty == selectDifficalty) SetChapterButtons();
+  LandSlides();
+}
+
+void ChapterPage::LandSlides() {
+  PlaceCards();
   lobby_slide::PlacePanels(difficaltyLists, selectDifficalty);
   chapterCheck = false;
   currentDifficalty = selectDifficalty;

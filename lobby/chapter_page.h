@@ -62,6 +62,8 @@ class ChapterPage final : public LobbyPage {
  protected:
   /// The base set-up, then the page from the record.
   void Awake() override;
+  /// Leaving the page mid-slide stops the slide's routine: it lands at once instead.
+  void OnDisable() override;
 
  private:
   /// Cards by selectLevel and selectDifficalty: the chapter in view at 0, neighbours at
@@ -69,6 +71,12 @@ class ChapterPage final : public LobbyPage {
   void PlaceCards();
   /// Previous hidden at the first chapter of a difficulty, next hidden at its last.
   void SetChapterButtons();
+  /// Starts a slide; one that cannot run (the page is hidden) lands at once.
+  void StartSlide(kx::Routine slide);
+  /// Where the running slides end: cards and panels placed, not busy.
+  void LandSlides();
+  /// A slide that stopped early (the page was hidden) lands where it would have ended.
+  void LandRunningSlide();
 
   float chapterRemaining_ = 0.0f;
   bool chapterDone_ = false;

@@ -223,6 +223,20 @@ TEST_F(AdventurePageTest, TheHardTabStoresItsDifficultyAndSlidesThePanelsUpInThi
   EXPECT_TRUE(page->objBtnLevel[1]->activeSelf());
 }
 
+TEST_F(AdventurePageTest, LeavingThePageMidSlideLandsTheSlideSoTheTabsStillWork) {
+  MakePage(false);
+  page->StageLevel(2);
+  h->Step(4);
+  root->SetActive(false);
+  root->SetActive(true);
+  EXPECT_FALSE(page->chapterCheck);
+  EXPECT_EQ(page->currentLevel, 2);
+  EXPECT_EQ(PanelY(1), 0.0f);
+  page->StageLevel(1);
+  EXPECT_TRUE(page->chapterCheck);
+  EXPECT_EQ(state->user.nowAdventurePage, 1);
+}
+
 TEST_F(AdventurePageTest, ThePopUpOpensOnlyOnACreatedPage) {
   MakePage(false, /*create=*/false);
   page->OpenStageSelectPopup("Stage_1_3");

@@ -267,6 +267,29 @@ TEST_F(ChapterPageTest, TheThirdPanelNeverWritesAPageAboveTenToTheRecord) {
   ExpectAt(9, 9, 2);
 }
 
+TEST_F(ChapterPageTest, LeavingThePageMidSlideLandsTheSlideSoThePageStaysUsable) {
+  MakePage(4, 1);
+  page->ChapterUpBtn();
+  h->Step(5);
+  root->SetActive(false);  // the back button during the slide
+  root->SetActive(true);
+  EXPECT_FALSE(page->chapterCheck);
+  EXPECT_EQ(CardX(false, 4), 0.0f);
+  EXPECT_FALSE(page->objUpBtn->activeSelf());
+
+  page->Stagedifficulty(2);
+  h->Step(3);
+  root->SetActive(false);
+  root->SetActive(true);
+  EXPECT_FALSE(page->chapterCheck);
+  EXPECT_EQ(page->currentDifficalty, 2);
+  EXPECT_EQ(PanelY(1), 0.0f);
+  ExpectAt(10, 10, 2);
+  page->ChapterDownBtn();
+  h->Step(21);
+  ExpectAt(9, 9, 2);
+}
+
 TEST_F(ChapterPageTest, ThePopUpOpensOnlyOnACreatedPageAndForAStageWithItsRows) {
   MakePage(1, 1, /*create=*/false);
   page->OpenStageSelectPopup("Chapter_1_1");
