@@ -1,7 +1,7 @@
 #pragma once
 // The lobby's one stage pop-up (chapter and dungeon pages): the stage's name, description and
 // level, its three quests as stars, and its first-clear and repeat rewards. The stage start
-// writes its cost text and icon.
+// writes its cost text and icon. The chapter and dungeon pages name this same pop-up.
 
 #include <array>
 #include <string>
@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "foundation/tables/stage_rows.h"
 
 class CollectionItems;
 
@@ -45,8 +46,24 @@ class StageSelectPop final : public kx::Component {
   std::vector<std::string> firstItemCodes = std::vector<std::string>(5);
   std::vector<std::string> GetItemCodes = std::vector<std::string>(30);
 
-  /// Called once by the shell while the lobby is set up.
+  /// Called once by the shell while the lobby is set up, before any other use: collects the
+  /// reward cards under the two rows (hidden ones included, in child order) and hides them.
   void Init();
-  /// Fills the pop-up for the stage `stage`.
-  void PopupSetInfo(std::string stage);
+  /// Fills the pop-up for a stage key ("Chapter_3_7", "Stage_2_4"): frame, name, texts, quest
+  /// stars, reward cards. False, logged and nothing changed when the stage has no selection or
+  /// reward row (the caller then leaves the pop-up closed).
+  bool PopupSetInfo(std::string stage);
+  /// The pop-up's close control. The pop-up is shared, so it asks the page in view: the chapter
+  /// page closes it and turns its swipe reader back on; otherwise the pop-up just hides.
+  void ClosePopup();
+  /// The reward cards: the item information pop-up for the card's code.
+  void InfoFirstItemBtnClick(int num);
+  void InfoGetItemBtnClick(int num);
+
+ private:
+  /// Card `card` of a row shows the item picture of `code` when it is a weapon, wheel or body
+  /// with a row; false (card untouched) otherwise.
+  bool FillCard(const kx::Ref<CollectionItems>& card, const std::string& code) const;
+  /// The first (Korean) quest line of slot `q` of `row`.
+  static std::string QuestLine(const StageSelectData& row, int q);
 };

@@ -14,21 +14,14 @@
 #include "engine/ui/image.h"
 #include "lobby/stage_fill_star.h"
 #include "stage_ui/stage_quest_rules.h"
+#include "tests/lobby/lobby_page_fixture.h"
 #include "tests/support/harness.h"
 #include "tests/support/stage_services.h"
 
 namespace {
 
-class StageFillStarTest : public ::testing::Test {
+class StageFillStarTest : public lobby_test::LobbyPageTest {
  protected:
-  void SetUp() override {
-    h = std::make_unique<kx::test::Harness>();
-    services = kx::test::BootStageServices();
-    ASSERT_TRUE(services.tablesLoaded);
-    state = services.state;
-    state->FirstRunUserSetting();
-  }
-
   /// A button as the chapter and dungeon pages carry it: a frame and an icon image, the three
   /// star marks (images too) and the component; shown once the test has set the record.
   StageFillStar* MakeButton(const std::string& key) {
@@ -83,10 +76,6 @@ class StageFillStarTest : public ::testing::Test {
     for (StageSelectData& select : services.rss->stageSelectInfo.stageSelectData)
       if (select.key == key) select.stageQuestValue = targets;
   }
-
-  std::unique_ptr<kx::test::Harness> h;
-  kx::test::StageServices services;
-  StateManager* state = nullptr;
 };
 
 }  // namespace
