@@ -1,6 +1,8 @@
 #include "engine/core/document_builder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -46,7 +48,7 @@ class DocumentBuilder::Builder final {
     for (const auto& [key, item] : value.items()) {
       if (key != "name" && key != "tag" && key != "layer" && key != "active" && key != "position" &&
           key != "rotation" && key != "scale" && key != "components" && key != "children" &&
-          key != "prefab" && key != "into")
+          key != "prefab" && key != "into" && key != "overrides")
         context_.Fail(pointer + "/" + key, "unknown key " + Quote(key));
     }
     World& world = World::Get();
@@ -75,6 +77,16 @@ class DocumentBuilder::Builder final {
       Vector3 s = Read<Vector3>(value["scale"], pointer + "/scale");
       if (value["scale"].size() == 2) s.z = 1.0f;
       t->SetLocalScale(s);
+    }
+    if (value.contains("overrides")) {
+      if (!value.contains("prefab"))
+        context_.Fail(pointer + "/overrides", "overrides need a template instance");
+      const json& list = value["overrides"];
+      const std::string at = pointer + "/overrides";
+      if (!list.is_array()) context_.Fail(at, "expected a list of overrides");
+      // Before the document's own components and children: only the template's objects count.
+      for (std::size_t i = 0; i < list.size(); ++i)
+        Override(*object, list[i], at + "/" + std::to_string(i));
     }
     if (value.contains("components")) {
       const json& list = value["components"];
@@ -134,6 +146,52 @@ class DocumentBuilder::Builder final {
     context_.Fail(pointer, "expected a layer name or number");
   }
 
+  /// One override: { "path": "Title/Label", "type": "Text", <field>: value ... } sets fields of
+  /// the one component of that type on the instance's object at `path` ("" is the instance itself).
+  void Override(GameObject& instance, const json& value, const std::string& pointer) {
+    if (!value.is_object()) context_.Fail(pointer, "expected an override");
+    if (!value.contains("path")) context_.Fail(pointer + "/path", "missing object path");
+    const std::string path = String(value["path"], pointer + "/path");
+    GameObject* target = &instance;
+    if (!path.empty()) {
+      Transform* inner = instance.transform()->Find(path);
+      if (inner == nullptr) context_.Fail(pointer + "/path", "no object at " + Quote(path));
+      target = inner->gameObject();
+    }
+    if (!value.contains("type") || !value["type"].is_string())
+      context_.Fail(pointer + "/type", "missing component type");
+    const std::string typeName = value["type"].get<std::string>();
+    const ComponentType* type = ComponentType::Find(typeName);
+    if (type == nullptr)
+      context_.Fail(pointer + "/type", "unknown component type " + Quote(typeName));
+    Component* component = nullptr;
+    for (const auto& c : target->components_) {
+      if (c->type_ != type) continue;
+      if (component != nullptr)
+        context_.Fail(pointer + "/type", Quote(path) + " has more than one " + typeName);
+      component = c.get();
+    }
+    if (component == nullptr) context_.Fail(pointer + "/type", Quote(path) + " has no " + typeName);
+    SetFields(*component, *type, value, pointer, {"type", "path"});
+  }
+
+  /// Reads every key of `value` but `skip` as a field of `component` ("enabled" included).
+  void SetFields(Component& component, const ComponentType& type, const json& value,
+                 const std::string& pointer, std::initializer_list<std::string_view> skip) {
+    for (const auto& [key, item] : value.items()) {
+      if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
+      if (key == "enabled") {
+        if (!item.is_boolean()) context_.Fail(pointer + "/enabled", "expected true or false");
+        component.enabled_ = item.get<bool>();
+        continue;
+      }
+      const FieldBinding* field = type.FindField(key);
+      if (field == nullptr)
+        context_.Fail(pointer + "/" + key, "unknown field " + Quote(key) + " of " + type.name);
+      field->read(component, item, context_, pointer + "/" + key);
+    }
+  }
+
   void AddComponent(GameObject& object, const json& value, const std::string& pointer) {
     if (!value.is_object()) context_.Fail(pointer, "expected a component");
     if (!value.contains("type") || !value["type"].is_string())
@@ -148,18 +206,7 @@ class DocumentBuilder::Builder final {
     } else {
       component = object.Attach(type->make(), *type);
     }
-    for (const auto& [key, item] : value.items()) {
-      if (key == "type") continue;
-      if (key == "enabled") {
-        if (!item.is_boolean()) context_.Fail(pointer + "/enabled", "expected true or false");
-        component->enabled_ = item.get<bool>();
-        continue;
-      }
-      const FieldBinding* field = type->FindField(key);
-      if (field == nullptr)
-        context_.Fail(pointer + "/" + key, "unknown field " + Quote(key) + " of " + typeName);
-      field->read(*component, item, context_, pointer + "/" + key);
-    }
+    SetFields(*component, *type, value, pointer, {"type"});
   }
 
   DocumentContext& context_;

@@ -7,7 +7,14 @@
 //         "position": [0, 0, 0], "rotation": 0, "scale": [1, 1, 1],
 //         "prefab": "UI/Panel",               // optional: start as a copy of this template
 //         "components": [ { "type": "StartUI", "enabled": true, "baseScreenRaio": [16, 9] } ],
+//         "overrides": [ ... ],               // template instances only, see below
 //         "children": [ ... ] } ] }
+//
+// An instance of a template may set fields of the template's own objects' components:
+//   "overrides": [ { "path": "Frame/Title", "type": "Text", "text": "Shop" } ]
+// `path` is below the instance ("" is the instance itself); the object there must carry exactly
+// one component of `type`; the other keys are its fields (and "enabled") as in "components".
+// Overrides apply before the instance's own components and children are added.
 //
 // Every key is checked: an unknown key, component type or field, a value of the wrong shape or
 // a reference to a path that does not exist fails the whole document with an error naming the

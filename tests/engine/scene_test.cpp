@@ -114,6 +114,32 @@ TEST_F(Scenes, BrokenDocumentsAreRefusedWithFileAndJsonPath) {
        R"({ "objects": [ { "name": "S", "components": [ { "type": "RowHolder",
             "rows": [ { "points": [ { "ref": "S" }, { "ref": "S/Gone" } ] } ] } ] } ] })",
        "scenes/Bad.json: /objects/0/components/0/rows/0/points/1: no object at \"S/Gone\""},
+      {"overrides on an object that is no template instance",
+       R"({ "objects": [ { "name": "A", "overrides": [] } ] })",
+       "scenes/Bad.json: /objects/0/overrides: overrides need a template instance"},
+      {"override of a missing inner object",
+       R"({ "objects": [ { "prefab": "Fx/Spark", "overrides": [
+            { "path": "Gone", "type": "Probe", "value": 1 } ] } ] })",
+       "scenes/Bad.json: /objects/0/overrides/0/path: no object at \"Gone\""},
+      {"override of the document's own child (only the template's objects count)",
+       R"({ "objects": [ { "prefab": "Fx/Spark", "children": [ { "name": "Tail" } ],
+            "overrides": [ { "path": "Tail", "type": "Probe" } ] } ] })",
+       "scenes/Bad.json: /objects/0/overrides/0/path: no object at \"Tail\""},
+      {"override of a component the object lacks",
+       R"({ "objects": [ { "prefab": "Fx/Spark", "overrides": [
+            { "path": "Core", "type": "Linker" } ] } ] })",
+       "scenes/Bad.json: /objects/0/overrides/0/type: \"Core\" has no Linker"},
+      {"override of an unknown component type",
+       R"({ "objects": [ { "prefab": "Fx/Spark", "overrides": [ { "path": "", "type": "Nope" } ] } ] })",
+       "scenes/Bad.json: /objects/0/overrides/0/type: unknown component type \"Nope\""},
+      {"override of an unknown field",
+       R"({ "objects": [ { "prefab": "Fx/Spark", "overrides": [
+            { "path": "Core", "type": "Probe", "valu": 1 } ] } ] })",
+       "scenes/Bad.json: /objects/0/overrides/0/valu: unknown field \"valu\" of Probe"},
+      {"override with a broken reference",
+       R"({ "objects": [ { "name": "S", "prefab": "Fx/Spark", "overrides": [
+            { "path": "", "type": "Linker", "target": { "ref": "S/Gone" } } ] } ] })",
+       "scenes/Bad.json: /objects/0/overrides/0/target: no object at \"S/Gone\""},
   };
   for (const BadDocument& c : cases) {
     SCOPED_TRACE(c.name);
@@ -212,6 +238,36 @@ TEST_F(Scenes, SingleLoadReplacesEverythingButTheKeptScene) {
   h.Step();
   EXPECT_TRUE(again->isDone());
   EXPECT_FALSE(again->error().empty());
+}
+
+TEST_F(Scenes, OverridesSetFieldsOfTheInstancesOwnObjectsOnly) {
+  content.Write("scenes/Tuned.json", R"({ "objects": [ { "name": "Ground" },
+      { "name": "Big", "prefab": "Fx/Spark", "overrides": [
+          { "path": "Core", "type": "Probe", "value": 9, "label": "core", "enabled": false },
+          { "path": "", "type": "Linker", "target": { "ref": "Ground" } } ] },
+      { "name": "Plain", "prefab": "Fx/Spark" } ] })");
+  ASSERT_TRUE(h.LoadScene("Tuned"));
+  kx::GameObject* big = h.Find("Big");
+  ASSERT_NE(big, nullptr);
+  auto* core = h.Find("Big/Core")->GetComponent<Probe>();
+  EXPECT_EQ(core->value, 9);
+  EXPECT_EQ(core->label, "core");
+  EXPECT_FALSE(core->enabled());
+  EXPECT_EQ(big->GetComponent<Probe>()->value, 3);  // the root's own Probe is untouched
+  auto* linker = big->GetComponent<Linker>();
+  EXPECT_EQ(linker->target.Get(), h.Find("Ground"));  // a reference resolves in the scene
+  EXPECT_EQ(linker->probe.Get(), core);               // the template's own reference stays
+  // The template and its other instances keep their values.
+  auto* plain = h.Find("Plain/Core")->GetComponent<Probe>();
+  EXPECT_NE(plain->value, 9);
+  EXPECT_TRUE(plain->enabled());
+  EXPECT_NE(kx::Object::Instantiate("Fx/Spark")
+                ->transform()
+                ->Find("Core")
+                ->gameObject()
+                ->GetComponent<Probe>()
+                ->value,
+            9);
 }
 
 TEST_F(Scenes, InstantiateClonesATemplateWithItsInnerReferences) {

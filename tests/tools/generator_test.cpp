@@ -47,6 +47,6 @@ INSTANTIATE_TEST_SUITE_P(Tools, Generator,
                          ::testing::Values("gen_content", "gen_images", "gen_parts", "gen_hud",
                                            "gen_skills", "gen_enemies", "gen_projectiles",
                                            "gen_stage", "gen_stages", "gen_stage_ui",
-                                           "stage_panels"));
+                                           "stage_panels", "gen_lobby", "gen_lobby_images"));
 
 }  // namespace

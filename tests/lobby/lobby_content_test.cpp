@@ -1,0 +1,189 @@
+// The shipped lobby scene and its templates as content: page keys unique and equal to their
+// class (or a placeholder page under the key of the class to come), every tab bound to a page that
+// exists and every cover to its warning, every sprite and sound the lobby names present.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/io/resources.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+json ReadJson(const fs::path& file) {
+  std::ifstream in(file);
+  return json::parse(in, nullptr, false);
+}
+
+/// Calls `visit(object, path)` for every object of the tree, paths as the scene writes them.
+void Walk(const json& object, const std::string& path,
+          const std::function<void(const json&, const std::string&)>& visit) {
+  visit(object, path);
+  if (!object.contains("children")) return;
+  for (const json& child : object["children"]) {
+    std::string at = path;
+    if (child.contains("into")) at += "/" + child["into"].get<std::string>();
+    Walk(child, at + "/" + child.value("name", std::string("GameObject")), visit);
+  }
+}
+
+void CollectStrings(const json& value, const std::string& key, std::vector<std::string>* out) {
+  if (value.is_object()) {
+    for (const auto& [k, member] : value.items()) {
+      if (k == key && member.is_string())
+        out->push_back(member.get<std::string>());
+      else
+        CollectStrings(member, key, out);
+    }
+  } else if (value.is_array()) {
+    for (const json& item : value) CollectStrings(item, key, out);
+  }
+}
+
+const std::set<std::string> kPageClasses = {
+    "MainLobby",   "ChapterPage",     "AdventurePage", "ShopPage",   "ToolsPage",
+    "PostPage",    "CollectionsPage", "OptionPage",    "QuestPage",  "EventPage",
+    "WeaponsPage", "BodiesPage",      "WheelsPage",    "GeneralPage"};
+
+class LobbyContent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scene = ReadJson(root / "scenes" / "Lobby.json");
+    ASSERT_FALSE(scene.is_discarded());
+    for (const json& top : scene["objects"])
+      Walk(top, top.value("name", std::string()),
+           [this](const json& o, const std::string& path) { objects[path] = &o; });
+  }
+
+  const json* Component(const std::string& path, const std::string& type) {
+    const auto it = objects.find(path);
+    if (it == objects.end() || !it->second->contains("components")) return nullptr;
+    for (const json& c : (*it->second)["components"])
+      if (c["type"] == type) return &c;
+    return nullptr;
+  }
+  /// The calls bound to the button at `path` by the instance's overrides.
+  json Calls(const std::string& path) {
+    const json& o = *objects.at(path);
+    for (const json& over : o.value("overrides", json::array()))
+      if (over["type"] == "Button" && over["path"] == "") return over["onClick"];
+    return json::array();
+  }
+
+  kx::test::Harness h;
+  const fs::path root = kx::Resources::Root();
+  json scene;
+  std::map<std::string, const json*> objects;
+};
+
+TEST_F(LobbyContent, EveryPageKeyIsUniqueAndEqualToItsClass) {
+  std::set<std::string> keys;
+  for (const auto& [path, object] : objects) {
+    for (const json& c : object->value("components", json::array())) {
+      const std::string type = c["type"];
+      if (type != "LobbyPage" && kPageClasses.count(type) == 0) continue;
+      SCOPED_TRACE(path);
+      ASSERT_TRUE(c.contains("key"));
+      const std::string key = c["key"];
+      EXPECT_TRUE(keys.insert(key).second) << "two pages under " << key;
+      EXPECT_EQ(kPageClasses.count(key), 1u);
+      EXPECT_TRUE(type == key || type == "LobbyPage") << type << " under the key " << key;
+      EXPECT_EQ(path, "Lobby/Pages/" + key);
+    }
+  }
+  EXPECT_EQ(keys, kPageClasses);
+}
+
+TEST_F(LobbyContent, TabsOpenTheirPagesAndCoversTheirWarnings) {
+  const json* lobby = Component("Lobby", "LobbyUI");
+  ASSERT_NE(lobby, nullptr);
+  const char* const tabs[] = {"Weapon", "Body", "Wheel", "Tool",     "General",
+                              "Shop",   "Post", "Event", "Adventure"};
+  const std::map<std::string, int> warnings = {{"Weapon", 0}, {"Body", 1},    {"Wheel", 2},
+                                               {"Tool", 3},   {"General", 4}, {"Shop", 5},
+                                               {"Post", 6},   {"Event", 7},   {"Adventure", 8}};
+  for (const char* name : tabs) {
+    SCOPED_TRACE(name);
+    const std::string tab = std::string("Lobby/LeftSideBar/") + name + "Tap";
+    const std::string cover = std::string("Lobby/LeftSideBar/None") + name + "Tap";
+    EXPECT_EQ((*lobby)[std::string("obj") + name + "Tap"]["ref"], tab);
+    EXPECT_EQ((*lobby)[std::string("objNone") + name + "Tap"]["ref"], cover);
+    const json open = Calls(tab);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]["method"], "LobbyUI.OpenPage");
+    EXPECT_EQ(kPageClasses.count(open[0]["argument"].get<std::string>()), 1u);
+    const json warn = Calls(cover);
+    ASSERT_EQ(warn.size(), 1u);
+    EXPECT_EQ(warn[0]["method"], "LobbyUI.OpenWarningPop");
+    EXPECT_EQ(warn[0]["argument"], warnings.at(name));
+  }
+  // Every page but the main one has a way back to it.
+  for (const std::string& key : kPageClasses) {
+    if (key == "MainLobby") continue;
+    const json& page = *objects.at("Lobby/Pages/" + key);
+    bool back = false;
+    for (const json& over : page.value("overrides", json::array()))
+      if (over["path"] == "Back" && over["type"] == "Button")
+        back = over["onClick"][0]["argument"] == "MainLobby";
+    EXPECT_TRUE(back) << key;
+  }
+}
+
+TEST_F(LobbyContent, EverySpriteAndSoundTheLobbyNamesExists) {
+  std::vector<std::string> sprites;
+  CollectStrings(scene, "sprite", &sprites);
+  const json* lobby = Component("Lobby", "LobbyUI");
+  ASSERT_NE(lobby, nullptr);
+  sprites.push_back((*lobby)["ui_Upgrade"]);
+  sprites.push_back((*lobby)["ui_Making"]);
+  for (const auto& entry : fs::recursive_directory_iterator(root / "prefabs" / "UI" / "Lobby"))
+    if (entry.is_regular_file()) CollectStrings(ReadJson(entry.path()), "sprite", &sprites);
+  ASSERT_FALSE(sprites.empty());
+  for (const std::string& sprite : sprites)
+    EXPECT_TRUE(fs::is_regular_file(root / "images" / (sprite + ".png"))) << sprite;
+
+  const json mixer = ReadJson(root / "sounds" / "SoundMixer" / "InGame.json");
+  std::set<std::string> groups;
+  for (const json& g : mixer["groups"]) groups.insert(g["name"].get<std::string>());
+  const json& bgm = (*lobby)["lobbyBGM"];
+  EXPECT_TRUE(fs::is_regular_file(root / "sounds" / "BGM" /
+                                  (bgm["audioClip"].get<std::string>() + ".wav")));
+  EXPECT_EQ(groups.count(bgm["mixer"]), 1u);
+  ASSERT_FALSE((*lobby)["exPackList"].empty());
+  std::set<std::string> packs;
+  for (const json& pack : (*lobby)["exPackList"]) {
+    const std::string clip = pack["audioClip"];
+    packs.insert(clip);
+    EXPECT_TRUE(fs::is_regular_file(root / "sounds" / "SoundEFX" / (clip + ".wav"))) << clip;
+    EXPECT_EQ(groups.count(pack["mixer"]), 1u) << clip;
+  }
+  // The effects other lobby parts play by name are among the packs.
+  for (const char* used : {"Coin_1", "Boss_gate", "Equip_6"}) EXPECT_EQ(packs.count(used), 1u);
+  EXPECT_EQ(packs.count((*lobby)["levelGage_ExKey"]), 1u);
+}
+
+TEST_F(LobbyContent, EveryBodyHasItsPreviewBody) {
+  const json* lobby = Component("Lobby", "LobbyUI");
+  ASSERT_NE(lobby, nullptr);
+  const std::string folder = (*lobby)["bodyPath"];
+  const json table = ReadJson(root / "tables" / "body_data_info.json");
+  ASSERT_FALSE(table["bodyDataList"].empty());
+  for (const json& row : table["bodyDataList"]) {
+    const std::string code = row["itemCode"];
+    EXPECT_TRUE(fs::is_regular_file(root / "prefabs" / (folder + code + ".json"))) << code;
+  }
+}
+
+}  // namespace
