@@ -425,8 +425,8 @@ bool GameUI::AcceptPaidLeave() {
   }
   if (clickStageEnd) return false;
   clickStageEnd = true;
-  state->user.can -= state->nowUseCan;
-  state->AddAdventurerCount(state->nowUseCan);
+  // The lobby's spend: leaving a full stock restarts the refill clock.
+  state->SpendCan(state->nowUseCan);
   LeaveButtonSteps();
   state->stageRetry = true;
   StopRoutine(questReaction_);

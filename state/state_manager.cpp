@@ -852,6 +852,20 @@ void StateManager::SaveTimeRecord() {
     kx::Debug::LogError("StateManager: cannot write the time file");
 }
 
+bool StateManager::SpendCan(std::int32_t value) {
+  // A full stock has no running clock: its stamp is from before it filled up, and counting from
+  // it would hand the spent cans back at once.
+  const bool wasFull = user.canFull || user.can >= user.maxCan;
+  user.can -= value;
+  AddAdventurerCount(value);
+  if (user.can >= user.maxCan) return false;
+  if (wasFull) {
+    user.canFull = false;
+    SetTimeRecordCan(DeviceTimePlus9());
+  }
+  return true;
+}
+
 void StateManager::SetTimeRecordCan(kx::DateTime time) {
   timeRecord.canUtcTime = time;
   SaveTimeRecord();

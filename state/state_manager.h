@@ -180,6 +180,15 @@ class StateManager final : public KxManager {
   /// Does nothing (kept for its callers' interface).
   void AddExp(std::int32_t exp);
 
+  // --- cans --------------------------------------------------------------------------------------
+  /// The one can spend of a stage start, retry or next (the caller has checked the balance):
+  /// `user.can` -= `value`, counted for the adventurer quest. A spend that takes a full stock
+  /// (canFull, or at least maxCan cans) below the maximum restarts the refill clock at this
+  /// moment: canFull cleared, canUtcTime = DeviceTimePlus9(), the time file written; otherwise the
+  /// stamp stays. True when the stock is now below the maximum (the refill clock runs). Nothing is
+  /// saved or sent.
+  bool SpendCan(std::int32_t value);
+
   // --- equipped copies refreshed from the inventory by id -------------------------------------
   void UpdateUserBodyEquipData();
   void UpdateUserWheelEquipData();

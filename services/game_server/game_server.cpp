@@ -26,7 +26,7 @@ GameServerOptions GameServerOptions::InDataFolder() {
 GameServer::GameServer(CallbackQueue& queue, const TokenAuthority& authority,
                        GameServerOptions options)
     : options_(std::move(options)) {
-  if (!options_.now) options_.now = [] { return std::chrono::system_clock::now(); };
+  if (!options_.now) options_.now = DeviceClockNow;
   if (options_.seed == 0)
     options_.seed = (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
   db_ = ServerDatabase::Open(options_.databasePath);

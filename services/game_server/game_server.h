@@ -37,7 +37,7 @@ struct GameServerOptions {
   std::string databasePath = ":memory:";
   /// Where the device keeps its login token and guest id; empty keeps them in memory.
   std::filesystem::path credentialsFile;
-  /// The server's clock; empty: the system clock.
+  /// The server's clock; empty: the device's clock, kx::Clock (DeviceClockNow).
   std::function<SystemTime()> now;
   /// Seed of the draws; 0: a random seed.
   std::uint64_t seed = 0;

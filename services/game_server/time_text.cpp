@@ -3,7 +3,17 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/io/clock.h"
+
 namespace kx::svc {
+
+SystemTime DeviceClockNow() {
+  // 1970-01-01T00:00:00 in ticks of 100 nanoseconds.
+  constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
+  const std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>> since(
+      kx::Clock::UtcNow().Ticks() - kUnixEpochTicks);
+  return SystemTime(std::chrono::duration_cast<SystemTime::duration>(since));
+}
 
 std::string FormatUtcText(SystemTime t) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch());
