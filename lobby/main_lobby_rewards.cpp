@@ -1,4 +1,5 @@
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "foundation/tables/resource_manager.h"
 #include "lobby/can_fill_timer.h"
 #include "lobby/info_pop.h"
+#include "lobby/lobby_periods.h"
 #include "lobby/lobby_ui.h"
 #include "lobby/main_lobby.h"
 #include "stage_ui/name_parts.h"
@@ -67,26 +69,6 @@ void Replay(const kx::Ref<kx::ParticleSystem>& effect) {
   if (!effect) return;
   effect->Clear();
   effect->Play();
-}
-
-/// The chapter and the last stage that `mapClearCount` first clears reach: chapter
-/// ceil(count / 10) and stage count - 10 * (chapter - 1), 1 to 10.
-struct FirstClearReach {
-  int chapter = 0;
-  int last = 0;
-};
-FirstClearReach FirstClearChapterReach(std::int32_t mapClearCount) {
-  int k = mapClearCount / 10;
-  int last = mapClearCount % 10;
-  if (k == 0) {
-    k = 1;
-    if (last == 0) last = 10;
-  } else if (last != 0) {
-    k += 1;
-  } else {
-    last = 10;
-  }
-  return {k, last};
 }
 
 }  // namespace
@@ -148,10 +130,10 @@ kx::Routine MainLobby::ChapterClearCheck() {
     }
   }
 
-  const FirstClearReach reach = FirstClearChapterReach(count);
-  const int k = reach.chapter;
-  if (k > 10) co_return;
-  for (int i = 0; i < reach.last; ++i) {
+  const std::optional<FirstClearStage> reach = FirstClearOf(count);
+  if (!reach) co_return;  // past the last chapter
+  const int k = reach->chapter;
+  for (int i = 0; i < reach->last; ++i) {
     std::array<bool, 10>* list = ChapterClearList(flags, k);
     if ((*list)[i]) continue;
     if (i == 9 && k <= 9) {
@@ -236,9 +218,11 @@ kx::Routine MainLobby::AccountLevelSync() {
     user.maxCan += 1;
     if (user.can < user.maxCan) user.can = user.maxCan;
     user.canFull = true;
-    // The cans now stand at or above the maximum: the sync stops the refill clock, rewrites
-    // the can text and shows "FULL".
-    if (CanFillTimer* timer = CanFillTimer::instance.Get()) timer->SyncCanTimer();
+    if (CanFillTimer* timer = CanFillTimer::instance.Get()) {
+      timer->canFillCheck = false;
+      timer->SetCanText();
+      timer->SetCanTimerText("");
+    }
     LevelUpPopOpen();
     co_await kx::WaitUntil{[this] { return !popCheck; }};
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/tables/resource_manager.h"
+#include "lobby/can_fill_timer.h"
 #include "lobby/main_lobby.h"
 #include "stage_ui/stage_quest_rules.h"
 #include "tests/lobby/main_lobby_fixture.h"
@@ -272,6 +273,27 @@ TEST_F(FirstClearTest, ALevelUpFillsCansBelowTheNewMaximumAndKeepsCansAboveIt) {
     EXPECT_EQ(state->user.can, expected);
     EXPECT_TRUE(state->user.canFull);
   }
+}
+
+TEST_F(FirstClearTest, ALevelUpStopsTheCanClockAndShowsTheCansFull) {
+  kx::GameObject* obj = kx::GameObject::Create("CanFillTimer");
+  auto* timer = obj->AddComponent<CanFillTimer>();
+  timer->uiCan = Child<kx::Text>(obj, "Can");
+  timer->uiCanTimer = Child<kx::Text>(obj, "Timer");
+  h->Step(3);
+  ASSERT_EQ(CanFillTimer::instance.Get(), timer);
+  state->user.level = 1;
+  state->user.exp = services.rss->GetAccountLevelEXP(2).levelExp;
+  state->user.maxCan = 10;
+  state->user.can = 4;
+  timer->canFillCheck = true;
+  timer->uiCanTimer->text = "04:59";
+  page->OpenPage();
+  h->Step();
+  ASSERT_TRUE(LevelPopShown());
+  EXPECT_FALSE(timer->canFillCheck);
+  EXPECT_EQ(timer->uiCan->text, "11 / 11");
+  EXPECT_EQ(timer->uiCanTimer->text, "FULL");
 }
 
 TEST_F(FirstClearTest, ALevelRowWithoutNutsShowsZeroAndEmptyItemFramesComeBack) {
