@@ -10,7 +10,7 @@
 #include "foundation/boot/core.h"
 #include "state/state_manager.h"
 
-KX_COMPONENT(QuestGetItemPop, questItems, titleText);
+KX_COMPONENT(QuestGetItemPop, questItems, titleText, objPopUp);
 KX_UI_METHOD(QuestGetItemPop, CloseQuestGetItemPop);
 KX_UI_METHOD(QuestGetItemPop, OpenInventoryPop);
 
@@ -35,12 +35,12 @@ QuestGetItem* QuestGetItemPop::Slot(std::size_t index) {
 void QuestGetItemPop::OpenQuestGetItemPop() {
   HideUnfilledSlots();
   if (titleText) titleText->text = kQuestTitle;
-  gameObject()->SetActive(true);
+  SetShown(true);
 }
 
 void QuestGetItemPop::CloseQuestGetItemPop() {
   HideAllSlots();
-  gameObject()->SetActive(false);
+  SetShown(false);
 }
 
 void QuestGetItemPop::OpenInventoryPop() {
@@ -64,7 +64,11 @@ void QuestGetItemPop::OpenInventoryPop() {
     }
   }
   HideUnfilledSlots();
-  gameObject()->SetActive(true);
+  SetShown(true);
+}
+
+void QuestGetItemPop::SetShown(bool shown) {
+  (objPopUp ? objPopUp.Get() : gameObject())->SetActive(shown);
 }
 
 void QuestGetItemPop::HideAllSlots() {

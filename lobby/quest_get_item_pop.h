@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
 #include "lobby/quest_get_item.h"
@@ -20,6 +21,9 @@ class QuestGetItemPop final : public kx::Component {
   /// The slots under the pop-up in child order, inactive ones included (set by Init).
   std::vector<kx::Ref<QuestGetItem>> questItems;
   kx::Ref<kx::Text> titleText;
+  /// The panel shown and hidden; this component's own object when unset. The lobby keeps the
+  /// component on an always-active holder so that its control can reach it while hidden.
+  kx::Ref<kx::GameObject> objPopUp;
 
   /// Collects the slots and hides them all (the quests page runs it at the lobby's set-up).
   void Init();
@@ -36,6 +40,7 @@ class QuestGetItemPop final : public kx::Component {
   void OpenInventoryPop();
 
  private:
+  void SetShown(bool shown);
   void HideAllSlots();
   /// Hides the slots not filled since the last opening and clears the marks.
   void HideUnfilledSlots();

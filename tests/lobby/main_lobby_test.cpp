@@ -10,9 +10,12 @@
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "foundation/tables/resource_manager.h"
+#include "lobby/info_pop.h"
 #include "lobby/main_lobby.h"
+#include "lobby/warning_pop.h"
 #include "stage_ui/stage_quest_rules.h"
 #include "tests/lobby/main_lobby_fixture.h"
+#include "tests/support/input_script.h"
 
 namespace {
 
@@ -244,6 +247,83 @@ TEST_F(MainLobbyTest, TheEntryRoutineRunsToItsEndAndCountsLevelAndCombatPower) {
   EXPECT_EQ(page->lvText->text, "2");
   EXPECT_GE(state->user.mainQuest.nowPlayerLevelCount, 2);
   EXPECT_GT(state->user.mainQuest.nowCombatPointCount, 0);
+}
+
+// --- the shipped lobby ---------------------------------------------------------------------------
+
+class ShippedMainLobby : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    services = kx::test::BootStageServices();
+    ASSERT_TRUE(services.tablesLoaded);
+    services.state->FirstRunUserSetting();
+    // Entered from a running game: the scene's developer boot copy drops itself.
+    kx::GameObject* engine = kx::GameObject::Create("GameEngine");
+    engine->SetTag("GameEngine");
+    kx::Object::DontDestroyOnLoad(engine);
+  }
+  bool Shown(const char* path) const {
+    const kx::GameObject* obj = h.Find(path);
+    return obj != nullptr && obj->activeInHierarchy();
+  }
+  void Tap(const char* path) {
+    ASSERT_TRUE(Shown(path)) << path;
+    ASSERT_TRUE(touch.TapObject(path)) << path;
+    h.Step(2);
+  }
+
+  kx::test::Harness h;
+  kx::test::TouchDriver touch{h};
+  kx::test::StageServices services;
+};
+
+TEST_F(ShippedMainLobby, ThePopUpsOfTheMainPageOpenAndCloseByTouch) {
+  UserData& user = services.state->user;
+  user.mainQuest.nowMapClearCount = 1;  // back from the first clear of stage 1-1
+  user.level = 1;
+  user.exp = 0;  // with the first visit's gift and the clear's exp: one level-up
+  ASSERT_TRUE(h.LoadScene("Lobby"));
+  h.Step(3);
+
+  ASSERT_TRUE(Shown("Lobby/Popups/StageClearPop"));
+  EXPECT_EQ(
+      h.Find("Lobby/Popups/StageClearPop/Panel/Content/StageName")->GetComponent<kx::Text>()->text,
+      "1 - 1");
+  // Its exp slot opens the exp's information, over the pop-up.
+  Tap("Lobby/Popups/StageClearPop/Panel/Content/Slot_0");
+  ASSERT_TRUE(Shown("Lobby/Popups/InfoPop"));
+  EXPECT_EQ(InfoPop::instance->nameText->text,
+            services.rss->GetItemDescInfo("IT_Exp_001")->itemTexts[0].itemName);
+  Tap("Lobby/Popups/InfoPop/Panel/Content/OkBtn");
+  EXPECT_FALSE(Shown("Lobby/Popups/InfoPop"));
+
+  Tap("Lobby/Popups/StageClearPop/Panel/Content/OkBtn");
+  EXPECT_FALSE(Shown("Lobby/Popups/StageClearPop"));
+  EXPECT_TRUE(user.firstExample.chapter1_Clear[0]);
+  ASSERT_TRUE(h.RunUntil([this] { return Shown("Lobby/Popups/LevelUpPop"); }, 10));
+  Tap("Lobby/Popups/LevelUpPop/Panel/Content/OkBtn");
+  EXPECT_FALSE(Shown("Lobby/Popups/LevelUpPop"));
+  EXPECT_EQ(user.level, 2);
+  EXPECT_EQ(
+      h.Find("Lobby/Pages/MainLobby/Content/Card/LevelBadge/Level")->GetComponent<kx::Text>()->text,
+      "2");
+
+  // The card's owned-items button lists the stones held, then the owned items.
+  user.brandValue_KMD = 0;
+  user.brandValue_IMT = 12;
+  Tap("Lobby/Pages/MainLobby/Content/Card/ItemsBtn");
+  ASSERT_TRUE(Shown("Lobby/Popups/QuestGetItemPop/Pop"));
+  EXPECT_FALSE(Shown("Lobby/Popups/QuestGetItemPop/Pop/Panel/Content/Scroll/Grid/Slot_0"));
+  EXPECT_TRUE(Shown("Lobby/Popups/QuestGetItemPop/Pop/Panel/Content/Scroll/Grid/Slot_1"));
+  Tap("Lobby/Popups/QuestGetItemPop/Pop/Panel/Close");
+  EXPECT_FALSE(Shown("Lobby/Popups/QuestGetItemPop/Pop"));
+
+  // A locked tab's cover tells why.
+  Tap("Lobby/LeftSideBar/NoneBodyTap");
+  ASSERT_TRUE(Shown("Lobby/Popups/WarningPop"));
+  EXPECT_EQ(WarningPop::instance->descriptionText->key, "WarningDesc_BodyTap");
+  Tap("Lobby/Popups/WarningPop/Panel/Content/OkBtn");
+  EXPECT_FALSE(Shown("Lobby/Popups/WarningPop"));
 }
 
 }  // namespace
