@@ -8,6 +8,7 @@
 // The reward operations live in main_lobby_rewards.cpp.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "foundation/text/localized_text.h"
 #include "lobby/lobby_page.h"
 
+class StateManager;
 struct LevelAccount;
 struct StageGetItemKeys;
 
@@ -130,6 +132,10 @@ class MainLobby final : public LobbyPage {
   void SetReviewTexts(const char* info, const char* left, const char* right);
   /// Marks the review as given, tells the server while logged in and opens the store page.
   void ReviewAccept();
+  /// The nut and star-candy slots `first` and `first` + 1: amounts shown, non-zero ones granted
+  /// with their info codes.
+  void GrantCurrencies(StateManager& state, const std::vector<kx::Ref<kx::Text>>& texts,
+                       std::size_t first, std::int32_t nuts, std::int32_t stars);
   /// Grants `code` by its kind and shows it on a slot; false for a kind outside the table.
   bool GrantItem(const std::string& code, std::int32_t count, kx::Image* icon);
   /// Shows a pop-up and holds the entry routine until its close button runs; a missing pop-up

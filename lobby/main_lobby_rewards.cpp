@@ -163,16 +163,7 @@ void MainLobby::StageClearPopOpen() {
     state->user.exp += row->exp;
     itemCodes[0] = "IT_Exp_001";
   }
-  SetText(uiStageClearText, 1, row->nutValue);
-  if (row->nutValue != 0) {
-    state->AddNut(row->nutValue);
-    itemCodes[1] = "IT_NUT_001";
-  }
-  SetText(uiStageClearText, 2, row->starValue);
-  if (row->starValue != 0) {
-    state->AddStar(row->starValue);
-    itemCodes[2] = "IT_StarCandy_001";
-  }
+  GrantCurrencies(*state, uiStageClearText, 1, row->nutValue, row->starValue);
   const StageKey key = StageKey::Parse(nowStageKey);
   const bool hard = key.IsChapter() ? key.chapter >= 6 : key.chapterPart == "2";
   const std::int32_t amount = hard ? kHardFirstGet : kFirstGet;
@@ -239,16 +230,7 @@ void MainLobby::LevelUpPopOpen() {
   }
   Replay(ptcZzan);
   Replay(ptcOra);
-  SetText(uiLevelUpText, 0, row->nutValue);
-  if (row->nutValue != 0) {
-    state->AddNut(row->nutValue);
-    itemCodes[0] = "IT_NUT_001";
-  }
-  SetText(uiLevelUpText, 1, row->starValue);
-  if (row->starValue != 0) {
-    state->AddStar(row->starValue);
-    itemCodes[1] = "IT_StarCandy_001";
-  }
+  GrantCurrencies(*state, uiLevelUpText, 0, row->nutValue, row->starValue);
   for (std::size_t i = 0; i < row->itemKeys.size(); ++i) {
     const std::string& code = row->itemKeys[i];
     // Slot 0's frame is never hidden; 1 is objFrame2, 2 and 3 the listed frames. A frame
@@ -273,6 +255,20 @@ void MainLobby::CloseLevelPop() {
 void MainLobby::InfoBtnClick(int num) {
   if (num < 0 || num >= static_cast<int>(itemCodes.size())) return;
   if (InfoPop* info = InfoPop::instance.Get()) info->OpenInfoPop(itemCodes[num]);
+}
+
+void MainLobby::GrantCurrencies(StateManager& state, const std::vector<kx::Ref<kx::Text>>& texts,
+                                std::size_t first, std::int32_t nuts, std::int32_t stars) {
+  SetText(texts, first, nuts);
+  if (nuts != 0) {
+    state.AddNut(nuts);
+    itemCodes[first] = "IT_NUT_001";
+  }
+  SetText(texts, first + 1, stars);
+  if (stars != 0) {
+    state.AddStar(stars);
+    itemCodes[first + 1] = "IT_StarCandy_001";
+  }
 }
 
 bool MainLobby::GrantItem(const std::string& code, std::int32_t count, kx::Image* icon) {

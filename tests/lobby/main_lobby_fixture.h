@@ -88,16 +88,22 @@ class MainLobbyFixture : public ::testing::Test {
     root->SetActive(false);
   }
 
-  /// Six slots (icon and amount) in `pop`; frames for the item slots 3 to 5 (first-clear) or
-  /// 3 and 4 plus objFrame2 (level-up) are the slot objects themselves.
-  void BuildSlots(GameObject* pop, std::vector<Ref<Image>>& icons, std::vector<Ref<Text>>& texts,
-                  std::vector<GameObject*>& frames) {
+  /// A hidden reward pop-up with its two effects and six slots (icon and amount); the slot
+  /// objects serve as the item slots' frames.
+  GameObject* BuildRewardPop(const std::string& name, Ref<ParticleSystem>& zzan,
+                             Ref<ParticleSystem>& ora, std::vector<Ref<Image>>& icons,
+                             std::vector<Ref<Text>>& texts, std::vector<GameObject*>& frames) {
+    GameObject* pop = ChildObject(root, name);
+    zzan = Child<ParticleSystem>(pop, "Zzan");
+    ora = Child<ParticleSystem>(pop, "Ora");
     for (int i = 0; i < 6; ++i) {
       GameObject* slot = ChildObject(pop, "Slot" + std::to_string(i));
       icons.emplace_back(Child<Image>(slot, "Icon"));
       texts.emplace_back(Child<Text>(slot, "Count"));
       frames.push_back(slot);
     }
+    pop->SetActive(false);
+    return pop;
   }
 
   void BuildPage() {
@@ -116,25 +122,19 @@ class MainLobbyFixture : public ::testing::Test {
     page->lvText = Child<Text>(root, "Level");
     page->lvCurExp = Child<Text>(root, "Exp");
 
-    GameObject* clear = ChildObject(root, "StageClearPop");
+    GameObject* clear = BuildRewardPop("StageClearPop", page->ptcZzan2, page->ptcOra2,
+                                       page->uiStageClearItems, page->uiStageClearText, clearSlots);
     page->objStageClearPop = clear;
-    page->ptcZzan2 = Child<ParticleSystem>(clear, "Zzan");
-    page->ptcOra2 = Child<ParticleSystem>(clear, "Ora");
     page->uiStageName = Child<Text>(clear, "StageName");
-    BuildSlots(clear, page->uiStageClearItems, page->uiStageClearText, clearSlots);
     for (int i = 3; i < 6; ++i) page->objStageClearItems.emplace_back(clearSlots[i]);
-    clear->SetActive(false);
 
-    GameObject* level = ChildObject(root, "LevelUpPop");
+    GameObject* level = BuildRewardPop("LevelUpPop", page->ptcZzan, page->ptcOra,
+                                       page->uiLevelUpItems, page->uiLevelUpText, levelSlots);
     page->objLevelUpPop = level;
-    page->ptcZzan = Child<ParticleSystem>(level, "Zzan");
-    page->ptcOra = Child<ParticleSystem>(level, "Ora");
     page->lvPopText = Child<Text>(level, "Level");
-    BuildSlots(level, page->uiLevelUpItems, page->uiLevelUpText, levelSlots);
     page->objFrame2 = levelSlots[3];
     page->objLevelUpItems.emplace_back(levelSlots[4]);
     page->objLevelUpItems.emplace_back(levelSlots[5]);
-    level->SetActive(false);
 
     GameObject* review = ChildObject(root, "ReviewPop");
     page->objReviewPop = review;
