@@ -95,6 +95,18 @@ TEST_F(FirstClearTest, EachFirstClearPopUpHoldsTheRoutineUntilItIsClosed) {
   EXPECT_EQ(itemListChecks, 0);
 }
 
+TEST_F(FirstClearTest, LeavingThePageWithARewardPopUpOpenClosesItAndTheNextVisitGoesOn) {
+  Count(2);
+  page->OpenPage();
+  ASSERT_TRUE(ClearPopShown());
+  root->SetActive(false);  // another page opened over the pop-up
+  EXPECT_FALSE(ClearPopShown());
+  EXPECT_FALSE(page->popCheck);
+  root->SetActive(true);
+  EXPECT_EQ(Clears(RunEntry()), Stages(1, 2, 2));
+  EXPECT_EQ(itemListChecks, 1);
+}
+
 TEST_F(FirstClearTest, AChapterEndTurnsThePageAndTheFifthTurnsTheDifficulty) {
   struct Case {
     int chapter;

@@ -57,7 +57,7 @@ def got_items_pop(ctx):
          "pivot": [0.5, 1]},
         {"type": "GridLayoutGroup", "cellSize": list(CELL), "spacing": [0, 0],
          "constraint": "FixedColumnCount", "constraintCount": COLUMNS,
-         "childAlignment": "UpperCenter"}], slots)
+         "childAlignment": "UpperLeft"}], slots)
     scroll = node("Scroll", [rect((0, -40), (COLUMNS * CELL[0], 3 * CELL[1])),
                              {"type": "Image", "color": DIM, "raycastTarget": True},
                              {"type": "RectMask2D"},
