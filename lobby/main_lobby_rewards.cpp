@@ -137,7 +137,7 @@ kx::Routine MainLobby::ChapterClearCheck() {
     std::array<bool, 10>* list = ChapterClearList(flags, k);
     if ((*list)[i]) continue;
     if (i == 9 && k <= 9) {
-      state->user.nowChapterPage += 1;
+      state->user.nowChapterPage = ClampChapterPage(state->user.nowChapterPage + 1);
       if (k == 5) state->user.nowchapterDifficalty += 1;
     }
     (*list)[i] = true;

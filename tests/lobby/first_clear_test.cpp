@@ -127,6 +127,15 @@ TEST_F(FirstClearTest, AChapterEndTurnsThePageAndTheFifthTurnsTheDifficulty) {
     EXPECT_EQ(state->user.nowChapterPage, c.chapter + c.pageStep);
     EXPECT_EQ(state->user.nowchapterDifficalty, (c.chapter > 5 ? 2 : 1) + c.difficultyStep);
   }
+  // A page already on the last chapter stays there.
+  state->user.firstExample = FirstExample{};
+  state->user.firstExample.lobby_Tuto0 = true;
+  for (int s = 1; s <= 9; ++s) state->user.firstExample.chapter9_Clear[s - 1] = true;
+  state->user.nowChapterPage = 10;
+  Count(90);
+  itemListChecks = 0;
+  RunEntry();
+  EXPECT_EQ(state->user.nowChapterPage, 10);
 }
 
 TEST_F(FirstClearTest, TheDungeonStageJustLeftTakesTheVisitAndTheChaptersFollowNextTime) {
