@@ -358,8 +358,15 @@ TEST_F(ChapterPageTest, TheShippedPagesStageButtonsSlidesTabsAndPopUpWorkByTouch
   EXPECT_EQ(LobbyUI::instance->selectStage, "Chapter_1_1");
   EXPECT_EQ(h->Find(popPath + "/Panel/Content/Cost")->GetComponent<kx::Text>()->text, "- 2");
   EXPECT_FALSE(page->swipeInput->enabled());
-  ASSERT_TRUE(touch->TapObject(popPath + "/Panel/Content/FirstRewards/FirstItems/Card_0"));
-  ASSERT_TRUE(touch->TapObject(popPath + "/Panel/Content/RepeatRewards/RepeatItems/Card_0"));
+  // Each reward card opens the item information over the pop-up; its OK closes it again.
+  const std::string infoPath = "Lobby/Popups/InfoPop";
+  for (const char* card : {"/Panel/Content/FirstRewards/FirstItems/Card_0",
+                           "/Panel/Content/RepeatRewards/RepeatItems/Card_0"}) {
+    ASSERT_TRUE(touch->TapObject(popPath + card));
+    h->Step();
+    ASSERT_TRUE(touch->TapObject(infoPath + "/Panel/Content/OkBtn")) << card;
+    h->Step();
+  }
   ASSERT_TRUE(touch->TapObject(popPath + "/Panel/Close"));
   h->Step();
   EXPECT_FALSE(h->Find(popPath)->activeSelf());
