@@ -1,0 +1,237 @@
+// The story dialogue player on a small fixture canvas (panels, texts, the check button, three
+// portraits with a sprite each) in a booted game, playing scripts put into the loaded tables:
+// the pure rules (screen match, typing time), the spoken rows with their slots, highlight and
+// taps, narration with skip, and a key without a script.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/in_game_core.h"
+#include "engine/anim/sorting_group.h"
+#include "engine/anim/sprite_renderer.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/routine/routine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "foundation/boot/core.h"
+#include "foundation/tables/resource_manager.h"
+#include "stage_ui/dialogue_ui.h"
+#include "state/state_manager.h"
+#include "tests/foundation/boot_fixture.h"
+
+namespace {
+
+using kx::GameObject;
+
+GameObject* ChildObject(GameObject* parent, const std::string& name) {
+  GameObject* obj = GameObject::Create(name);
+  obj->transform()->SetParent(parent->transform(), false);
+  return obj;
+}
+
+DialogueDataSet Spoken(EDialogueType type, ECharacterName speaker, std::string line,
+                       std::array<ECharacterName, 3> appear = {}, std::array<bool, 3> exits = {}) {
+  Dialogue row;
+  row.dialougeType = type;
+  row.name = speaker;
+  row.textList = {line, line, line, line};
+  row.appearCharacterName = appear;
+  row.appearCheck = appear != std::array<ECharacterName, 3>{};
+  row.posCheck = exits;
+  row.exitCheck = exits != std::array<bool, 3>{};
+  DialogueDataSet set;
+  set.eActionType = EActionType::Dialogue;
+  set.dialogue = row;
+  return set;
+}
+
+constexpr ECharacterName N = ECharacterName::None;
+constexpr ECharacterName Megi = ECharacterName::Megi;
+constexpr ECharacterName Didi = ECharacterName::Didi;
+constexpr ECharacterName Amber = ECharacterName::Amber;
+
+class DialogueUITest : public boot_test::BootTest {
+ protected:
+  DialogueUI* ui = nullptr;
+  kx::RoutineHandle walk;
+
+  void SetUp() override {
+    BootTest::SetUp();
+    ASSERT_TRUE(BootToTitle());
+    DialogueUI::instance = nullptr;
+    GameObject* canvas = GameObject::Create("DialogueUI");
+    ui = canvas->AddComponent<DialogueUI>();
+    ui->objBgFrame = ChildObject(canvas, "BgFrame");
+    ui->objScreenEffect = ChildObject(canvas, "ScreenEffect");
+    ui->objDialogue = ChildObject(canvas, "Dialogue");
+    ui->objDialogueWindow = ChildObject(ui->objDialogue.Get(), "Window");
+    ui->objDialogueName = ChildObject(ui->objDialogue.Get(), "Name");
+    ui->objNarration = ChildObject(canvas, "Narration");
+    ui->objNarrationWindow = ChildObject(ui->objNarration.Get(), "NarrationWindow");
+    ui->objNarrationWindow->AddComponent<kx::Image>();
+    ui->objCheckBtn = ChildObject(canvas, "CheckBtn");
+    ui->checkBtn = ui->objCheckBtn->AddComponent<kx::Button>();
+    ui->objFilm = ChildObject(canvas, "Film");
+    ui->objSkip = ChildObject(canvas, "Skip");
+    ui->txtDialogue = ChildObject(ui->objDialogueWindow.Get(), "Text")->AddComponent<kx::Text>();
+    ui->txtName = ChildObject(ui->objDialogueName.Get(), "Text")->AddComponent<kx::Text>();
+    ui->txtNarration = ChildObject(ui->objNarrationWindow.Get(), "Text")->AddComponent<kx::Text>();
+    for (const char* name : {"Megi_Portrait", "Didi_Portrait", "Amber_Portrait"}) {
+      GameObject* portrait = ChildObject(canvas, name);
+      portrait->AddComponent<kx::SortingGroup>();
+      portrait->transform()->SetLocalScale({2.0f, 2.0f, 1.0f});
+      ChildObject(portrait, "Art")->AddComponent<kx::SpriteRenderer>();
+      ui->objCharacters.push_back(portrait);
+    }
+    ui->Init();
+  }
+  void TearDown() override {
+    kx::Time::SetTimeScale(1.0f);
+    DialogueUI::instance = nullptr;
+    BootTest::TearDown();
+  }
+
+  void Play(std::vector<DialogueDataSet> rows) {
+    Core::RSS()->dialogueData.dialogueAsset.assetData["TestKey"] = std::move(rows);
+    walk = ui->StartRoutine(ui->StoryLine("TestKey"));
+  }
+  GameObject* Portrait(const std::string& name) { return ui->dicCharacter.at(name).Get(); }
+  kx::Color Tint(const std::string& name) {
+    return Portrait(name)->GetComponentInChildren<kx::SpriteRenderer>(true)->color;
+  }
+  void Tap() {
+    ASSERT_TRUE(ui->checkBtn->enabled()) << "a tap only arrives while the button is enabled";
+    ui->NextStoryBtn();
+  }
+};
+
+TEST(DialogueUIRules, ScreenMatchAndTypingTime) {
+  struct Match {
+    float w, h;
+    kx::Vector2 base;
+    float match;
+  };
+  for (const Match& c :
+       {Match{1920, 1080, {0, 0}, 1}, Match{1920, 0, {16, 9}, 1}, Match{1280, 1024, {16, 9}, 0},
+        Match{2400, 1080, {16, 9}, 1}, Match{1600, 900, {16, 9}, 1}})
+    EXPECT_EQ(DialogueUI::MatchFor(c.w, c.h, c.base), c.match) << c.w << "x" << c.h;
+  // Code points of the raw line, tags included.
+  EXPECT_FLOAT_EQ(DialogueUI::TypeSeconds(""), 0.0f);
+  EXPECT_FLOAT_EQ(DialogueUI::TypeSeconds("가나다"), 3 * 0.04f);
+  EXPECT_FLOAT_EQ(DialogueUI::TypeSeconds("<b>가</b>"), 8 * 0.04f);
+}
+
+TEST_F(DialogueUITest, SpokenRowsTypeUnscaledPlaceSlotsAndHighlightTheSpeaker) {
+  kx::Time::SetTimeScale(0.0f);  // a paused stage: the typing runs on unscaled time
+  Core::STATE()->user.accountName = "";
+  const std::string line = "가나다라마바사아자차카타";  // 12 characters: 0.48 s
+  Play({Spoken(EDialogueType::Dialogue, Megi, line, {Megi, Didi, N}),
+        Spoken(EDialogueType::Dialogue, ECharacterName::User, "", {N, N, Amber})});
+  harness->Step(3);
+  EXPECT_TRUE(ui->objDialogue->activeSelf());
+  EXPECT_TRUE(ui->objDialogueWindow->activeSelf());
+  EXPECT_GT(ui->txtDialogue->text.size(), 0u);
+  EXPECT_LT(ui->txtDialogue->text.size(), line.size()) << "typed character by character";
+  EXPECT_EQ(Portrait("Megi")->transform()->localPosition(), kx::Vector3(-450, -400, 0));
+  EXPECT_EQ(Portrait("Didi")->transform()->localPosition(), kx::Vector3(0, -250, 0));
+  EXPECT_EQ(Portrait("Didi")->GetComponent<kx::SortingGroup>()->sortingOrder, 633);
+  EXPECT_EQ(Portrait("Megi")->transform()->localScale(), kx::Vector3(2, 2, 1));
+  EXPECT_EQ(Tint("Megi"), kx::Color::white());
+  EXPECT_EQ(Portrait("Didi")->transform()->localScale(), kx::Vector3(1.9f, 1.9f, 1));
+  EXPECT_EQ(Tint("Didi"), kx::Color(0.6f, 0.6f, 0.6f, 1));
+
+  Tap();  // completes the line, stays on the row
+  harness->Step(2);
+  EXPECT_EQ(ui->txtDialogue->text, line);
+  EXPECT_EQ(ui->sequenceList[2], "");
+  Tap();  // advances
+  harness->Step(2);
+  EXPECT_EQ(ui->sequenceList[2], "Amber");
+
+  // The player's row: empty line, default nickname, every filled slot dimmed; still waits.
+  EXPECT_FALSE(ui->objDialogueWindow->activeSelf());
+  EXPECT_EQ(ui->txtName->text, DialogueUI::kDefaultUserName);
+  for (const char* name : {"Megi", "Didi", "Amber"})
+    EXPECT_EQ(Tint(name), kx::Color(0.6f, 0.6f, 0.6f, 1)) << name;
+  harness->Step(30);
+  EXPECT_TRUE(walk.running()) << "an empty line waits for a tap";
+  Tap();
+  harness->Step(3);
+  EXPECT_FALSE(walk.running());
+  EXPECT_FALSE(ui->objDialogue->activeSelf());
+  EXPECT_FALSE(ui->objCheckBtn->activeSelf());
+  for (const char* name : {"Megi", "Didi", "Amber"})
+    EXPECT_TRUE(Portrait(name)->activeSelf()) << "portraits stay after the end: " << name;
+}
+
+TEST_F(DialogueUITest, AppearAndExitInOneSlotLeavesItHidden) {
+  Play({Spoken(EDialogueType::None, N, "", {N, Megi, N}, {false, true, false})});
+  harness->Step(3);
+  EXPECT_FALSE(walk.running());
+  EXPECT_FALSE(Portrait("Megi")->activeSelf());
+  EXPECT_EQ(ui->sequenceList[1], "Megi") << "the slot keeps its name";
+}
+
+TEST_F(DialogueUITest, SkipDuringNarrationFadesOutThenDropsTheRest) {
+  Play({Spoken(EDialogueType::Narration, N, "옛날에", {Megi, N, N}),
+        Spoken(EDialogueType::Dialogue, Megi, "안녕", {N, Didi, N}),
+        Spoken(EDialogueType::Dialogue, Didi, "그래")});
+  harness->Step(20);  // faded in
+  EXPECT_TRUE(ui->objNarration->activeSelf());
+  EXPECT_EQ(ui->txtNarration->text, "옛날에");
+  ui->SkipCheck();
+  ui->SkipCheck();  // a second press does nothing
+  EXPECT_FALSE(ui->checkBtn->enabled());
+  harness->Step(10);
+  EXPECT_TRUE(ui->objNarration->activeSelf()) << "the fade-out runs its 17 frames";
+  harness->Step(12);
+  EXPECT_FALSE(walk.running());
+  EXPECT_FALSE(ui->objNarration->activeSelf());
+  EXPECT_FALSE(Portrait("Megi")->activeSelf()) << "dropped spoken rows hide the portraits";
+  EXPECT_EQ(ui->sequenceList[1], "") << "dropped rows place nobody";
+}
+
+TEST_F(DialogueUITest, TheSceneDecidesPauseSkipAndFilm) {
+  struct Case {
+    const char* scene;
+    bool paused, skip, film;
+  };
+  auto* core = GameObject::Create("InGameCore")->AddComponent<InGameCore>();
+  Core::RSS()->dialogueData.dialogueAsset.assetData["TestKey"] = {
+      Spoken(EDialogueType::Dialogue, Megi, "", {Megi, N, N})};
+  for (const Case& c :
+       {Case{"Tutorial_2", true, false, false}, Case{"Stage_1_1", true, true, false},
+        Case{"Prolog", false, false, true}, Case{"Lobby", false, false, false}}) {
+    SCOPED_TRACE(c.scene);
+    Core::STATE()->currentPlayScene = c.scene;
+    walk = ui->StartRoutine(ui->DialogueRootine("TestKey"));
+    harness->Step(2);
+    EXPECT_TRUE(ui->playingDialogue);
+    EXPECT_EQ(kx::Time::timeScale() == 0.0f, c.paused);
+    EXPECT_EQ(ui->objSkip->activeSelf(), c.skip);
+    EXPECT_EQ(ui->objFilm->activeSelf(), c.film);
+    Tap();
+    harness->Step(3);
+    EXPECT_FALSE(walk.running());
+    EXPECT_FALSE(ui->playingDialogue);
+    EXPECT_EQ(kx::Time::timeScale(), 1.0f) << "never a stage left paused";
+    EXPECT_FALSE(ui->objSkip->activeSelf());
+    EXPECT_FALSE(ui->objFilm->activeSelf());
+  }
+  (void)core;
+}
+
+TEST_F(DialogueUITest, AKeyWithoutAScriptEndsAtOnce) {
+  harness->ExpectError("다이얼로그 키가 없거나 잘못 입력되었습니다.");
+  walk = ui->StartRoutine(ui->StoryLine("NoSuchKey"));
+  harness->Step(2);
+  EXPECT_FALSE(walk.running());
+  EXPECT_FALSE(ui->objCheckBtn->activeSelf());
+}
+
+}  // namespace
