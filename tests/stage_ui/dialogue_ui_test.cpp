@@ -10,8 +10,10 @@
 #include "battle/in_game_core.h"
 #include "engine/anim/sorting_group.h"
 #include "engine/core/game_object.h"
+#include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/ui/button.h"
 #include "foundation/boot/core.h"
 #include "foundation/tables/resource_manager.h"
 #include "stage_ui/dialogue_ui.h"
@@ -137,6 +139,44 @@ TEST_F(DialogueUITest, TheSceneDecidesPauseSkipAndFilm) {
     EXPECT_FALSE(ui->objFilm->activeSelf());
   }
   (void)core;
+}
+
+TEST_F(DialogueUITest, ADialogueWhoseCallerGoesAwayEndsCleanly) {
+  // The dialogue runs on its caller's object; a scene change takes that (and maybe the stage)
+  // away mid-dialogue.
+  struct Case {
+    const char* scene;
+    bool stageGoesToo;
+  };
+  Core::RSS()->dialogueData.dialogueAsset.assetData["TestKey"] = {
+      Spoken(EDialogueType::Narration, N, "옛날에"), Spoken(EDialogueType::Dialogue, Megi, "")};
+  for (const Case& c :
+       {Case{"Stage_1_1", false}, Case{"Tutorial_1", true}, Case{"Prolog", false}}) {
+    SCOPED_TRACE(c.scene);
+    auto* core = GameObject::Create("InGameCore")->AddComponent<InGameCore>();
+    Core::STATE()->currentPlayScene = c.scene;
+    GameObject* caller = GameObject::Create("Caller");
+    caller->AddComponent<kx::Button>()->StartRoutine(ui->DialogueRootine("TestKey"));
+    harness->Step(5);
+    ASSERT_TRUE(ui->playingDialogue);
+    ASSERT_TRUE(ui->objNarration->activeSelf());
+    EXPECT_EQ(DialogueUI::HoldsStage(), std::string(c.scene) != "Prolog");
+    kx::Object::Destroy(caller);
+    if (c.stageGoesToo) kx::Object::Destroy(core->gameObject());
+    harness->Step(2);
+    EXPECT_FALSE(ui->playingDialogue);
+    EXPECT_FALSE(DialogueUI::HoldsStage());
+    EXPECT_EQ(kx::Time::timeScale(), 1.0f) << "never a stage left paused";
+    if (!c.stageGoesToo) {
+      EXPECT_FALSE(core->gamePause);
+    }
+    for (GameObject* panel : {ui->objNarration.Get(), ui->objDialogue.Get(), ui->objCheckBtn.Get(),
+                              ui->objSkip.Get(), ui->objFilm.Get()})
+      EXPECT_FALSE(panel->activeSelf()) << panel->name();
+    EXPECT_FALSE(ui->checkBtn->enabled());
+    if (!c.stageGoesToo) kx::Object::Destroy(core->gameObject());
+    harness->Step(1);
+  }
 }
 
 TEST_F(DialogueUITest, AKeyWithoutAScriptEndsAtOnce) {
