@@ -27,7 +27,7 @@
 #include "foundation/sound/sound_manager.h"
 #include "foundation/tables/resource_manager.h"
 #include "foundation/ui/sprite.h"
-#include "stage_ui/game_event_listner.h"
+#include "stage_ui/dialogue_ui.h"
 #include "stage_ui/game_screen_links.h"
 #include "stage_ui/in_game_option_pop.h"
 #include "stage_ui/stage_run.h"
@@ -191,11 +191,6 @@ class GameUIStageLinks final : public StageLinks {
   void GameFail() override {
     StageRunMonitor::Record("end", StageRunMonitor::OutcomeName(StageOutcome::Fail));
     if (GameUI* ui = ui_.Get()) ui->GameFail();
-  }
-
-  void RaiseDialogue(const std::string& key) override {
-    if (GameEventListner* events = GameEventListner::instance.Get())
-      events->AddEvent(EGameEventType::Dialogue, key, 0);
   }
 
   kx::AudioSource* EffectSource() override {
@@ -486,6 +481,8 @@ void GameUI::PauseStage() {
 }
 
 void GameUI::ResumeStage() {
+  // A panel closed under a stage dialogue leaves the stage to the dialogue's end.
+  if (DialogueUI::HoldsStage()) return;
   if (InGameCore* core = InGameCore::instance.Get()) return core->GameResume();
   gamePause = false;
   if (Joystick::instance) Joystick::instance->GamePause = false;

@@ -115,12 +115,6 @@ void DialogueAsset::AssetKeyList() {
 }
 
 void DialogueAsset::NameSwapArray() {
-  static const char* const kNames[] = {"None", "Megi",   "Redeemer", "Amber", "Duke",
-                                       "Nino", "Stella", "Mark",     "Didi",  "Yan",
-                                       "Hex",  "Sis",    "User"};
   start_C_Array.clear();
-  for (ECharacterName name : start_C_set) {
-    const int i = static_cast<int>(name);
-    start_C_Array.push_back(i >= 0 && i <= 12 ? kNames[i] : "");
-  }
+  for (ECharacterName name : start_C_set) start_C_Array.emplace_back(CharacterNameText(name));
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Enumerations of the dialogue script. The numbers are stored in the script file.
 
+#include <string_view>
+
 enum class EActionType {
   Dialogue = 0,
   DisplayImage = 1,
@@ -66,3 +68,13 @@ enum class ECharacterName {
   Sis = 11,
   User = 12,
 };
+
+/// The character's member name as text ("Megi", ...; "" out of range): portraits and name rows
+/// are looked up by it.
+inline std::string_view CharacterNameText(ECharacterName name) {
+  static constexpr std::string_view kNames[] = {"None", "Megi",   "Redeemer", "Amber", "Duke",
+                                                "Nino", "Stella", "Mark",     "Didi",  "Yan",
+                                                "Hex",  "Sis",    "User"};
+  const int i = static_cast<int>(name);
+  return i >= 0 && i <= 12 ? kNames[i] : std::string_view{};
+}
