@@ -8,6 +8,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/debug.h"
 #include "engine/core/screen.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/text/utf8.h"
 #include "engine/tween/ease.h"
@@ -277,17 +278,15 @@ void DialogueUI::DropRow(const DialogueDataSet& row) {
   }
 }
 
-namespace {
-
-enum class SceneKind { Tutorial, Prolog, Lobby, Stage };
-
-SceneKind KindOf(const std::string& scene) {
+DialogueUI::SceneKind DialogueUI::KindOf(const std::string& scene) {
   if (scene == "Tutorial_1" || scene == "Tutorial_2" || scene == "Tutorial_3")
     return SceneKind::Tutorial;
   if (scene == "Prolog") return SceneKind::Prolog;
   if (scene == "Lobby") return SceneKind::Lobby;
   return SceneKind::Stage;
 }
+
+namespace {
 
 /// Stops the stage under a dialogue: pause, joystick hidden and let go.
 void HoldStage() {
@@ -299,16 +298,69 @@ void HoldStage() {
 }
 
 void ReleaseStage() {
-  if (InGameCore::instance) InGameCore::instance->GameResume();
+  if (InGameCore::instance)
+    InGameCore::instance->GameResume();
+  else
+    kx::Time::SetTimeScale(1.0f);  // the stage went first: its pause must not outlive it
   if (Joystick::instance) Joystick::instance->SetUIJoyStick(true);
 }
 
 }  // namespace
 
+bool DialogueUI::HoldsStage() {
+  const DialogueUI* ui = instance.Get();
+  return ui != nullptr && ui->playingDialogue && ui->holdsStage_;
+}
+
+// Ends a dialogue whose routine is dropped before its script is done: the routine runs on the
+// caller's object, and a scene change takes that away mid-dialogue. The frame's destruction
+// runs the tear-down, so no panel stays up, no stage stays paused, playingDialogue clears.
+struct DialogueUI::EndGuard {
+  kx::Ref<DialogueUI> ui;
+  SceneKind kind;
+  bool done = false;
+  EndGuard(DialogueUI* player, SceneKind scene) : ui(player), kind(scene) {}
+  EndGuard(const EndGuard&) = delete;
+  EndGuard& operator=(const EndGuard&) = delete;
+  ~EndGuard() {
+    if (done) return;
+    if (DialogueUI* player = ui.Get()) {
+      player->EndDialogue(kind, true);
+    } else if (kind == SceneKind::Tutorial || kind == SceneKind::Stage) {
+      ReleaseStage();
+    }
+  }
+};
+
+void DialogueUI::HidePanels() {
+  for (auto* obj :
+       {&objBgFrame, &objScreenEffect, &objDialogue, &objNarration, &objCheckBtn, &objSkip})
+    SetShown(*obj, false);
+}
+
+void DialogueUI::EndDialogue(SceneKind kind, bool early) {
+  if (early) {
+    HidePanels();
+    if (checkBtn) checkBtn->SetEnabled(false);
+    cutSequenceCheck = false;
+    nextCheck = false;
+    kx::Debug::Log("DialogueUI: the dialogue was cut short; its panels are hidden");
+  }
+  const bool inStage = kind == SceneKind::Tutorial || kind == SceneKind::Stage;
+  GameUI* hub = GameUI::instance.Get();
+  if (inStage) ReleaseStage();
+  if (kind == SceneKind::Stage && hub != nullptr) hub->InGameStatusOnOff(true);
+  if (inStage && hub != nullptr) hub->HudsOnOff(true);
+  if (kind == SceneKind::Prolog) SetShown(objFilm, false);
+  holdsStage_ = false;
+  playingDialogue = false;
+}
+
 kx::Routine DialogueUI::DialogueRootine(std::string key) {
   playingDialogue = true;
   StateManager* state = Core::STATE();
   const SceneKind kind = KindOf(state != nullptr ? state->currentPlayScene : std::string());
+  EndGuard guard(this, kind);
   const bool inStage = kind == SceneKind::Tutorial || kind == SceneKind::Stage;
   GameUI* hub = GameUI::instance.Get();
   if (inStage && hub != nullptr) hub->HudsOnOff(false);
@@ -319,16 +371,15 @@ kx::Routine DialogueUI::DialogueRootine(std::string key) {
   if (cam)
     if (auto* canvas = gameObject()->GetComponent<kx::Canvas>()) canvas->worldCamera = cam;
   if (kind == SceneKind::Prolog) SetShown(objFilm, true);
-  if (inStage) HoldStage();
+  if (inStage) {
+    HoldStage();
+    holdsStage_ = true;
+  }
 
   co_await StoryLine(key);
 
-  hub = GameUI::instance.Get();
-  if (inStage) ReleaseStage();
-  if (kind == SceneKind::Stage && hub != nullptr) hub->InGameStatusOnOff(true);
-  if (inStage && hub != nullptr) hub->HudsOnOff(true);
-  if (kind == SceneKind::Prolog) SetShown(objFilm, false);
-  playingDialogue = false;
+  guard.done = true;
+  EndDialogue(kind, false);
 }
 
 kx::Routine DialogueUI::StoryLine(std::string key) {
@@ -344,13 +395,13 @@ kx::Routine DialogueUI::StoryLine(std::string key) {
       continue;
     }
     if (txtDialogue) txtDialogue->text = "";
-    if (row.eActionType == EActionType::Dialogue && row.dialogue)
-      co_await PlayDialogueRow(*row.dialogue);
-    // Effect rows are played by the effects part of the player.
+    if (row.eActionType == EActionType::Dialogue) {
+      if (row.dialogue) co_await PlayDialogueRow(*row.dialogue);
+    } else if (row.effectList) {
+      co_await PlayEffectRow(row.eActionType, *row.effectList);
+    }
   }
   cutSequenceCheck = false;
   co_await kx::NextFrame{};
-  for (auto* obj :
-       {&objBgFrame, &objScreenEffect, &objDialogue, &objNarration, &objCheckBtn, &objSkip})
-    SetShown(*obj, false);
+  HidePanels();
 }

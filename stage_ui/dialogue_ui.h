@@ -23,12 +23,32 @@
 #include "foundation/text/dialogue_data_set.h"
 #include "foundation/text/e_game_lanuage.h"
 
+namespace kx {
+class AudioSource;
+class Image;
+}  // namespace kx
+
 class DialogueUI final : public kx::Component {
  public:
   /// Seconds per character of a typed line (tags included in the count).
   static constexpr float kTypeSecondsPerChar = 0.04f;
   /// Narration fade: alpha step per frame.
   static constexpr float kNarrationFadeStep = 0.06f;
+  /// Background and overlay fades, and the zoom-out: step per frame.
+  static constexpr float kEffectStep = 0.05f;
+  /// The zoom-in scale of the shown background, and where the zoom-out's counter stops.
+  static constexpr float kZoomInScale = 2.5f;
+  static constexpr float kZoomOutSpan = 1.5f;
+  /// How long a flash stays up (unscaled).
+  static constexpr float kFlashSeconds = 0.1f;
+  /// Shake rows: how long, and how far the canvas (units) and the camera (world units) move.
+  static constexpr float kShakeSeconds = 0.3f;
+  static constexpr float kCanvasShakeStrength = 20.0f;
+  static constexpr float kCameraShakeStrength = 0.3f;
+  /// Background pictures live under this resource folder.
+  static constexpr const char* kBackgroundPath = "BGImage/";
+  /// A background row's value that takes the background away.
+  static constexpr const char* kBackgroundEnd = "End";
   /// The portrait slots: local x, y (y for `Didi`) and sorting order.
   struct Slot {
     float x;
@@ -108,10 +128,25 @@ class DialogueUI final : public kx::Component {
   /// Full size and colour for the speaker's slot, dimmed for the others (all for `User`).
   void Highlight(ECharacterName speaker);
 
+  /// A stage dialogue is playing and holds the stage paused: the hub's panels and pop-ups leave
+  /// the resume to the dialogue's end.
+  static bool HoldsStage();
+
+  // --- effect rows (background, overlay, sound, shake) ----------------------------------------
+  /// The effect row `row` of kind `action`, with its end delay.
+  kx::Routine PlayEffectRow(EActionType action, EffectDialogue row);
+
  protected:
   void Awake() override;
 
  private:
+  enum class SceneKind { Tutorial, Prolog, Lobby, Stage };
+  static SceneKind KindOf(const std::string& scene);
+  /// Ends the dialogue by the scene's tear-down; `early` when its routine was ended before the
+  /// script was done (the caller's object went away): the panels are hidden here too.
+  void EndDialogue(SceneKind kind, bool early);
+  struct EndGuard;
+
   kx::Routine PlayDialogueRow(Dialogue row);
   kx::Routine PlayNarration(Dialogue row);
   kx::Routine PlaySpoken(Dialogue row);
@@ -120,4 +155,23 @@ class DialogueUI final : public kx::Component {
   void SetNarrationAlpha(float alpha);
   void ShowSpeaker(ECharacterName speaker);
   const std::string& LineOf(const Dialogue& row) const;
+  void HidePanels();
+
+  kx::Routine PlayDisplayImage(EffectDialogue row);
+  kx::Routine PlayScreenEffect(EffectDialogue row);
+  /// The end delay of overlay, sound and shake rows.
+  kx::Routine ScreenEndDelay(EEndDelayType type);
+  kx::Routine WaitTimer(float seconds);
+  kx::Routine BackgroundFade(bool rising);
+  kx::Routine OverlayFade(bool rising, int kind);
+  kx::Routine ZoomOut();
+  kx::Routine Flash();
+  void SetBackground(const kx::Ref<kx::GameObject>& image, const std::string& name);
+  void PlaySound(const EffectDialogue& row);
+  void Shake(EDetailType type);
+  void ShakeCanvas();
+  kx::AudioSource* EffectSource();
+
+  /// The running dialogue paused the stage.
+  bool holdsStage_ = false;
 };

@@ -1,7 +1,6 @@
-// The story dialogue player on a small fixture canvas (panels, texts, the check button, three
-// portraits with a sprite each) in a booted game, playing scripts put into the loaded tables:
-// the pure rules (screen match, typing time), the spoken rows with their slots, highlight and
-// taps, narration with skip, and a key without a script.
+// The story dialogue player on its fixture canvas: the pure rules (screen match, typing time),
+// the spoken rows with their slots, highlight and taps, narration with skip, the scene table, a
+// key without a script.
 
 #include <gtest/gtest.h>
 
@@ -10,105 +9,21 @@
 
 #include "battle/in_game_core.h"
 #include "engine/anim/sorting_group.h"
-#include "engine/anim/sprite_renderer.h"
 #include "engine/core/game_object.h"
+#include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/routine/routine.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
 #include "foundation/boot/core.h"
 #include "foundation/tables/resource_manager.h"
 #include "stage_ui/dialogue_ui.h"
 #include "state/state_manager.h"
-#include "tests/foundation/boot_fixture.h"
+#include "tests/stage_ui/dialogue_fixture.h"
 
 namespace {
 
+using namespace dialogue_test;
 using kx::GameObject;
-
-GameObject* ChildObject(GameObject* parent, const std::string& name) {
-  GameObject* obj = GameObject::Create(name);
-  obj->transform()->SetParent(parent->transform(), false);
-  return obj;
-}
-
-DialogueDataSet Spoken(EDialogueType type, ECharacterName speaker, std::string line,
-                       std::array<ECharacterName, 3> appear = {}, std::array<bool, 3> exits = {}) {
-  Dialogue row;
-  row.dialougeType = type;
-  row.name = speaker;
-  row.textList = {line, line, line, line};
-  row.appearCharacterName = appear;
-  row.appearCheck = appear != std::array<ECharacterName, 3>{};
-  row.posCheck = exits;
-  row.exitCheck = exits != std::array<bool, 3>{};
-  DialogueDataSet set;
-  set.eActionType = EActionType::Dialogue;
-  set.dialogue = row;
-  return set;
-}
-
-constexpr ECharacterName N = ECharacterName::None;
-constexpr ECharacterName Megi = ECharacterName::Megi;
-constexpr ECharacterName Didi = ECharacterName::Didi;
-constexpr ECharacterName Amber = ECharacterName::Amber;
-
-class DialogueUITest : public boot_test::BootTest {
- protected:
-  DialogueUI* ui = nullptr;
-  kx::RoutineHandle walk;
-
-  void SetUp() override {
-    BootTest::SetUp();
-    ASSERT_TRUE(BootToTitle());
-    DialogueUI::instance = nullptr;
-    GameObject* canvas = GameObject::Create("DialogueUI");
-    ui = canvas->AddComponent<DialogueUI>();
-    ui->objBgFrame = ChildObject(canvas, "BgFrame");
-    ui->objScreenEffect = ChildObject(canvas, "ScreenEffect");
-    ui->objDialogue = ChildObject(canvas, "Dialogue");
-    ui->objDialogueWindow = ChildObject(ui->objDialogue.Get(), "Window");
-    ui->objDialogueName = ChildObject(ui->objDialogue.Get(), "Name");
-    ui->objNarration = ChildObject(canvas, "Narration");
-    ui->objNarrationWindow = ChildObject(ui->objNarration.Get(), "NarrationWindow");
-    ui->objNarrationWindow->AddComponent<kx::Image>();
-    ui->objCheckBtn = ChildObject(canvas, "CheckBtn");
-    ui->checkBtn = ui->objCheckBtn->AddComponent<kx::Button>();
-    ui->objFilm = ChildObject(canvas, "Film");
-    ui->objSkip = ChildObject(canvas, "Skip");
-    ui->txtDialogue = ChildObject(ui->objDialogueWindow.Get(), "Text")->AddComponent<kx::Text>();
-    ui->txtName = ChildObject(ui->objDialogueName.Get(), "Text")->AddComponent<kx::Text>();
-    ui->txtNarration = ChildObject(ui->objNarrationWindow.Get(), "Text")->AddComponent<kx::Text>();
-    for (const char* name : {"Megi_Portrait", "Didi_Portrait", "Amber_Portrait"}) {
-      GameObject* portrait = ChildObject(canvas, name);
-      portrait->AddComponent<kx::SortingGroup>();
-      portrait->transform()->SetLocalScale({2.0f, 2.0f, 1.0f});
-      ChildObject(portrait, "Art")->AddComponent<kx::SpriteRenderer>();
-      ui->objCharacters.push_back(portrait);
-    }
-    ui->Init();
-  }
-  void TearDown() override {
-    kx::Time::SetTimeScale(1.0f);
-    DialogueUI::instance = nullptr;
-    BootTest::TearDown();
-  }
-
-  void Play(std::vector<DialogueDataSet> rows) {
-    Core::RSS()->dialogueData.dialogueAsset.assetData["TestKey"] = std::move(rows);
-    walk = ui->StartRoutine(ui->StoryLine("TestKey"));
-  }
-  GameObject* Portrait(const std::string& name) { return ui->dicCharacter.at(name).Get(); }
-  kx::Color Tint(const std::string& name) {
-    return Portrait(name)->GetComponentInChildren<kx::SpriteRenderer>(true)->color;
-  }
-  void Tap() {
-    ASSERT_TRUE(ui->checkBtn->enabled()) << "a tap only arrives while the button is enabled";
-    ui->NextStoryBtn();
-  }
-};
 
 TEST(DialogueUIRules, ScreenMatchAndTypingTime) {
   struct Match {
@@ -224,6 +139,44 @@ TEST_F(DialogueUITest, TheSceneDecidesPauseSkipAndFilm) {
     EXPECT_FALSE(ui->objFilm->activeSelf());
   }
   (void)core;
+}
+
+TEST_F(DialogueUITest, ADialogueWhoseCallerGoesAwayEndsCleanly) {
+  // The dialogue runs on its caller's object; a scene change takes that (and maybe the stage)
+  // away mid-dialogue.
+  struct Case {
+    const char* scene;
+    bool stageGoesToo;
+  };
+  Core::RSS()->dialogueData.dialogueAsset.assetData["TestKey"] = {
+      Spoken(EDialogueType::Narration, N, "옛날에"), Spoken(EDialogueType::Dialogue, Megi, "")};
+  for (const Case& c :
+       {Case{"Stage_1_1", false}, Case{"Tutorial_1", true}, Case{"Prolog", false}}) {
+    SCOPED_TRACE(c.scene);
+    auto* core = GameObject::Create("InGameCore")->AddComponent<InGameCore>();
+    Core::STATE()->currentPlayScene = c.scene;
+    GameObject* caller = GameObject::Create("Caller");
+    caller->AddComponent<kx::Button>()->StartRoutine(ui->DialogueRootine("TestKey"));
+    harness->Step(5);
+    ASSERT_TRUE(ui->playingDialogue);
+    ASSERT_TRUE(ui->objNarration->activeSelf());
+    EXPECT_EQ(DialogueUI::HoldsStage(), std::string(c.scene) != "Prolog");
+    kx::Object::Destroy(caller);
+    if (c.stageGoesToo) kx::Object::Destroy(core->gameObject());
+    harness->Step(2);
+    EXPECT_FALSE(ui->playingDialogue);
+    EXPECT_FALSE(DialogueUI::HoldsStage());
+    EXPECT_EQ(kx::Time::timeScale(), 1.0f) << "never a stage left paused";
+    if (!c.stageGoesToo) {
+      EXPECT_FALSE(core->gamePause);
+    }
+    for (GameObject* panel : {ui->objNarration.Get(), ui->objDialogue.Get(), ui->objCheckBtn.Get(),
+                              ui->objSkip.Get(), ui->objFilm.Get()})
+      EXPECT_FALSE(panel->activeSelf()) << panel->name();
+    EXPECT_FALSE(ui->checkBtn->enabled());
+    if (!c.stageGoesToo) kx::Object::Destroy(core->gameObject());
+    harness->Step(1);
+  }
 }
 
 TEST_F(DialogueUITest, AKeyWithoutAScriptEndsAtOnce) {
