@@ -568,8 +568,9 @@ def portrait_image(name):
         for y in range(46, 54):
             for x in range(int(head_x + ex - 3), int(head_x + ex + 3)):
                 rows[y][x] = (255, 255, 255, 255)
-    plate_top = h - 34
-    for y in range(plate_top, h - 6):
+    # The plate sits on the chest, above the part the dialogue window covers.
+    plate_top = 94
+    for y in range(plate_top, plate_top + 28):
         for x in range(6, w - 6):
             rows[y][x] = dark + (235,)
     scale = 2 if text_width(name, 2) <= w - 16 else 1
@@ -640,11 +641,11 @@ def background(name):
 def film():
     """Black bars above and below with sprocket holes; clear in between."""
     w, h = BG_W, BG_H
-    bar = 20
+    bar = 11
     rows = canvas(w, h)
     for y in list(range(bar)) + list(range(h - bar, h)):
         for x in range(w):
-            hole = 5 <= (y % (h - bar) if y >= h - bar else y) < 14 and x % 16 in range(4, 11)
+            hole = 3 <= (y - (h - bar) if y >= h - bar else y) < 8 and x % 16 in range(4, 11)
             rows[y][x] = (230, 230, 220, 200) if hole else (0, 0, 0, 255)
     return png(w, h, rows)
 

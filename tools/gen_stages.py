@@ -370,9 +370,12 @@ class SceneMap:
             for i, ev in enumerate(s.get("events", [])):
                 if i >= len(self.events):
                     break
-                points.append(self.spawn_point(f"{s['name']}_Event_{i}", s["name"], ev["at"],
-                                               [{"at": [0, 0], "patrol": []}], [""], self.level,
-                                               not_fov=True, events=[self.events[i]]))
+                point = self.spawn_point(f"{s['name']}_Event_{i}", s["name"], ev["at"],
+                                         [{"at": [0, 0], "patrol": []}], [""], self.level,
+                                         not_fov=True, events=[self.events[i]])
+                if ev.get("delay"):
+                    point["components"][1]["delayTime"] = ev["delay"]
+                points.append(point)
             boss = s.get("boss")
             if boss is not None and self.boss_code:
                 points.append(self.boss_point(s, boss))

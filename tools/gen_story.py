@@ -84,16 +84,16 @@ def portrait(name):
     return ui(f"{name}_Portrait",
               [rect(size=PORTRAIT_SIZE, pivot=(0.5, 0)), {"type": "SortingGroup",
                                                           "sortingOrder": 630}],
-              [ui("Art", [rect(size=PORTRAIT_SIZE, pivot=(0.5, 0)), art])], active=False)
+              [ui("Art", [FULL, art])], active=False)
 
 
 def dialogue_panel():
-    window = ui("Window", [rect(pos=(0, 24), size=(1720, 300), anchor=(0.5, 0), pivot=(0.5, 0)),
+    window = ui("Window", [rect(pos=(0, 64), size=(1720, 290), anchor=(0.5, 0), pivot=(0.5, 0)),
                            {"type": "Image", "color": [1, 1, 1, 0.94], "sprite": WINDOW_IMAGE,
                             "raycastTarget": False}],
                 [ui("Text", [rect(pos=(0, -20), size=(1560, 220), anchor=(0.5, 1),
                                   pivot=(0.5, 1)), left_text("", 44)])])
-    name = ui("Name", [rect(pos=(140, 300), size=(380, 76), anchor=(0, 0), pivot=(0, 0)),
+    name = ui("Name", [rect(pos=(140, 330), size=(380, 76), anchor=(0, 0), pivot=(0, 0)),
                        image([0.16, 0.32, 0.62, 1])],
               [ui("Text", [rect(size=(380, 76)), text("", 40)])])
     return ui("Dialogue", [FULL, layer(ORDER_PANELS)], [window, name], active=False)
@@ -110,14 +110,14 @@ def narration_panel():
 
 def check_button():
     """The tap that advances the dialogue: the whole screen. Its tween animation is the timer of
-    waiting effect rows (a fade of its clear image to clear: nothing to see); the arrow bobs."""
+    waiting effect rows (a fade of its clear image to clear: nothing to see); the arrow blinks."""
     timer = {"type": "TweenAnimation", "animationType": "Fade", "endValueFloat": 0,
              "duration": 1.0, "isIndependentUpdate": True, "autoPlay": False}
-    bob = {"type": "TweenAnimation", "animationType": "LocalMove", "endValueV3": [0, 14, 0],
-           "isRelative": True, "duration": 0.45, "loops": -1, "loopType": "Yoyo",
-           "easeType": "InOutQuad", "isIndependentUpdate": True}
-    arrow = ui("Next", [rect(pos=(-150, 60), size=(56, 56), anchor=(1, 0), pivot=(0.5, 0.5)),
-                        {"type": "Image", "sprite": NEXT_IMAGE, "raycastTarget": False}, bob])
+    blink = {"type": "TweenAnimation", "animationType": "Fade", "endValueFloat": 0.2,
+             "duration": 0.5, "loops": -1, "loopType": "Yoyo", "easeType": "InOutQuad",
+             "isIndependentUpdate": True}
+    arrow = ui("Next", [rect(pos=(-180, 110), size=(56, 56), anchor=(1, 0), pivot=(0.5, 0.5)),
+                        {"type": "Image", "sprite": NEXT_IMAGE, "raycastTarget": False}, blink])
     return ui("CheckBtn", [FULL, layer(ORDER_CHECK), {"type": "Image", "color": [0, 0, 0, 0]},
                            {"type": "Button", "onClick": [call("DialogueUI.NextStoryBtn")]},
                            timer], [arrow], active=False)
