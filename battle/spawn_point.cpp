@@ -1,6 +1,7 @@
 #include "battle/spawn_point.h"
 
 #include "battle/enemy.h"
+#include "battle/game_event_links.h"
 #include "battle/in_game_core.h"
 #include "battle/mecha_body.h"
 #include "battle/relative_spawn_point.h"
@@ -122,7 +123,7 @@ kx::GameObject* SpawnPoint::SpawnAt(const std::string& key, kx::GameObject* poin
 kx::Routine SpawnPoint::SpawnRoutine(std::size_t slot) {
   {
     const SpawnerInfo& info = spawnerInfos[slot];
-    if (info.hasEvent && info.isFirst) StageInterface::RaiseDialogue(info.eventKey);
+    if (info.hasEvent && info.isFirst) GameEventLinks::Current().AddDialogueEvent(info.eventKey);
     if (info.eventKey == "ControllerTutorial" || info.eventKey == "TutorialScene_Start") co_return;
   }
   const kx::Ref<kx::GameObject> point = spawnerInfos[slot].objPoint;

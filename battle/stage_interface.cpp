@@ -16,10 +16,6 @@ void StageInterface::GameFail() {
   StageLinks::Current().GameFail();
 }
 
-void StageInterface::RaiseDialogue(const std::string& key) {
-  StageLinks::Current().RaiseDialogue(key);
-}
-
 kx::AudioSource* StageInterface::EffectSource() {
   return StageLinks::Current().EffectSource();
 }

@@ -1,10 +1,10 @@
 #pragma once
 // What the machine parts ask of the stage interface, in one place: the health panel, the
-// low-health frame, the fail flow, once-only dialogue events, the effect-sound source, the
-// pick-ups' gains, counters and boss-item pop-up, the skill overlays with the reload sound, the
-// canvas of floating bars, and the map's set-up, world map, repair and treasure pop-ups. Each
-// answers "nothing there" while no stage interface is up (tests, a machine preview). The stage
-// interface lives in a layer above: it installs `StageLinks` while it is open.
+// low-health frame, the fail flow, the effect-sound source, the pick-ups' gains, counters and
+// boss-item pop-up, the skill overlays with the reload sound, the canvas of floating bars, and
+// the map's set-up, world map, repair and treasure pop-ups. Each answers "nothing there" while
+// no stage interface is up (tests, a machine preview). The stage interface lives in a layer
+// above: it installs `StageLinks` while it is open.
 
 #include <cstdint>
 #include <string>
@@ -28,7 +28,6 @@ class StageLinks : public Links<StageLinks> {
   virtual bool FrameChanged() { return true; }
   virtual void SwitchToRedFrame() {}
   virtual void GameFail() {}
-  virtual void RaiseDialogue(const std::string& /*key*/) {}
   virtual kx::AudioSource* EffectSource() { return nullptr; }
   virtual void SetProtectingScreen(bool /*set*/) {}
   virtual void SetSnipingScreen(bool /*set*/) {}
@@ -94,8 +93,6 @@ class StageInterface final {
   static void SwitchToRedFrame();
   /// The stage interface's fail flow.
   static void GameFail();
-  /// Raises the once-only dialogue event `key`.
-  static void RaiseDialogue(const std::string& key);
   /// The interface's effect-sound source (the stealth sound plays there), or null.
   static kx::AudioSource* EffectSource();
   /// The shield skill's overlay shown or hidden.

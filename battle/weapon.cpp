@@ -5,6 +5,7 @@
 
 #include "battle/bullet_trailer.h"
 #include "battle/enemy_entity.h"
+#include "battle/game_event_links.h"
 #include "battle/hit_flash.h"
 #include "battle/hud_pack.h"
 #include "battle/in_game_core.h"
@@ -252,7 +253,7 @@ void Weapon::TakeLoss(const DamageData& data, int loss, float slotAdd, bool firs
         !(core != nullptr && core->isTutorialScene) && !state->user.firstExample.weaponDestroy) {
       state->user.firstExample.weaponDestroy = true;
       state->PushUserState("weaponDestroy", true);
-      StageInterface::RaiseDialogue("Weapon_Break");
+      GameEventLinks::Current().AddDialogueEvent("Weapon_Break");
     }
     if (firstTime && core != nullptr && ShakesOnLoss(levelUpData.eWeaponType))
       core->ShakingPlayerCamera();

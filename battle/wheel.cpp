@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/game_event_links.h"
 #include "battle/hit_flash.h"
 #include "battle/in_game_core.h"
 #include "battle/mecha_body.h"
@@ -210,7 +211,7 @@ void Wheel::TakeLoss(const DamageData& data, float loss, float slotAdd, bool fir
     if (firstTime && state != nullptr && !state->user.firstExample.wheelDestroy) {
       state->user.firstExample.wheelDestroy = true;
       state->PushUserState("wheelDestroy", true);
-      StageInterface::RaiseDialogue("Wheel_Break");
+      GameEventLinks::Current().AddDialogueEvent("Wheel_Break");
     }
     if (panel != nullptr) panel->WheelUpGage();
   }

@@ -27,7 +27,6 @@
 #include "foundation/sound/sound_manager.h"
 #include "foundation/tables/resource_manager.h"
 #include "foundation/ui/sprite.h"
-#include "stage_ui/game_event_listner.h"
 #include "stage_ui/game_screen_links.h"
 #include "stage_ui/in_game_option_pop.h"
 #include "stage_ui/stage_run.h"
@@ -191,11 +190,6 @@ class GameUIStageLinks final : public StageLinks {
   void GameFail() override {
     StageRunMonitor::Record("end", StageRunMonitor::OutcomeName(StageOutcome::Fail));
     if (GameUI* ui = ui_.Get()) ui->GameFail();
-  }
-
-  void RaiseDialogue(const std::string& key) override {
-    if (GameEventListner* events = GameEventListner::instance.Get())
-      events->AddEvent(EGameEventType::Dialogue, key, 0);
   }
 
   kx::AudioSource* EffectSource() override {

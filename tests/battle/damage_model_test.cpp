@@ -154,9 +154,10 @@ TEST_F(DamageModel, ThePlayersOwnWeaponLossIsToldOnceAnEnemysNever) {
   player.weapons[0]->Hit(Packet(100000, 0, 0, 100), 1);
   EXPECT_TRUE(state->user.firstExample.weaponDestroy);
   player.weapons[1]->Hit(Packet(100000, 0, 0, 100), 1);
-  EXPECT_EQ(
-      std::count(events->playedDialogues.begin(), events->playedDialogues.end(), "Weapon_Break"),
-      1);
+  // Raised once: one dialogue record.
+  EXPECT_EQ(std::count_if(state->user.stageDatas.begin(), state->user.stageDatas.end(),
+                          [](const StageData& d) { return d.dialogueKey == "Weapon_Break"; }),
+            1);
 }
 
 TEST_F(DamageModel, AnEnemyWeaponShotToZeroStaysSilentAfterReuse) {
