@@ -60,6 +60,30 @@ std::optional<kx::Color> OverlayColor(int kind) {
   }
 }
 
+/// The overlay rows: Out rises, In falls; kind 1 black, 2 white, 3 blood.
+struct OverlayStep {
+  bool rising;
+  int kind;
+};
+std::optional<OverlayStep> OverlayStepOf(EDetailType detail) {
+  switch (detail) {
+    case EDetailType::BlackOut:
+      return OverlayStep{true, 1};
+    case EDetailType::BlackIn:
+      return OverlayStep{false, 1};
+    case EDetailType::WhiteOut:
+      return OverlayStep{true, 2};
+    case EDetailType::WhiteIn:
+      return OverlayStep{false, 2};
+    case EDetailType::BloodOut:
+      return OverlayStep{true, 3};
+    case EDetailType::BloodIn:
+      return OverlayStep{false, 3};
+    default:
+      return std::nullopt;
+  }
+}
+
 kx::Color WithAlpha(kx::Color color, float alpha) {
   color.a = alpha;
   return color;
@@ -198,39 +222,17 @@ kx::Routine DialogueUI::BackgroundFade(bool rising) {
 kx::Routine DialogueUI::PlayScreenEffect(EffectDialogue row) {
   // A plain colour: whatever picture the overlay had is cleared.
   if (kx::Image* overlay = ImageOf(objScreenEffect)) overlay->sprite = "";
-  switch (row.detailType) {
-    case EDetailType::BlackOut:
-      SetShown(objScreenEffect, true);
-      co_await OverlayFade(true, 1);
-      break;
-    case EDetailType::BlackIn:
-      co_await OverlayFade(false, 1);
-      break;
-    case EDetailType::WhiteOut:
-      SetShown(objScreenEffect, true);
-      co_await OverlayFade(true, 2);
-      break;
-    case EDetailType::WhiteIn:
-      co_await OverlayFade(false, 2);
-      break;
-    case EDetailType::BloodOut:
-      SetShown(objScreenEffect, true);
-      co_await OverlayFade(true, 3);
-      break;
-    case EDetailType::BloodIn:
-      co_await OverlayFade(false, 3);
-      break;
-    case EDetailType::Flash:
-      co_await Flash();
-      break;
-    case EDetailType::ZoomIn:
-      if (objBgImg1) objBgImg1->transform()->SetLocalScale({kZoomInScale, kZoomInScale, 0.0f});
-      break;
-    case EDetailType::ZoomOut:
-      co_await ZoomOut();
-      break;
-    default:
-      break;
+  const std::optional<OverlayStep> step = OverlayStepOf(row.detailType);
+  if (step) {
+    // The rising ones show the overlay; the falling ones fade whatever state it is in.
+    if (step->rising) SetShown(objScreenEffect, true);
+    co_await OverlayFade(step->rising, step->kind);
+  } else if (row.detailType == EDetailType::Flash) {
+    co_await Flash();
+  } else if (row.detailType == EDetailType::ZoomIn) {
+    if (objBgImg1) objBgImg1->transform()->SetLocalScale({kZoomInScale, kZoomInScale, 0.0f});
+  } else if (row.detailType == EDetailType::ZoomOut) {
+    co_await ZoomOut();
   }
   co_await ScreenEndDelay(row.endDelayType);
 }

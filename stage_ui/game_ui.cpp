@@ -27,6 +27,7 @@
 #include "foundation/sound/sound_manager.h"
 #include "foundation/tables/resource_manager.h"
 #include "foundation/ui/sprite.h"
+#include "stage_ui/dialogue_ui.h"
 #include "stage_ui/game_screen_links.h"
 #include "stage_ui/in_game_option_pop.h"
 #include "stage_ui/stage_run.h"
@@ -480,6 +481,8 @@ void GameUI::PauseStage() {
 }
 
 void GameUI::ResumeStage() {
+  // A panel closed under a stage dialogue leaves the stage to the dialogue's end.
+  if (DialogueUI::HoldsStage()) return;
   if (InGameCore* core = InGameCore::instance.Get()) return core->GameResume();
   gamePause = false;
   if (Joystick::instance) Joystick::instance->GamePause = false;

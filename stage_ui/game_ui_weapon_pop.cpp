@@ -8,6 +8,7 @@
 #include "engine/ui/persistent_call.h"
 #include "foundation/boot/core.h"
 #include "foundation/tables/resource_manager.h"
+#include "stage_ui/dialogue_ui.h"
 #include "stage_ui/game_ui.h"
 #include "state/state_manager.h"
 
@@ -47,12 +48,14 @@ kx::Routine GameUI::AssembleMecha(kx::GameObject* parentObject) {
 }
 
 void GameUI::CloseGetWeaponPop() {
-  if (InGameCore* core = InGameCore::instance.Get()) core->GameResume();
+  if (InGameCore* core = InGameCore::instance.Get(); core != nullptr && !DialogueUI::HoldsStage())
+    core->GameResume();
   if (objWeaponGetPop) objWeaponGetPop->SetActive(false);
 }
 
 void GameUI::CloseGetWeaponPopWithGet() {
-  if (InGameCore* core = InGameCore::instance.Get()) core->GameResume();
+  if (InGameCore* core = InGameCore::instance.Get(); core != nullptr && !DialogueUI::HoldsStage())
+    core->GameResume();
   StateManager* state = Core::STATE();
   if (pickWeaponCode.empty()) {
     kx::Debug::Log("GameUI: no offered weapon to take");

@@ -10,6 +10,7 @@
 #include "foundation/boot/core.h"
 #include "foundation/tables/key_not_found.h"
 #include "foundation/tables/resource_manager.h"
+#include "stage_ui/dialogue_ui.h"
 #include "stage_ui/game_ui.h"
 #include "stage_ui/name_parts.h"
 
@@ -78,7 +79,9 @@ void GetBossItemPop::OpenGetBossItemPop(InvenItem item) {
 }
 
 void GetBossItemPop::ClosePop() {
-  if (InGameCore* core = InGameCore::instance.Get()) core->GameResume();
+  // Under a stage dialogue the dialogue's end resumes the stage.
+  if (InGameCore* core = InGameCore::instance.Get(); core != nullptr && !DialogueUI::HoldsStage())
+    core->GameResume();
   GameUI* ui = GameUI::instance.Get();
   if (ui != nullptr) ui->LowPass();
   if (objGetBossPop) objGetBossPop->SetActive(false);

@@ -179,12 +179,19 @@ TEST_F(DialogueUITest, ADialogueWhoseCallerGoesAwayEndsCleanly) {
   }
 }
 
-TEST_F(DialogueUITest, AKeyWithoutAScriptEndsAtOnce) {
+TEST_F(DialogueUITest, AKeyWithoutAScriptEndsAtOnceAndResumesTheStage) {
   harness->ExpectError("다이얼로그 키가 없거나 잘못 입력되었습니다.");
-  walk = ui->StartRoutine(ui->StoryLine("NoSuchKey"));
+  GameObject::Create("InGameCore")->AddComponent<InGameCore>();
+  Core::STATE()->currentPlayScene = "Chapter_1_3";
+  walk = ui->StartRoutine(ui->DialogueRootine("NoSuchKey"));
+  EXPECT_TRUE(ui->playingDialogue);
+  EXPECT_EQ(kx::Time::timeScale(), 0.0f);
   harness->Step(2);
   EXPECT_FALSE(walk.running());
+  EXPECT_FALSE(ui->playingDialogue);
+  EXPECT_EQ(kx::Time::timeScale(), 1.0f);
   EXPECT_FALSE(ui->objCheckBtn->activeSelf());
+  EXPECT_FALSE(ui->objSkip->activeSelf());
 }
 
 }  // namespace

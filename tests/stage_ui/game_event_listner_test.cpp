@@ -1,11 +1,14 @@
 // The game-event listener with the dialogue player on its fixture canvas: once-only events by
 // scene, "ControllerTutorial" with and without a hub, record-only events, the zone key before
-// the map set-up, the battle world's events without a hub, and dialogues raised while one plays.
+// the map set-up, the battle world's events without a hub, dialogues raised while one plays, and
+// the hub's panels closed under a stage dialogue.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/game_event_links.h"
@@ -19,6 +22,7 @@
 #include "stage_ui/dialogue_ui.h"
 #include "stage_ui/game_event_listner.h"
 #include "stage_ui/game_ui.h"
+#include "stage_ui/get_boss_item_pop.h"
 #include "state/state_manager.h"
 #include "tests/stage_ui/dialogue_fixture.h"
 
@@ -199,6 +203,33 @@ TEST_F(GameEvents, ADialogueRaisedWhileOnePlaysWaitsAndTheStageStaysPausedBetwee
   EXPECT_FALSE(ui->playingDialogue);
   EXPECT_EQ(kx::Time::timeScale(), 1.0f);
   EXPECT_FALSE(DialogueUI::HoldsStage());
+}
+
+TEST_F(GameEvents, PanelsClosedUnderAStageDialogueLeaveTheResumeToIt) {
+  Stage("Chapter_3_2", "Chapter_3_2");
+  auto* bossPop = GameObject::Create("GetBossItemPop")->AddComponent<GetBossItemPop>();
+  events->AddEvent(EGameEventType::Dialogue, "K", 0);
+  ASSERT_TRUE(DialogueUI::HoldsStage());
+  const std::vector<std::pair<const char*, std::function<void()>>> closes = {
+      {"world map", [&] { hub->MiniMap(); }},
+      {"treasure", [&] { hub->TreasureClose(); }},
+      {"option", [&] { hub->CloseOptionPop(); }},
+      {"repair offer", [&] { hub->CancelHealAdsPop(); }},
+      {"weapon pick-up", [&] { hub->CloseGetWeaponPop(); }},
+      {"boss item", [&] { bossPop->ClosePop(); }}};
+  for (const auto& [panel, close] : closes) {
+    close();
+    EXPECT_EQ(kx::Time::timeScale(), 0.0f) << panel;
+    EXPECT_TRUE(core->gamePause) << panel;
+  }
+  FinishDialogue();
+  EXPECT_EQ(kx::Time::timeScale(), 1.0f) << "the dialogue's end resumes";
+  EXPECT_FALSE(core->gamePause);
+  // Without a dialogue the first panel to close resumes, as ever.
+  hub->WorldMap();
+  EXPECT_EQ(kx::Time::timeScale(), 0.0f);
+  hub->MiniMap();
+  EXPECT_EQ(kx::Time::timeScale(), 1.0f);
 }
 
 }  // namespace
