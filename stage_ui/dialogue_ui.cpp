@@ -15,6 +15,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/persistent_call.h"
 #include "foundation/boot/core.h"
 #include "foundation/input/joystick.h"
 #include "foundation/tables/resource_manager.h"
@@ -23,7 +24,12 @@
 
 kx::Ref<DialogueUI> DialogueUI::instance;
 
-KX_COMPONENT(DialogueUI);
+KX_COMPONENT(DialogueUI, objBgFrame, objBgImg1, objBgImg2, objScreenEffect, objDialogue,
+             objDialogueWindow, objDialogueName, objNarration, objNarrationWindow, objCheckBtn,
+             objFilm, objSkip, txtDialogue, txtName, txtNarration, checkBtn, objCharacters,
+             baseScreenRaio);
+KX_UI_METHOD(DialogueUI, NextStoryBtn);
+KX_UI_METHOD(DialogueUI, SkipCheck);
 
 namespace {
 
@@ -146,8 +152,11 @@ void DialogueUI::Highlight(ECharacterName speaker) {
     const bool speaking = name == speakerName;
     const float scale = speaking ? base : kDimmedScale * base;
     it->second->transform()->SetLocalScale({scale, scale, 1.0f});
+    // Portraits on the canvas are images; sprite renderers are kept for world-space ones.
     for (auto* sprite : it->second->GetComponentsInChildren<kx::SpriteRenderer>(true))
       sprite->color = speaking ? kx::Color::white() : kDimmed;
+    for (auto* picture : it->second->GetComponentsInChildren<kx::Image>(true))
+      picture->color = speaking ? kx::Color::white() : kDimmed;
   }
 }
 

@@ -25,6 +25,7 @@
 #include "engine/physics/physics_2d.h"
 #include "engine/ui/button.h"
 #include "foundation/input/joystick.h"
+#include "stage_ui/dialogue_ui.h"
 #include "stage_ui/game_ui.h"
 
 KX_COMPONENT(StageBot);
@@ -260,6 +261,14 @@ void StageBot::FireSkills() {
 }
 
 bool StageBot::AnswerPanel() {
+  // A dialogue lies over everything and holds the stage until its line is tapped on.
+  if (const DialogueUI* story = DialogueUI::instance.Get();
+      story != nullptr && story->playingDialogue) {
+    if (story->checkBtn && story->checkBtn->enabled() && story->objCheckBtn &&
+        story->objCheckBtn->activeInHierarchy())
+      Tap(story->objCheckBtn.Get());
+    return true;
+  }
   // In the order a player would answer them: a notice lies over the panel it came from.
   const GameUI* ui = GameUI::instance.Get();
   if (ui == nullptr) return false;

@@ -8,8 +8,8 @@
 // the enemies that come near; a place it gets no nearer to for three seconds is given up. A
 // panel of the stage interface that waits for the player (treasure, world map, repair offer,
 // notices, the control settings, the option panel) is answered by tapping its button with a
-// second finger, as are the skill buttons. Its choices read only the stage's state, so a run
-// repeats exactly.
+// second finger, as are the skill buttons and a playing dialogue's lines. Its choices read only the
+// stage's state, so a run repeats exactly.
 
 #include <vector>
 

@@ -712,35 +712,49 @@ def speech(key="", action=0, detail=0, dtype=2, speaker=0, text=("", "", "", "")
 
 SPEAKER_NUMBER = {"None": 0, "Megi": 1, "Redeemer": 2, "Amber": 3, "Duke": 4, "Nino": 5,
                   "Stella": 6, "Mark": 7, "Didi": 8, "Yan": 9, "Hex": 10, "Sis": 11, "User": 12}
-EFFECT_DETAIL = {"bg": 0, "blackout": 2, "blackin": 3, "whiteout": 4, "flash": 8, "bgm": 11,
-                 "sfx": 12, "bgmoff": 13, "shake": 15}
+# Effect kinds of the script (tools/content_text.py): detail type and action of the row.
+EFFECT_DETAIL = {"bg": 0, "blackout": 2, "blackin": 3, "whiteout": 4, "whitein": 5, "flash": 8,
+                 "zoomin": 9, "zoomout": 10, "bgm": 11, "sfx": 12, "bgmoff": 13, "camshake": 15,
+                 "uishake": 16}
+ACTION_OF_DETAIL = {0: 1, 11: 3, 12: 3, 13: 3, 14: 4, 15: 4, 16: 4}  # the rest: screen effects
+DIALOGUE_TYPE = {"cast": 0, "narrate": 1, "say": 2}
+END_NONE, END_REACTION, END_INPUT = 0, 1, 2
+
+
+def effect_row(step):
+    detail = EFFECT_DETAIL[step["effect"]]
+    sound = step["effect"] in ("bgm", "sfx")
+    end = END_INPUT if step["tap"] else END_REACTION if step["wait"] else END_NONE
+    return speech(action=ACTION_OF_DETAIL.get(detail, 2), detail=detail, dtype=0,
+                  str_value=step["value"] if step["effect"] == "bg" else "",
+                  sound=step["value"] if sound else "",
+                  mixer={"bgm": "BGM", "sfx": "SFX"}.get(step["effect"], ""),
+                  loop=1 if step["effect"] == "bgm" else 0, end_delay=step["wait"] or 0,
+                  end_type=end, fade=step["fade"])
+
+
+def line_row(key, step):
+    appear = [0, 0, 0]
+    for slot, name in step["enter"].items():
+        appear[slot] = SPEAKER_NUMBER[name]
+    leave = [slot in step["leave"] for slot in range(3)]
+    return speech(key=key, speaker=SPEAKER_NUMBER[step["speaker"]],
+                  dtype=DIALOGUE_TYPE[step["kind"]], text=step["text"], end_type=END_INPUT,
+                  appear=tuple(appear), appear_check=any(appear), exit_check=any(leave),
+                  pos=tuple(leave))
 
 
 def dialogue_script():
+    """The script's rows in key order; a key is stored by the next keyed row, so the list closes
+    with a row keyed "End"."""
     rows = []
     for key, steps in DIALOGUES.items():
-        first = True
-        for step in steps:
-            if step[0] == "fx":
-                _, kind, value = step
-                detail = EFFECT_DETAIL[kind]
-                action = {0: 1, 2: 2, 3: 2, 4: 2, 8: 2, 11: 3, 12: 3, 13: 3, 15: 4}[detail]
-                if first:
-                    # A dialogue opens with a spoken row; an effect first would join the previous.
-                    raise ValueError(f"dialogue {key} must start with a line")
-                rows.append(speech(action=action, detail=detail, dtype=0,
-                                   str_value=value if kind == "bg" else "",
-                                   sound=value if kind in ("bgm", "sfx") else "",
-                                   mixer={"bgm": "BGM", "sfx": "SFX"}.get(kind, ""),
-                                   loop=1 if kind == "bgm" else 0, end_delay=0.5,
-                                   end_type=1, float_value=0.3 if kind == "shake" else 0.0))
-                continue
-            speaker, line = step
-            rows.append(speech(key=key if first else "", speaker=SPEAKER_NUMBER[speaker],
-                               dtype=1 if speaker == "None" else 2, text=line, end_type=2,
-                               appear=(SPEAKER_NUMBER[speaker], 0, 0) if first else (0, 0, 0),
-                               appear_check=first and speaker != "None"))
-            first = False
+        if steps[0]["kind"] == "fx":
+            # An effect first would join the previous dialogue.
+            raise ValueError(f"dialogue {key} must start with a line, narration or cast step")
+        for i, step in enumerate(steps):
+            rows.append(effect_row(step) if step["kind"] == "fx"
+                        else line_row(key if i == 0 else "", step))
     rows.append(speech(key="End", dtype=0))
     return {"key": "", "languageView": False,
             "speech_Lists": {"listTitle": "Story", "speech_List": rows},

@@ -484,6 +484,228 @@ def item_icons(tables):
     return sorted((path,) + value for path, value in icons.items())
 
 
+# --- the story's pictures -----------------------------------------------------------------------
+# Portraits (one per speaking character: a figure in the character's colour with the name on a
+# plate), the dialogue backgrounds under "BGImage/" (the script names them), the prologue's film
+# and the dialogue widgets: the check button's arrow, the skip button, the text window and the
+# narration band. Small pictures: the canvas stretches them.
+PORTRAIT_W, PORTRAIT_H = 140, 190
+BG_W, BG_H = 320, 180
+PORTRAIT_COLOUR = {
+    "Megi": (70, 150, 220), "Redeemer": (200, 60, 60), "Amber": (235, 160, 40),
+    "Duke": (90, 110, 90), "Nino": (240, 120, 170), "Stella": (120, 200, 230),
+    "Mark": (110, 80, 150), "Didi": (120, 220, 120), "Yan": (220, 200, 90),
+    "Hex": (150, 150, 160), "Sis": (200, 120, 230),
+}
+# A 5 x 7 pixel font for the names on the plates (rows top to bottom, "#" inked).
+GLYPHS = {
+    "A": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "B": ["####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."],
+    "D": ["####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."],
+    "E": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
+    "G": [".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".###."],
+    "H": ["#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "I": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"],
+    "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
+    "L": ["#....", "#....", "#....", "#....", "#....", "#....", "#####"],
+    "M": ["#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"],
+    "N": ["#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"],
+    "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "P": ["####.", "#...#", "#...#", "####.", "#....", "#....", "#...."],
+    "R": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
+    "S": [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
+    "T": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
+    "U": ["#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "X": ["#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"],
+    "Y": ["#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."],
+}
+
+
+def canvas(width, height, colour=(0, 0, 0, 0)):
+    return [[colour] * width for _ in range(height)]
+
+
+def write_text(rows, word, left, top, scale, colour):
+    for i, ch in enumerate(word.upper()):
+        for gy, line in enumerate(GLYPHS[ch]):
+            for gx, cell in enumerate(line):
+                if cell != "#":
+                    continue
+                for dy in range(scale):
+                    for dx in range(scale):
+                        rows[top + gy * scale + dy][left + (i * 6 + gx) * scale + dx] = colour
+
+
+def text_width(word, scale):
+    return (len(word) * 6 - 1) * scale
+
+
+def portrait_image(name):
+    """A head and shoulders in the character's colour, lit from the left, with the name."""
+    colour = PORTRAIT_COLOUR[name]
+    dark = tuple(c // 3 for c in colour)
+    w, h = PORTRAIT_W, PORTRAIT_H
+    rows = canvas(w, h)
+    head_x, head_y, head_r = w / 2, 52, 30
+    for y in range(h):
+        for x in range(w):
+            u, v = x + 0.5, y + 0.5
+            head = math.hypot(u - head_x, v - head_y)
+            # Shoulders: a rounded trapezoid from the neck down.
+            half = 22 + (v - 84) * 0.55
+            body = v >= 84 and abs(u - w / 2) <= min(half, w / 2 - 4)
+            inside = head <= head_r or body
+            rim = (head_r < head <= head_r + 2.5) or (
+                v >= 82 and not body and abs(u - w / 2) <= min(half + 2.5, w / 2 - 1.5)
+                and head > head_r)
+            if inside:
+                light = 1.15 - 0.5 * (u / w)
+                rows[y][x] = tuple(min(255, int(c * light)) for c in colour) + (255,)
+            elif rim:
+                rows[y][x] = dark + (255,)
+    # Eyes, so the figure faces the viewer.
+    for ex in (-11, 11):
+        for y in range(46, 54):
+            for x in range(int(head_x + ex - 3), int(head_x + ex + 3)):
+                rows[y][x] = (255, 255, 255, 255)
+    # The plate sits on the chest, above the part the dialogue window covers.
+    plate_top = 94
+    for y in range(plate_top, plate_top + 28):
+        for x in range(6, w - 6):
+            rows[y][x] = dark + (235,)
+    scale = 2 if text_width(name, 2) <= w - 16 else 1
+    write_text(rows, name, (w - text_width(name, scale)) // 2,
+               plate_top + (28 - 7 * scale) // 2, scale, (255, 255, 255, 255))
+    return png(w, h, rows)
+
+
+def sky(top, bottom, y, height):
+    t = y / (height - 1)
+    return tuple(int(a + (b - a) * t) for a, b in zip(top, bottom))
+
+
+def skyline(seed_text, x, base, spread):
+    """Building heights along x from a name's hash: blocks 12 to 28 pixels wide."""
+    seed = hashlib.sha256(seed_text.encode("utf-8")).digest()
+    pos, i = 0, 0
+    while True:
+        width = 12 + seed[i % 32] % 17
+        if x < pos + width:
+            return base + seed[(i + 7) % 32] % spread, (x - pos, width, i)
+        pos += width
+        i += 1
+
+
+def background(name):
+    """A dialogue background: a sky and a skyline or a hangar, per the picture's kind."""
+    w, h = BG_W, BG_H
+    rows = []
+    if name == "Prolog_City":  # ruins at dusk, windows burning
+        for y in range(h):
+            row = []
+            for x in range(w):
+                height, (ox, bw, i) = skyline(name, x, 40, 80)
+                colour = sky((40, 30, 70), (230, 120, 60), y, h)
+                if h - y <= height:
+                    colour = (30, 26, 36)
+                    if ox % 6 in (2, 3) and (h - y) % 10 in (4, 5, 6) and (i + y // 10) % 3 == 0:
+                        colour = (250, 170, 60)
+                row.append(colour + (255,))
+            rows.append(row)
+    elif name == "Prolog_Base":  # a hangar: ribbed walls, a lit floor, a gate
+        for y in range(h):
+            row = []
+            for x in range(w):
+                colour = (58, 66, 80) if x % 40 > 3 else (40, 46, 58)
+                if y > h * 0.72:
+                    colour = sky((90, 96, 108), (60, 64, 72), y - int(h * 0.72), h - int(h * 0.72))
+                if 110 <= x < 210 and 40 <= y < int(h * 0.72):
+                    stripe = ((x + y) // 10) % 2 == 0 and y > int(h * 0.72) - 12
+                    colour = (230, 190, 40) if stripe else (24, 28, 34)
+                row.append(colour + (255,))
+            rows.append(row)
+    else:  # Prolog_Sortie: the open gate toward the fields, dawn
+        for y in range(h):
+            row = []
+            for x in range(w):
+                colour = sky((120, 160, 210), (240, 200, 150), y, h)
+                if y > h * 0.62:
+                    colour = sky((70, 110, 70), (40, 70, 44), y - int(h * 0.62), h - int(h * 0.62))
+                if x < 40 or x >= w - 40 or y < 20:
+                    colour = (40, 46, 58)
+                row.append(colour + (255,))
+            rows.append(row)
+    return png(w, h, rows)
+
+
+def film():
+    """Black bars above and below with sprocket holes; clear in between."""
+    w, h = BG_W, BG_H
+    bar = 11
+    rows = canvas(w, h)
+    for y in list(range(bar)) + list(range(h - bar, h)):
+        for x in range(w):
+            hole = 3 <= (y - (h - bar) if y >= h - bar else y) < 8 and x % 16 in range(4, 11)
+            rows[y][x] = (230, 230, 220, 200) if hole else (0, 0, 0, 255)
+    return png(w, h, rows)
+
+
+def arrow():
+    """The check button's "next" mark: a white triangle pointing down."""
+    size = 32
+    rows = canvas(size, size)
+    for y in range(6, 26):
+        half = (26 - y) * 0.6
+        for x in range(size):
+            if abs(x + 0.5 - size / 2) <= half:
+                rows[y][x] = (255, 255, 255, 255)
+    return png(size, size, rows)
+
+
+def skip_mark():
+    """The skip button's plate with two arrows pointing right."""
+    w, h = 100, 42
+    rows = canvas(w, h, (20, 24, 32, 200))
+    for base in (62, 78):
+        for y in range(10, 32):
+            reach = 11 - abs(y + 0.5 - 21)
+            for x in range(base, base + int(reach) + 1):
+                rows[y][x] = (255, 255, 255, 255)
+    return png(w, h, rows)
+
+
+def window_plate():
+    """The dialogue window: a dark plate with a light rim."""
+    w, h = 172, 30
+    rows = canvas(w, h, (16, 20, 30, 230))
+    for y in range(h):
+        for x in range(w):
+            if x in (0, w - 1) or y in (0, h - 1):
+                rows[y][x] = (200, 210, 230, 255)
+    return png(w, h, rows)
+
+
+def narration_band():
+    """The narration band: dark in the middle, fading out at the top and bottom."""
+    w, h = 64, 36
+    rows = []
+    for y in range(h):
+        edge = min(y, h - 1 - y) / (h / 2)
+        rows.append([(0, 0, 0, int(220 * min(1.0, edge * 2.5)))] * w)
+    return png(w, h, rows)
+
+
+STORY_BACKGROUNDS = ["Prolog_City", "Prolog_Base", "Prolog_Sortie"]
+
+
+def story_images():
+    files = {f"Story/Portrait/{name}": portrait_image(name) for name in PORTRAIT_COLOUR}
+    files.update({f"BGImage/{name}": background(name) for name in STORY_BACKGROUNDS})
+    files.update({"Story/Film": film(), "Story/Next": arrow(), "Story/Skip": skip_mark(),
+                  "Story/Window": window_plate(), "Story/NarrationBand": narration_band()})
+    return files
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "data")
     parser = argparse.ArgumentParser()
@@ -500,6 +722,7 @@ def main():
     for key in TRAIL_KEYS.values():
         files[f"Effect/{key}"] = trail_mark(TRAIL_SHAPES[key])
     files.update(card_images(os.path.join(root, "tables")))
+    files.update(story_images())
     write_images(args.out, files)
 
 

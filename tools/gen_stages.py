@@ -64,10 +64,16 @@ CHAPTER_MAPS = {1: "OpenField", 2: "OpenField", 3: "Corridors", 4: "Corridors", 
 CHAPTER_TIME = {"OpenField": 300.0, "Corridors": 270.0, "WarpSectors": 300.0, "PortalHub": 300.0,
                 "BossFortress": 360.0}
 DUNGEON_TIME = 300.0
-TUTORIALS = {  # the event keys its event slots raise, whether the training boss is there
-    1: {"events": ["TutorialScene_Start", "ControllerTutorial"], "boss": False},
-    2: {"events": ["Tutorial_2_Start"], "boss": False},
-    3: {"events": ["Tutorial_3_Start"], "boss": True},
+# The tutorials: their map, the event keys their event slots raise, whether the training boss is
+# there and the enemies' level. The first two move on only when the machine is destroyed (no
+# timer, nothing to clear): the simulator's arena sends machines at the player from every side,
+# strong enough to win in a few minutes, and the script says so. The third is cleared by the
+# training boss or left by a defeat.
+TUTORIALS = {
+    1: {"map": "TutorialArena", "events": ["TutorialScene_Start", "ControllerTutorial"],
+        "boss": False, "level": 6},
+    2: {"map": "TutorialArena", "events": ["Tutorial_2_Start"], "boss": False, "level": 8},
+    3: {"map": "TutorialField", "events": ["Tutorial_3_Start"], "boss": True, "level": 1},
 }
 CLEAR_DIALOGUES = {"Chapter_1_10": "Chapter_1_10_Clear", "Chapter_5_10": "Chapter_5_10_Clear",
                    "Chapter_10_10": "Chapter_10_10_Clear"}
@@ -358,14 +364,18 @@ class SceneMap:
                 # Weights rotate over the roster so each point leans toward other machines.
                 keys = self.keys[i % len(self.keys):] + self.keys[:i % len(self.keys)]
                 points.append(self.spawn_point(f"{s['name']}_Spawn_{i}", s["name"], sp["at"],
-                                               sp["slots"], keys[:3], self.level))
+                                               sp["slots"], keys[:3], self.level,
+                                               not_fov=sp.get("notFov", False)))
                 count += len(sp["slots"])
             for i, ev in enumerate(s.get("events", [])):
                 if i >= len(self.events):
                     break
-                points.append(self.spawn_point(f"{s['name']}_Event_{i}", s["name"], ev["at"],
-                                               [{"at": [0, 0], "patrol": []}], [""], self.level,
-                                               not_fov=True, events=[self.events[i]]))
+                point = self.spawn_point(f"{s['name']}_Event_{i}", s["name"], ev["at"],
+                                         [{"at": [0, 0], "patrol": []}], [""], self.level,
+                                         not_fov=True, events=[self.events[i]])
+                if ev.get("delay"):
+                    point["components"][1]["delayTime"] = ev["delay"]
+                points.append(point)
             boss = s.get("boss")
             if boss is not None and self.boss_code:
                 points.append(self.boss_point(s, boss))
@@ -525,8 +535,8 @@ def stage_table():
                          "add": add_key(brand), "boxKey": f"TreasureBox_Stage_{d}",
                          "tutorial": False})
     for n, t in TUTORIALS.items():
-        rows.append({"name": f"Tutorial_{n}", "map": "TutorialField", "theme": "Tutorial",
-                     "level": 1, "roster": [normal_key("KMD", 0), normal_key("KMD", 6)],
+        rows.append({"name": f"Tutorial_{n}", "map": t["map"], "theme": "Tutorial",
+                     "level": t["level"], "roster": [normal_key("KMD", 0), normal_key("KMD", 6)],
                      "time": 300.0, "killRule": False, "kills": 30,
                      "bossCode": "Boss_Tutorial" if t["boss"] else "", "add": "",
                      "boxKey": "TreasureBox_Tutorial", "tutorial": True, "events": t["events"]})

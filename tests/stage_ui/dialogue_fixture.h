@@ -95,7 +95,8 @@ class DialogueUITest : public boot_test::BootTest {
       GameObject* portrait = ChildObject(canvas, name);
       portrait->AddComponent<kx::SortingGroup>();
       portrait->transform()->SetLocalScale({2.0f, 2.0f, 1.0f});
-      ChildObject(portrait, "Art")->AddComponent<kx::SpriteRenderer>();
+      // As shipped: a portrait on the canvas is an image.
+      ChildObject(portrait, "Art")->AddComponent<kx::Image>();
       ui->objCharacters.push_back(portrait);
     }
     ui->Init();
@@ -115,7 +116,7 @@ class DialogueUITest : public boot_test::BootTest {
   }
   GameObject* Portrait(const std::string& name) { return ui->dicCharacter.at(name).Get(); }
   kx::Color Tint(const std::string& name) {
-    return Portrait(name)->GetComponentInChildren<kx::SpriteRenderer>(true)->color;
+    return Portrait(name)->GetComponentInChildren<kx::Image>(true)->color;
   }
   void Tap() {
     ASSERT_TRUE(ui->checkBtn->enabled()) << "a tap only arrives while the button is enabled";

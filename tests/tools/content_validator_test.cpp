@@ -37,6 +37,8 @@
 #include "foundation/rules/util_function.h"
 #include "foundation/tables/resource_manager.h"
 #include "foundation/tables/template_loader.h"
+#include "foundation/text/dialogue_enums.h"
+#include "foundation/ui/sprite.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -494,16 +496,53 @@ TEST_F(Content, EveryLabelKeyOfTheDocumentsIsTranslated) {
   for (const std::string& key : keys) ExpectTranslated(key);
 }
 
-TEST_F(Content, DialogueKeysAndSpeakersExist) {
+// Every component of `type` anywhere in a document (scene or template), in document order.
+void CollectAll(const nlohmann::json& node, const std::string& type,
+                std::vector<nlohmann::json>* out) {
+  if (node.is_object() && node.value("type", "") == type) out->push_back(node);
+  if (node.is_structured())
+    for (const auto& value : node) CollectAll(value, type, out);
+}
+
+std::vector<nlohmann::json> ComponentsOfScenes(const std::string& type) {
+  std::vector<nlohmann::json> found;
+  for (const auto& entry : std::filesystem::directory_iterator(kx::Resources::Root() / "scenes")) {
+    std::ifstream in(entry.path());
+    CollectAll(nlohmann::json::parse(in, nullptr, false), type, &found);
+  }
+  return found;
+}
+
+// The keys the game raises: the prologue's, the spawners' events, the stages' clear keys, the
+// machine's breaks and the lobby tutorial's; each plays a script (the control settings' key
+// opens a panel instead). The scripts' speakers have name rows, their characters portraits on
+// the player's canvas, their backgrounds pictures; the list closes with "End".
+TEST_F(Content, DialogueKeysSpeakersPortraitsAndBackgroundsExist) {
   ResourceManager& r = *rss_;
-  std::vector<std::string> keys = {"Prolog_Start",  "TutorialScene_Start", "Weapon_Break",
-                                   "Wheel_Break",   "Lobby_Tuto1",         "Lobby_Tuto2",
-                                   "Dungeon_Tuto1", "Dungeon_Tuto2"};
-  for (int i = 1; i <= 5; ++i) keys.push_back("Weapon_Tuto" + std::to_string(i));
-  for (int i = 1; i <= 6; ++i) keys.push_back("Body_Tuto" + std::to_string(i));
-  for (int i = 1; i <= 6; ++i) keys.push_back("Shop_Tuto" + std::to_string(i));
-  for (int i = 1; i <= 3; ++i) keys.push_back("General_Tuto" + std::to_string(i));
-  for (const std::string& key : keys) {
+  std::set<std::string> raised = {"Weapon_Break", "Wheel_Break",   "Lobby_Tuto1",
+                                  "Lobby_Tuto2",  "Dungeon_Tuto1", "Dungeon_Tuto2"};
+  for (int i = 1; i <= 5; ++i) raised.insert("Weapon_Tuto" + std::to_string(i));
+  for (int i = 1; i <= 6; ++i) raised.insert("Body_Tuto" + std::to_string(i));
+  for (int i = 1; i <= 6; ++i) raised.insert("Shop_Tuto" + std::to_string(i));
+  for (int i = 1; i <= 3; ++i) raised.insert("General_Tuto" + std::to_string(i));
+  const auto prologues = ComponentsOfScenes("PrologUI");
+  ASSERT_EQ(prologues.size(), 1u);
+  raised.insert(prologues[0].value("prologKey", ""));
+  int events = 0, clears = 0;
+  for (const auto& point : ComponentsOfScenes("SpawnPoint"))
+    for (const auto& info : point.value("spawnerInfos", nlohmann::json::array()))
+      if (info.value("hasEvent", false) && info.value("eventKey", "") != "ControllerTutorial") {
+        raised.insert(info.value("eventKey", ""));
+        ++events;
+      }
+  for (const auto& core : ComponentsOfScenes("InGameCore"))
+    if (!core.value("clearDialogueKey", "").empty()) {
+      raised.insert(core.value("clearDialogueKey", ""));
+      ++clears;
+    }
+  EXPECT_EQ(events, 3) << "one start key in each tutorial";
+  EXPECT_GT(clears, 0);
+  for (const std::string& key : raised) {
     const auto* steps = r.GetDialogueKeyData(key);
     ASSERT_NE(steps, nullptr) << key;
     ASSERT_FALSE(steps->empty()) << key;
@@ -512,18 +551,41 @@ TEST_F(Content, DialogueKeysAndSpeakersExist) {
   const auto& rows = r.dialogueData.dialogueAsset.speech_Lists.speech_List;
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.back().key, "End");
+
+  std::set<std::string> portraits;
+  std::ifstream in(kx::Resources::Root() / "prefabs/Prefabs/UI/Dialogue/DialogueUI.json");
+  std::vector<nlohmann::json> players;
+  CollectAll(nlohmann::json::parse(in, nullptr, false), "DialogueUI", &players);
+  ASSERT_EQ(players.size(), 1u);
+  for (const auto& ref : players[0]["objCharacters"]) {
+    const std::string path = ref.value("ref", "");
+    const std::string name = path.substr(path.find('/') + 1);
+    portraits.insert(name.substr(0, name.find('_')));
+  }
   const auto& names = r.GetNameText();
-  const char* const kNames[] = {"None", "Megi", "Redeemer", "Amber", "Duke", "Nino", "Stella",
-                                "Mark", "Didi", "Yan",      "Hex",   "Sis",  "User"};
   for (const auto& [key, steps] : r.dialogueData.dialogueAsset.assetData)
     for (const DialogueDataSet& step : steps) {
-      if (!step.dialogue) continue;
-      const int speaker = static_cast<int>(step.dialogue->name);
-      ASSERT_TRUE(speaker >= 0 && speaker <= 12) << key;
-      if (speaker != 0) {
-        EXPECT_TRUE(names.count(kNames[speaker])) << key << " " << kNames[speaker];
+      if (step.effectList && step.eActionType == EActionType::DisplayImage &&
+          step.effectList->detailType == EDetailType::Background &&
+          step.effectList->strValue != "End") {
+        EXPECT_TRUE(Sprite::Load("BGImage/" + step.effectList->strValue).has_value())
+            << key << " " << step.effectList->strValue;
       }
-      for (const std::string& text : step.dialogue->textList) EXPECT_FALSE(text.empty()) << key;
+      if (!step.dialogue) continue;
+      const Dialogue& line = *step.dialogue;
+      const auto speaker = line.name;
+      if (speaker != ECharacterName::None) {
+        EXPECT_TRUE(names.count(std::string(CharacterNameText(speaker))))
+            << key << " " << CharacterNameText(speaker);
+      }
+      for (ECharacterName who : line.appearCharacterName) {
+        if (!line.appearCheck || who == ECharacterName::None) continue;
+        EXPECT_TRUE(portraits.count(std::string(CharacterNameText(who))))
+            << key << " " << CharacterNameText(who);
+      }
+      // Spoken and narrated rows say something in every language; a cast row says nothing.
+      for (const std::string& text : line.textList)
+        EXPECT_EQ(text.empty(), line.dialougeType == EDialogueType::None) << key;
     }
 }
 

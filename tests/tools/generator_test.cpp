@@ -46,7 +46,7 @@ TEST_P(Generator, ReproducesTheCommittedFilesByteForByte) {
 INSTANTIATE_TEST_SUITE_P(Tools, Generator,
                          ::testing::Values("gen_content", "gen_images", "gen_parts", "gen_hud",
                                            "gen_skills", "gen_enemies", "gen_projectiles",
-                                           "gen_stage", "gen_stages", "gen_stage_ui",
+                                           "gen_stage", "gen_stages", "gen_stage_ui", "gen_story",
                                            "stage_panels", "gen_lobby", "gen_lobby_images"));
 
 }  // namespace
