@@ -16,7 +16,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/persistent_call.h"
 #include "foundation/boot/core.h"
-#include "foundation/rules/util_function.h"
 #include "foundation/sound/sound_links.h"
 #include "foundation/sound/sound_manager.h"
 #include "foundation/tables/key_not_found.h"
@@ -26,6 +25,7 @@
 #include "lobby/info_pop.h"
 #include "lobby/lobby_links.h"
 #include "lobby/lobby_screen_links.h"
+#include "lobby/player_total_cp.h"
 #include "lobby/stage_select_pop.h"
 #include "lobby/warning_pop.h"
 #include "state/back_end_manager.h"
@@ -165,17 +165,6 @@ bool AnyUnseen(const std::vector<InvenItem>& items) {
   for (const InvenItem& item : items)
     if (!item.isNewCheck) return true;
   return false;
-}
-
-UtilFunction::Machine AssembledMachine(const MechaData& m) {
-  UtilFunction::Machine machine{{m.bodyData.key, m.bodyData.level, m.bodyData.linkTool},
-                                {m.wheelData.key, m.wheelData.level, m.wheelData.linkTool},
-                                {}};
-  for (const ConnectKeyData& slot : m.weaponKeyList)
-    if (!slot.weaponData.key.empty())
-      machine.weapons.push_back(
-          {slot.weaponData.key, slot.weaponData.level, slot.weaponData.linkTool});
-  return machine;
 }
 
 }  // namespace
@@ -448,18 +437,7 @@ kx::Routine LobbyUI::AssembleMecha(kx::GameObject* parent) {
   const ItemInfo* info = rss->GetBodyInfo(key);
   SetText(CardMechName.Get(),
           info != nullptr && !info->itemTexts.empty() ? info->itemTexts.front().itemName : "");
-  std::string cp = "0";
-  try {
-    const auto& tools = state->user.invenToolItems;
-    cp = std::to_string(UtilFunction::GetTotalCP(*rss, AssembledMachine(state->user.assembleData),
-                                                 [&tools](std::int64_t id) {
-                                                   for (const InvenItem& t : tools)
-                                                     if (t.id == id) return t.itemcode;
-                                                   return std::string();
-                                                 }));
-  } catch (const KeyNotFound& e) {
-    kx::Debug::Log(std::string("AssembleMecha: no combat power (") + e.what() + ")");
-  }
+  const std::string cp = std::to_string(lobby::PlayerTotalCP());
   SetText(CardTotalCP.Get(), cp);
   co_await kx::NextFrame{};
 }

@@ -18,8 +18,9 @@ int PlayerTotalCP() {
   machine.body = {mecha.bodyData.key, mecha.bodyData.level, mecha.bodyData.linkTool};
   machine.wheel = {mecha.wheelData.key, mecha.wheelData.level, mecha.wheelData.linkTool};
   for (const ConnectKeyData& slot : mecha.weaponKeyList)
-    machine.weapons.push_back(
-        {slot.weaponData.key, slot.weaponData.level, slot.weaponData.linkTool});
+    if (!slot.weaponData.key.empty())  // an empty slot adds nothing
+      machine.weapons.push_back(
+          {slot.weaponData.key, slot.weaponData.level, slot.weaponData.linkTool});
   const std::vector<InvenItem>& tools = state->user.invenToolItems;
   const auto toolCode = [&tools](std::int64_t id) {
     for (const InvenItem& tool : tools)

@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from gen_images import (FIVE_STAR, GEM, HEXAGON, png, polygon, shape_image, shell,  # noqa: E402
+from gen_images import (FIVE_STAR, HEXAGON, png, polygon, shape_image, shell,  # noqa: E402
                         wheel, write_images)
 
 DIR = "UI/Lobby/"
@@ -134,8 +134,7 @@ def scroll(u, v):
 
 TAB_ICONS = {"Home": house, "Weapon": shell, "Body": lambda u, v: polygon(HEXAGON, u, v),
              "Wheel": wheel, "Tool": wrench, "General": lambda u, v: polygon(FIVE_STAR, u, v),
-             "Shop": bag, "Post": envelope, "Event": gift, "Adventure": flag, "Quest": scroll,
-             "Gem": lambda u, v: polygon(GEM, u, v)}
+             "Shop": bag, "Post": envelope, "Event": gift, "Adventure": flag, "Quest": scroll}
 
 
 def tab_icon(inside):

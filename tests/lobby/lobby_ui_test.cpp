@@ -695,18 +695,14 @@ TEST_F(LobbyShell, TheShippedLobbyOpensOnTheMainPageAndItsTabsSwitchPages) {
   h.Step();
   EXPECT_EQ(shipped->CurrentPageName(), "MainLobby");
   EXPECT_FALSE(h.Find("Lobby/LeftSideBar/WeaponTap/Mark")->activeSelf());
-  // The owned-items button lists what the player holds; its pop-up closes.
+  // The owned-items button opens the got-items pop-up's owned list; it closes again.
   user().brandValue_SVH = 12345;
   ASSERT_TRUE(touch.TapObject("Lobby/MoneyView/Items"));
   h.Step();
-  ASSERT_TRUE(h.Find("Lobby/OwnedItemsPop")->activeSelf());
-  EXPECT_EQ(h.Find("Lobby/OwnedItemsPop/Panel/Content/Row_8/Value")->GetComponent<kx::Text>()->text,
-            "12,345");
-  EXPECT_EQ(h.Find("Lobby/OwnedItemsPop/Panel/Content/Row_0/Value")->GetComponent<kx::Text>()->text,
-            "1,500");
-  ASSERT_TRUE(touch.TapObject("Lobby/OwnedItemsPop/Panel/Close"));
+  ASSERT_TRUE(h.Find("Lobby/Popups/QuestGetItemPop/Pop")->activeSelf());
+  ASSERT_TRUE(touch.TapObject("Lobby/Popups/QuestGetItemPop/Pop/Panel/Close"));
   h.Step();
-  EXPECT_FALSE(h.Find("Lobby/OwnedItemsPop")->activeSelf());
+  EXPECT_FALSE(h.Find("Lobby/Popups/QuestGetItemPop/Pop")->activeSelf());
   shipped->OpenWarhornPop();
   h.Step();
   ASSERT_TRUE(touch.TapObject("Lobby/WarhornPop/Panel/Content/OkBtn"));

@@ -10,8 +10,8 @@ one placeholder page frame per page key; the modules after it replace the ones t
 import json
 import os
 
-from lobby_ui.common import (BASE, MONEY_BAR, MONEY_VIEW, ROOT, TAB, TAB_BAR, TAB_COVER, WHITE,
-                             button, image, image_component, instance, list_row, node, page_frame, popup_frame, rect, ref,
+from lobby_ui.common import (BASE, MONEY_BAR, MONEY_VIEW, POPUPS, ROOT, TAB, TAB_BAR, TAB_COVER, WHITE,
+                             button, image, image_component, instance, node, page_frame, popup_frame, rect, ref,
                              set_button, set_image, set_text, stretch, text)
 
 # Every page key of the controller's table, with the title its placeholder shows.
@@ -38,7 +38,6 @@ SPRITES = {"background": "UI/Lobby/Background", "backImg": "UI/Lobby/BackImg",
            "upgrade": "UI/Lobby/Btn_Upgrade", "making": "UI/Lobby/Btn_Making",
            "warhorn": "ItemImage/RewardItem/UI_Warhorn"}
 ICONS = "ItemImage/RewardItem/"
-GEM = "UI/Lobby/Icon_Gem"
 SOUNDS = ["Button", "Coin_1", "Boss_gate", "Equip_6", "Heal"]
 LEVEL_GAGE_SOUND = "Heal"
 
@@ -90,31 +89,15 @@ def side_bar():
     return instance("LeftSideBar", TAB_BAR, children=kids)
 
 
-OWNED_POP = ROOT + "/OwnedItemsPop"
-# The owned-items list, in OwnedItemsPop.uiValues' order: label and icon.
-OWNED = [("너트", ICONS + "IT_Nut_001"), ("별사탕", ICONS + "IT_StarCandy_001"),
-         ("캔", ICONS + "UI_Can"), ("도전권", ICONS + "UI_Token"), ("마일리지", GEM),
-         ("KMD 스톤", GEM), ("IMT 스톤", GEM), ("288 스톤", GEM), ("SVH 스톤", GEM)]
-
-
-def owned_items_pop():
-    rows = [list_row(f"Row_{i}", (0, 230 - 66 * i), label, "0", size=(760, 60), icon=icon)
-            for i, (label, icon) in enumerate(OWNED)]
-    return popup_frame("OwnedItemsPop", "보유 재화", (900, 760), children=rows,
-                       close=(MONEY_VIEW, "OwnedItemsPop.Close"))
-
-
 def money_view():
     over = [set_text("Items/Text", "보유"),
-            set_button("Items", MONEY_VIEW, "OwnedItemsPop.Open"),
+            # The got-items pop-up's owned list (built with the shared pop-ups).
+            set_button("Items", POPUPS + "/QuestGetItemPop", "QuestGetItemPop.OpenInventoryPop"),
             set_image("Gold/Icon", sprite=ICONS + "IT_Nut_001", color=WHITE),
             set_image("Cash/Icon", sprite=ICONS + "IT_StarCandy_001", color=WHITE),
             set_image("Can/Icon", sprite=ICONS + "UI_Can", color=WHITE),
             set_image("Token/Icon", sprite=ICONS + "UI_Token", color=WHITE)]
-    pop = {"type": "OwnedItemsPop", "objPop": ref(OWNED_POP),
-           "uiValues": [ref(f"{OWNED_POP}/Panel/Content/Row_{i}/Value")
-                        for i in range(len(OWNED))]}
-    return instance("MoneyView", MONEY_BAR, overrides=over, components=[pop])
+    return instance("MoneyView", MONEY_BAR, overrides=over)
 
 
 def warhorn_pop():
@@ -203,7 +186,6 @@ def scene(ctx, page_list, popup_list):
         money_view(),
         node("Popups", [stretch()], popup_list),
         warhorn_pop(),
-        owned_items_pop(),
         node("TutorialPanel", [stretch(), {"type": "Image", "color": [0, 0, 0, 0],
                                            "raycastTarget": False}], active=False),
         combat_number("NumPlus", "+", [0.4, 1, 0.4, 1]),
