@@ -18,9 +18,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "foundation/boot/core.h"
+#include "foundation/text/localized_text.h"
 #include "lobby/lobby_links.h"
 #include "lobby/lobby_page.h"
 #include "lobby/lobby_ui.h"
+#include "lobby/warning_pop.h"
 #include "state/in_app_manager.h"
 #include "state/screen_links.h"
 #include "state/state_server_sync.h"
@@ -695,6 +697,25 @@ TEST_F(LobbyShell, TheShippedLobbyOpensOnTheMainPageAndItsTabsSwitchPages) {
   h.Step();
   EXPECT_EQ(shipped->CurrentPageName(), "MainLobby");
   EXPECT_FALSE(h.Find("Lobby/LeftSideBar/WeaponTap/Mark")->activeSelf());
+  // Each locked cover shows its tab's warning; the warning's OK closes it.
+  const struct {
+    const char* cover;
+    const char* description;
+  } covers[] = {
+      {"NoneBodyTap", "WarningDesc_BodyTap"},   {"NoneWheelTap", "WarningDesc_WheelTap"},
+      {"NoneToolTap", "WarningDesc_ToolTap"},   {"NoneGeneralTap", "WarningDesc_GeneralTap"},
+      {"NoneShopTap", "WarningDesc_ShopTap"},   {"NonePostTap", "WarningDesc_PostTap"},
+      {"NoneEventTap", "WarningDesc_EventTap"}, {"NoneAdventureTap", "WarningDesc_AdventureTap"}};
+  for (const auto& c : covers) {
+    ASSERT_TRUE(touch.TapObject(std::string("Lobby/LeftSideBar/") + c.cover)) << c.cover;
+    h.Step();
+    ASSERT_TRUE(h.Find("Lobby/Popups/WarningPop")->activeSelf()) << c.cover;
+    EXPECT_EQ(WarningPop::instance->titleText->key, "WarningTitle_Read") << c.cover;
+    EXPECT_EQ(WarningPop::instance->descriptionText->key, c.description) << c.cover;
+    ASSERT_TRUE(touch.TapObject("Lobby/Popups/WarningPop/Panel/Content/OkBtn")) << c.cover;
+    h.Step();
+    EXPECT_FALSE(h.Find("Lobby/Popups/WarningPop")->activeSelf()) << c.cover;
+  }
   // The owned-items button opens the got-items pop-up's owned list; it closes again.
   user().brandValue_SVH = 12345;
   ASSERT_TRUE(touch.TapObject("Lobby/MoneyView/Items"));
