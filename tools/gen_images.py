@@ -455,6 +455,27 @@ def load(tables, name):
         return json.load(f)
 
 
+# The money pictures the money bar, reward cards and pop-ups show: shapes a player tells apart
+# at a glance, instead of the striped placeholder of other items.
+CURRENCY_ICONS = {
+    "IT_Nut_001": ("nut", (170, 176, 188)), "IT_NUT_001": ("nut", (170, 176, 188)),
+    "IT_StarCandy_001": ("general", (245, 120, 180)), "UI_Icon_EXP": ("general", (90, 170, 240)),
+    "IT_GreenStone_001": ("stone", (70, 190, 90)), "IT_RedStone_001": ("stone", (215, 65, 60)),
+    "IT_YellowStone_001": ("stone", (235, 200, 50)),
+    "IT_PurpleStone_001": ("stone", (155, 85, 205)),
+    "UI_Can": ("can", (90, 160, 220)), "UI_Token": ("ticket", (230, 150, 60)),
+}
+CURRENCY_SHAPES = dict(SHAPES, can=lambda u, v: abs(u) < 0.55 and abs(v) < 0.8,
+                       ticket=lambda u, v: abs(u) < 0.85 and abs(v) < 0.5
+                       and math.hypot(abs(u) - 0.85, v) > 0.22)
+
+
+def currency_icon(name):
+    shape, colour = CURRENCY_ICONS[name]
+    return shape_image(CURRENCY_SHAPES[shape], ICON, lambda u, v: shade(shape, colour, u, v),
+                       tuple(int(c * 0.4) for c in colour))
+
+
 def item_icons(tables):
     """(path below images/ without extension, kind, name, grade) of every icon, sorted."""
     icons = {}
@@ -714,7 +735,7 @@ def main():
     files = {f"{NUMBER_DIR}/{NUMBER_PREFIX}{d}": digit(d) for d in range(10)}
     files[TICK_PATH] = tick()
     for path, kind, name, grade in item_icons(os.path.join(root, "tables")):
-        files[path] = icon(kind, name, grade)
+        files[path] = currency_icon(name) if name in CURRENCY_ICONS else icon(kind, name, grade)
     for name, _, shape, colour, _ in DROP_ITEMS:
         files[f"{DROP_IMAGE_FOLDER}/{name}"] = drop_icon(shape, colour)
     files[DROP_GLOW_IMAGE] = glow()
