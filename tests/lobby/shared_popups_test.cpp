@@ -19,6 +19,7 @@
 #include "lobby/item_display.h"
 #include "lobby/quest_get_item_pop.h"
 #include "lobby/warning_pop.h"
+#include "tests/lobby/lobby_page_fixture.h"
 #include "tests/lobby/main_lobby_fixture.h"
 #include "tests/support/harness.h"
 #include "tests/support/stage_services.h"
@@ -34,16 +35,8 @@ T* Child(GameObject* parent, const std::string& name) {
   return obj->AddComponent<T>();
 }
 
-class SharedPopupsTest : public ::testing::Test {
+class SharedPopupsTest : public lobby_test::LobbyPageTest {
  protected:
-  void SetUp() override {
-    h = std::make_unique<kx::test::Harness>();
-    services = kx::test::BootStageServices();
-    ASSERT_TRUE(services.tablesLoaded);
-    state = services.state;
-    state->FirstRunUserSetting();
-  }
-
   WarningPop* MakeWarningPop() {
     GameObject* root = GameObject::Create("WarningPop");
     auto* pop = root->AddComponent<WarningPop>();
@@ -100,10 +93,6 @@ class SharedPopupsTest : public ::testing::Test {
     for (const auto& slot : pop->questItems) shown.push_back(slot->gameObject()->activeSelf());
     return shown;
   }
-
-  std::unique_ptr<kx::test::Harness> h;
-  kx::test::StageServices services;
-  StateManager* state = nullptr;
 };
 
 TEST_F(SharedPopupsTest, EveryWarningShowsItsTitleAndDescriptionKeys) {
@@ -270,11 +259,17 @@ TEST_F(SharedPopupsTest, EachNoticeKeySetsItsFlagAndItsColumnOnlyWhileLoggedIn) 
 TEST_F(SharedPopupsTest, HelpButtonsShowTheirExplanationWithoutTheTickBox) {
   FirstPopUp* first = MakeFirstPopUp();
   const std::vector<std::pair<int, std::string>> cases{
-      {0, "expop_weapon"},   {2, "expop_bodyA"},    {3, "expop_bodyB"},
-      {4, "expop_wheelA"},   {5, "expop_wheelB"},   {6, "expop_generalA"},
-      {7, "expop_generalB"}, {1, "expop_generalB"},  // no explanation of its own: the last one
-                                                     // stays
-      {8, "expop_generalB"}, {-1, "expop_generalB"}};
+      {0, "expop_weapon"},
+      {2, "expop_bodyA"},
+      {3, "expop_bodyB"},
+      {4, "expop_wheelA"},
+      {5, "expop_wheelB"},
+      {6, "expop_generalA"},
+      {7, "expop_generalB"},
+      {1, "expop_generalB"},  // no explanation of its own: the last one
+                              // stays
+      {8, "expop_generalB"},
+      {-1, "expop_generalB"}};
   for (const auto& [num, key] : cases) {
     SCOPED_TRACE(num);
     first->ClickPopUp(num);
