@@ -320,6 +320,32 @@ void DrawOutline(SDL_Renderer* renderer, SDL_Texture* texture, const Outline& ou
                      indices.data(), static_cast<int>(indices.size()));
 }
 
+// A whole textured rectangle goes through the renderer's copy, which clips exactly: the
+// software renderer's triangles shear the texture along their diagonal once a big quad runs
+// far past the screen (a zoomed-in background).
+void CopyQuad(SDL_Renderer* renderer, SDL_Texture* texture, SDL_FPoint center, float width,
+              float height, float rotation, SDL_Color color, bool flipX, bool flipY) {
+  if (width < 0.0f) {
+    width = -width;
+    flipX = !flipX;
+  }
+  if (height < 0.0f) {
+    height = -height;
+    flipY = !flipY;
+  }
+  const SDL_FRect dst{center.x - width * 0.5f, center.y - height * 0.5f, width, height};
+  int flip = SDL_FLIP_NONE;
+  if (flipX) flip |= SDL_FLIP_HORIZONTAL;
+  if (flipY) flip |= SDL_FLIP_VERTICAL;
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  // The copy turns clockwise on the screen; our rotation turns counter-clockwise in y-up space.
+  SDL_RenderCopyExF(renderer, texture, nullptr, &dst, -static_cast<double>(rotation), nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+}
+
 }  // namespace
 
 void Renderer::DrawSprite(const SpriteDraw& item, SDL_FPoint center, float scale) {
@@ -369,14 +395,19 @@ void Renderer::DrawSprite(const SpriteDraw& item, SDL_FPoint center, float scale
                 item.flipX, item.flipY);
     return;
   }
-  DrawOutline(renderer_, texture, outline, center, width, height, item.rotation, ToSdl(item.color),
-              item.flipX, item.flipY);
+  const auto draw = [&](SDL_Texture* tex, SDL_Color color) {
+    if (item.filled)
+      DrawOutline(renderer_, tex, outline, center, width, height, item.rotation, color, item.flipX,
+                  item.flipY);
+    else
+      CopyQuad(renderer_, tex, center, width, height, item.rotation, color, item.flipX, item.flipY);
+  };
+  draw(texture, ToSdl(item.color));
   if (flash > 0.0f) {
     // The white shape over the sprite at the flash's strength: a blend toward white.
     if (SDL_Texture* white = Silhouette(item.image)) {
       const RenderColor over{1.0f, 1.0f, 1.0f, item.color.a * flash};
-      DrawOutline(renderer_, white, outline, center, width, height, item.rotation, ToSdl(over),
-                  item.flipX, item.flipY);
+      draw(white, ToSdl(over));
     }
   }
 }

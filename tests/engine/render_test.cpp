@@ -297,6 +297,39 @@ TEST_F(RenderTest, HitFlashTurnsTheSpriteWhite) {
   }
 }
 
+TEST_F(RenderTest, ASpriteFarLargerThanTheScreenKeepsItsImageStraight) {
+  // A zoomed-in background: the image's red/white edge, at world x 0.5 (screen x 55), must run
+  // down the screen in one column, and the tint of one draw must not stay on the image.
+  MakeImage("Units/wide.png");
+  auto renderer = Renderer::CreateHeadless(100, 100);
+  ASSERT_NE(renderer, nullptr);
+  DrawList list;
+  SpriteDraw big;
+  big.image = "Units/wide";
+  big.center = {0.5f, 0.0f};
+  big.size = {400.0f, 400.0f};
+  big.color = {1.0f, 1.0f, 1.0f, 1.0f};
+  list.Add(big);
+  SpriteDraw tinted = big;
+  tinted.center = {0.0f, -4.0f};
+  tinted.size = {2.0f, 1.0f};
+  tinted.color = {0.5f, 0.5f, 0.5f, 1.0f};
+  list.Add(tinted);
+  renderer->Render(list, CameraFor(*renderer));
+  for (int y : {25, 50, 80, 95}) {
+    EXPECT_TRUE(Near(renderer->ReadPixel(52, y), kRed))
+        << y << " " << Show(renderer->ReadPixel(52, y));
+    EXPECT_TRUE(Near(renderer->ReadPixel(58, y), RenderColor{1, 1, 1, 1})) << y;
+  }
+  EXPECT_NEAR(renderer->ReadPixel(45, 10).g, 0.0f, 2.5f / 255.0f);  // the small one, half red
+  EXPECT_NEAR(renderer->ReadPixel(45, 10).r, 0.5f, 2.5f / 255.0f);
+
+  DrawList again;
+  again.Add(big);
+  renderer->Render(again, CameraFor(*renderer));
+  EXPECT_TRUE(Near(renderer->ReadPixel(52, 50), kRed)) << "no tint left on the image";
+}
+
 TEST(Camera2D, WorldToScreenRoundTrip) {
   Camera2D camera;
   camera.position = {3.0f, -2.0f};
