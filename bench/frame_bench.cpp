@@ -14,7 +14,10 @@
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_2d.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -146,5 +149,32 @@ void BM_Floor_TenThousandObjects(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kIdleObjects);
 }
 BENCHMARK(BM_Floor_TenThousandObjects)->Unit(benchmark::kMicrosecond);
+
+// ----- drawing: 300 turned picture sprites on the headless (software) renderer ---------------
+
+// A stage's worth of turning parts and shots, each a picture: what one drawn frame costs.
+void BM_Render_ThreeHundredTurnedPictureSprites(benchmark::State& state) {
+  kx::Debug::SetEcho(false);
+  auto renderer = kx::Renderer::CreateHeadless(1280, 720);
+  if (renderer == nullptr) {
+    state.SkipWithError("no headless renderer");
+    return;
+  }
+  kx::Camera2D camera;
+  camera.orthographicSize = 5.0f;
+  kx::DrawList list;
+  for (int i = 0; i < 300; ++i) {
+    kx::SpriteDraw s;
+    s.image = "ItemImage/RewardItem/IT_Nut_001";
+    s.center = {-8.0f + static_cast<float>(i % 20) * 0.85f,
+                -4.5f + static_cast<float>(i / 20) * 0.65f};
+    s.size = {0.8f, 0.8f};
+    s.rotation = static_cast<float>(i * 7 % 360);
+    list.Add(s);
+  }
+  for (auto _ : state) renderer->Render(list, camera);
+  state.SetItemsProcessed(state.iterations() * 300);
+}
+BENCHMARK(BM_Render_ThreeHundredTurnedPictureSprites)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
