@@ -118,6 +118,8 @@ void LobbyUI::GameStart_Adventure() {
     user.challengerToken -= kDungeonTokenCost;
     if (user.challengerToken < user.maxChallengerToken)
       state->SetTimeRecordToken(state->GetGameTime());
+    // The money bar shows the spend until the black screen closes, as the can box does.
+    UpdateToken();
   }
   if (SoundManager* sound = Core::SOUND()) sound->StopBGM();
   StartRoutine(StartScene());

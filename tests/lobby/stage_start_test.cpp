@@ -51,6 +51,7 @@ class StageStartTest : public LobbyClockTest {
     timer->uiCan = kx::GameObject::Create("UICan")->AddComponent<kx::Text>();
     timer->uiCanTimer = kx::GameObject::Create("UICanTimer")->AddComponent<kx::Text>();
     lobby->canFillTimer = timer;
+    lobby->uiToken = kx::GameObject::Create("UIToken")->AddComponent<kx::Text>();
     h->Step(2);
   }
   /// The black screen's wait, then the hand-over.
@@ -181,6 +182,9 @@ TEST_F(StageStartTest, ADungeonStartSpendsATokenAndStampsTheDayWhenBelowTheMaxim
     EXPECT_EQ(state->timeRecord.tokenUtcTime, c.stamped ? StateManager::DeviceTimePlus9() : old);
     EXPECT_EQ(lobby->isGameStart, c.starts);
     EXPECT_EQ(state->user.can, 10);  // cans are for chapters
+    if (c.starts) {
+      EXPECT_EQ(lobby->uiToken->text, std::to_string(c.after) + "/3") << "the bar shows the spend";
+    }
   }
   ASSERT_TRUE(HandedOver("Stage_1_2"));
 }
