@@ -255,9 +255,15 @@ void StageBot::Lift() {
 void StageBot::FireSkills() {
   const GameUI* ui = GameUI::instance.Get();
   if (ui == nullptr || !ui->skillSetOn || ui->gamePause) return;
-  // One tap a frame: the left button first.
-  if (ui->isSkillReady1 && ui->objSkillL) return Tap(ui->objSkillL->gameObject());
-  if (ui->isSkillReady2 && ui->objSkillR) Tap(ui->objSkillR->gameObject());
+  // One tap a frame: the left button first. An empty slot stays "ready" but fires nothing, so
+  // a player leaves it alone (its tap would only take the finger off the stick every frame).
+  const auto filled = [](const kx::Ref<kx::Image>& icon) {
+    return icon && icon->gameObject()->activeSelf();
+  };
+  if (ui->isSkillReady1 && ui->objSkillL && filled(ui->uiSkillSlotL))
+    return Tap(ui->objSkillL->gameObject());
+  if (ui->isSkillReady2 && ui->objSkillR && filled(ui->uiSkillSlotR))
+    Tap(ui->objSkillR->gameObject());
 }
 
 bool StageBot::AnswerPanel() {

@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "battle/battle_event_log.h"
-#include "battle/stage_interface.h"
 #include "engine/core/time.h"
 #include "engine/io/clock.h"
 #include "engine/text/format.h"
@@ -153,20 +151,13 @@ TEST_P(LobbyE2E, FromTheTitleThroughStageOneOneAndBackToTheRewardsThenADayLater)
   FileMatchesScreen("after the start");
   ASSERT_TRUE(LoadedScene("Chapter_1_1", 900));
 
-  // The stand-in player plays the stage. With the new player's starter machine it does not
-  // win the stage yet (its weapon lands next to no hits, where the developer machine of the
-  // scene's boot copy clears it), so after a minute of play the stage reports its clear as
-  // the last kill would.
+  // The stand-in player plays the stage to its clear with the new player's starter machine.
   harness->SetFrameSeconds(0.02);  // one fixed step a frame, as the whole-stage runs
   kx::GameObject* runner = kx::GameObject::Create("StageRun");
   auto* run = runner->AddComponent<StageRunMonitor>();
   runner->AddComponent<StageBot>();
-  harness->Step(3000);
-  ASSERT_FALSE(run->Ended());
-  EXPECT_GE(BattleEventLog::Count("spawn"), 1);
-  StageInterface::GameClear();
-  ASSERT_TRUE(harness->RunUntil([&] { return run->Ended(); }, 60));
-  EXPECT_EQ(run->outcome, StageOutcome::Clear);
+  ASSERT_TRUE(harness->RunUntil([&] { return run->Ended(); }, 20000)) << "the stage ends";
+  ASSERT_EQ(run->outcome, StageOutcome::Clear);
   ASSERT_TRUE(WaitShown("GameUI/Clear/LobbyBtn", 600)) << "the clear panel";
   harness->Step(30);
   Tap("GameUI/Clear/LobbyBtn");
