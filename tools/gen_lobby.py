@@ -2,7 +2,8 @@
 """Writes the lobby: data/scenes/Lobby.json and its UI templates under data/prefabs/UI/Lobby/.
 
 The scene is put together from the page modules under tools/lobby_ui/, imported in this order:
-shell, main, chapter, timer, popups (a module not written yet is skipped). Each exports
+shell, main, chapter, timer, popups, quests, mail, collections, status, event, options, profile,
+stars (a module not written yet is skipped). Each exports
 `pages(ctx)` and `popups(ctx)` returning lists of scene-object dicts (tools/lobby_ui/common.py
 has the helpers and the scene's layout); a page named like a placeholder the shell placed
 replaces it. The shell then writes the canvas, the furniture and the controller (LobbyUI) with
@@ -23,7 +24,8 @@ from lobby_ui import common, templates  # noqa: E402
 
 # The battle models the preview bodies follow are read from the repository's data.
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
-MODULES = ["shell", "main", "chapter", "timer", "popups"]
+MODULES = ["shell", "main", "chapter", "timer", "popups", "quests", "mail", "collections", "status",
+           "event", "options", "profile", "stars"]
 
 
 def load_modules():
