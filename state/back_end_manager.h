@@ -101,6 +101,9 @@ class BackEndManager final : public KxManager {
   /// The last draw failed (a failed call, an unknown table): the draw cycle is closed with an
   /// empty list, isGachaListReady stays false; the shop reports it and charges nothing.
   bool isGachaFailed = false;
+  /// Collection codes whose "Collection_table" row the server did not confirm, in the order
+  /// they failed; RetryPendingCollections sends them again. Never holds a stored code.
+  std::vector<std::string> pendingCollections;
 
   BackEndManager();
   ~BackEndManager() override;
@@ -209,7 +212,11 @@ class BackEndManager final : public KxManager {
   void InsertAssembleData(const MechaData& data);
   void LoadAssembleData();
   void UpdataeAssembleData(const MechaData& data);
-  void InsertCollections(const std::string& code);
+  /// Stores `code` as one "Collection_table" row. True when the server confirmed the row (and
+  /// in developer mode, which stores no rows); otherwise the code waits in pendingCollections.
+  bool InsertCollections(const std::string& code);
+  /// Sends every pending collection code once more; the confirmed ones leave the set.
+  void RetryPendingCollections();
   void LoadCollections();
   void LoadCollectionsPaging(const std::string& key);
   void InsertUserPostState(const std::string& id);

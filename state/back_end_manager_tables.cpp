@@ -425,19 +425,37 @@ void BackEndManager::UpdataeAssembleData(const MechaData& data) {
 
 // --- collections and the post table ---------------------------------------------------------
 
-void BackEndManager::InsertCollections(const std::string& code) {
+bool BackEndManager::InsertCollections(const std::string& code) {
+  if (IsDev()) return true;
   kx::svc::GameServer* server = Server();
-  if (IsDev() || server == nullptr) return;
-  Param p;
-  p.Add("userIndate", user_indate);
-  AddServerColumns(p, code, kCollectionColumns);
-  server->Tables().InsertPrivate("Collection_table", p);
+  bool stored = false;
+  if (server != nullptr) {
+    Param p;
+    p.Add("userIndate", user_indate);
+    AddServerColumns(p, code, kCollectionColumns);
+    const Reply reply = server->Tables().InsertPrivate("Collection_table", p);
+    stored = reply.IsSuccess();
+    if (!stored) kx::Debug::LogWarning("InsertCollections " + code + ": " + reply.ToString());
+  }
+  auto pending = std::find(pendingCollections.begin(), pendingCollections.end(), code);
+  if (stored && pending != pendingCollections.end()) pendingCollections.erase(pending);
+  if (!stored && pending == pendingCollections.end()) pendingCollections.push_back(code);
+  return stored;
+}
+
+void BackEndManager::RetryPendingCollections() {
+  // A copy: each confirmed code leaves the set while the loop runs.
+  const std::vector<std::string> codes = pendingCollections;
+  for (const std::string& code : codes) InsertCollections(code);
 }
 
 void BackEndManager::LoadCollections() {
   StateManager* state = State();
   if (state == nullptr) return;
   state->user.collectionDatas.clear();
+  // The server's rows are the list now: a code that never reached it is no longer listed, so
+  // the next registration finds it in the inventory and sends it as a new code.
+  pendingCollections.clear();
   LoadCollectionsPaging("None");
 }
 
