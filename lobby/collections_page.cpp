@@ -109,10 +109,18 @@ void CollectionsPage::Init() {
   BrandTextView();
   GetItemColorCheck();
   ItemCountText();
+  // A lobby started on its own (a developer run) is set up before the tables are loaded: its
+  // first opening draws the pictures instead.
+  const ResourceManager* rss = Core::RSS();
+  drawLater_ = rss == nullptr || rss->weaponInfo.weaponList.empty();
 }
 
 void CollectionsPage::OpenPage() {
   LobbyPage::OpenPage();
+  if (drawLater_) {
+    drawLater_ = false;
+    CollectionItemsView();
+  }
   BrandTextView();
   GetItemColorCheck();
   ItemCountText();

@@ -69,4 +69,6 @@ class CollectionsPage : public LobbyPage {
 
  private:
   void SetCellSizes();
+
+  bool drawLater_ = false;
 };

@@ -20,6 +20,14 @@ from content_text import (BOSS_NAMES, BRAND_TEXT, CHAPTER_THEMES, DIALOGUES, GEN
                           DUNGEON_THEMES, TITLE_TEXT)
 
 BRANDS = ["KMD", "IMT", "288", "SVH"]
+# The collection book shows the tools as a fifth brand, "TO".
+TOOL_BRAND_TEXT = {
+    "name": ["강화 도구", "Upgrade Tools", "強化ツール", "Улучшающие модули"],
+    "text_1": ["바디, 무기, 휠에 장착하는 도구.", "Tools fitted to bodies, weapons and wheels.",
+               "ボディ、武器、ホイールに装着するツール。", "Модули для корпусов, оружия и колёс."],
+    "text_2": ["장착한 부품의 능력을 높여 줍니다.", "They raise the stats of the part they fit.",
+               "装着したパーツの能力を高めます。", "Они усиливают деталь, на которой стоят."],
+}
 
 # Brand character: multipliers on the base stats of every part of the brand.
 #   KMD balanced and cheap, IMT hits hard, 288 is fast, SVH is armoured.
@@ -842,9 +850,10 @@ def build():
     exp, drops = enemy_exp_and_drops()
     files["tables/enemy_drop_info.json"] = drops
     files["tables/enemy_get_exp_info.json"] = exp
+    brand_texts = dict(BRAND_TEXT, TO=TOOL_BRAND_TEXT)  # the collection book's tool group too
     files["tables/brand_text_info.json"] = {"brandTexts": [
-        {"key": b, "brand": BRAND_TEXT[b]["name"], "text_1": BRAND_TEXT[b]["text_1"],
-         "text_2": BRAND_TEXT[b]["text_2"]} for b in BRANDS]}
+        {"key": b, "brand": brand_texts[b]["name"], "text_1": brand_texts[b]["text_1"],
+         "text_2": brand_texts[b]["text_2"]} for b in BRANDS + ["TO"]]}
     files["tables/general_info.json"] = {"generalDataList": [
         {"key": g, "imageBig": f"General_{g}_Big", "imageSmall": f"General_{g}_Small",
          "imageSkill": f"Skill_{g}", "generalName": GENERAL_TEXT[g][0],
