@@ -64,8 +64,8 @@ def status_pop(ctx):
                        {"type": "Image", "color": list(WHITE), "raycastTarget": False,
                         "preserveAspect": True}]),
         text("Name", "", (0, -20), (440, 60), 38),
-        node("Desc", [rect((0, -170), (440, 220)),
-                      {"type": "Text", "text": "", "fontSize": 24,
+        node("Desc", [rect((0, -170), (470, 220)),
+                      {"type": "Text", "text": "", "fontSize": 23,
                        "color": [0.85, 0.88, 0.95, 1], "alignment": "UpperCenter",
                        "raycastTarget": False, "supportRichText": True}])])
     levels = node("Levels", [rect((-380, -320), (440, 60))], [
