@@ -135,25 +135,23 @@ void CollectionsPage::SetCellSizes() {
 
 void CollectionsPage::TypeClick(std::string type) {
   nowType = std::move(type);
-  if (!isFirst) {
-    isFirst = true;
-    return;
-  }
-  CollectionItemsView();
-  BrandTextView();
-  GetItemColorCheck();
+  Choose(false);
 }
 
 void CollectionsPage::BrandCheck(std::string brand) {
   nowBrand = std::move(brand);
-  if (!isFirst) {
+  Choose(true);
+}
+
+void CollectionsPage::Choose(bool counts) {
+  if (!isFirst) {  // the first choice after the set-up only arms the book
     isFirst = true;
     return;
   }
   CollectionItemsView();
   BrandTextView();
   GetItemColorCheck();
-  ItemCountText();
+  if (counts) ItemCountText();
 }
 
 void CollectionsPage::CollectionItemsView() {

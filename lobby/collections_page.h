@@ -69,6 +69,8 @@ class CollectionsPage : public LobbyPage {
 
  private:
   void SetCellSizes();
+  /// After a choice was stored: a refresh (with the counts when `counts`).
+  void Choose(bool counts);
 
   bool drawLater_ = false;
 };

@@ -14,6 +14,7 @@
 #include "lobby/lobby_ui.h"
 #include "services/fault_injector.h"
 #include "services/server_value.h"
+#include "tests/lobby/shipped_lobby_fixture.h"
 #include "tests/state/title_fixture.h"
 
 namespace {
@@ -82,18 +83,7 @@ class CollectionsE2E : public TitleTest, public ::testing::WithParamInterface<bo
   }
 
   std::vector<std::string> ServerCodes() {
-    std::vector<std::string> codes;
-    std::string key;
-    kx::svc::GameServer& server = Core::BM()->services()->Server();
-    while (true) {
-      const kx::svc::Reply r = server.Tables().GetPrivate("Collection_table", 100, key);
-      if (!r.IsSuccess()) break;
-      for (const auto& row : r.Body()["rows"])
-        codes.push_back(ServerValue::Text(row, "collectionCode").value_or("?"));
-      if (!r.FirstKey()) break;
-      key = *r.FirstKey();
-    }
-    return codes;
+    return lobby_test::ServerCollectionCodes(Core::BM()->services()->Server());
   }
 
   static std::vector<std::string> Sorted(std::vector<std::string> v) {

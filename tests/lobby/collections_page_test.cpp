@@ -20,24 +20,17 @@
 #include "lobby/collections_page.h"
 #include "lobby/lobby_ui.h"
 #include "services/fault_injector.h"
-#include "tests/lobby/lobby_page_fixture.h"
+#include "tests/lobby/shipped_lobby_fixture.h"
 #include "tests/state/back_end_fixture.h"
 
 namespace {
 
 const kx::Color kDark{0.0f, 0.0f, 0.0f, 0.4f};
 
-class CollectionsPageTest : public lobby_test::LobbyPageTest {
+class CollectionsPageTest : public lobby_test::ShippedLobbyTest {
  protected:
   void SetUp() override {
-    LobbyPageTest::SetUp();
-    // Entered from a running game: the scene's developer boot copy drops itself.
-    kx::GameObject* engine = kx::GameObject::Create("GameEngine");
-    engine->SetTag("GameEngine");
-    kx::Object::DontDestroyOnLoad(engine);
-    ASSERT_TRUE(h->LoadScene("Lobby"));
-    h->Step(3);
-    ASSERT_TRUE(LobbyUI::instance);
+    ShippedLobbyTest::SetUp();
     page = dynamic_cast<CollectionsPage*>(LobbyUI::instance->dicPageList["CollectionsPage"].Get());
     ASSERT_NE(page, nullptr);
   }
@@ -282,20 +275,7 @@ class CollectionRowsTest : public BackEndTest {
     core->managerDic[std::type_index(typeid(BackEndManager))] = bm;
   }
 
-  /// The player's "Collection_table" codes, in row order.
-  std::vector<std::string> ServerCodes() {
-    std::vector<std::string> codes;
-    std::string key;
-    while (true) {
-      const kx::svc::Reply r = Server().Tables().GetPrivate("Collection_table", 100, key);
-      if (!r.IsSuccess()) break;
-      for (const auto& row : r.Body()["rows"])
-        codes.push_back(ServerValue::Text(row, "collectionCode").value_or("?"));
-      if (!r.FirstKey()) break;
-      key = *r.FirstKey();
-    }
-    return codes;
-  }
+  std::vector<std::string> ServerCodes() { return lobby_test::ServerCollectionCodes(Server()); }
 
   static std::vector<std::string> Sorted(std::vector<std::string> v) {
     std::sort(v.begin(), v.end());

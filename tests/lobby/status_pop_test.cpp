@@ -16,21 +16,15 @@
 #include "foundation/ui/sprite.h"
 #include "lobby/lobby_ui.h"
 #include "lobby/status_pop.h"
-#include "tests/lobby/lobby_page_fixture.h"
+#include "tests/lobby/shipped_lobby_fixture.h"
 #include "tests/support/input_script.h"
 
 namespace {
 
-class StatusPopTest : public lobby_test::LobbyPageTest {
+class StatusPopTest : public lobby_test::ShippedLobbyTest {
  protected:
   void SetUp() override {
-    LobbyPageTest::SetUp();
-    kx::GameObject* engine = kx::GameObject::Create("GameEngine");
-    engine->SetTag("GameEngine");
-    kx::Object::DontDestroyOnLoad(engine);
-    ASSERT_TRUE(h->LoadScene("Lobby"));
-    h->Step(3);
-    ASSERT_TRUE(LobbyUI::instance);
+    ShippedLobbyTest::SetUp();
     ASSERT_TRUE(LobbyUI::instance->statusPop);
     pop = LobbyUI::instance->statusPop->GetComponent<StatusPop>();
     ASSERT_NE(pop, nullptr);
