@@ -14,49 +14,22 @@
 #include "lobby/lobby_ui.h"
 #include "services/fault_injector.h"
 #include "services/server_value.h"
+#include "tests/e2e/lobby_e2e_fixture.h"
 #include "tests/lobby/shipped_lobby_fixture.h"
-#include "tests/state/title_fixture.h"
 
 namespace {
 
-const kx::DateTime kMonday{2026, 12, 28, 3, 0, 0, 0, kx::DateTimeKind::Utc};
 const std::string kMain = "Lobby/Pages/MainLobby";
 const std::string kBook = "Lobby/Pages/CollectionsPage";
 
-class CollectionsE2E : public TitleTest, public ::testing::WithParamInterface<bool> {
+class CollectionsE2E : public lobby_e2e::LobbyE2ETest {
  protected:
-  void SetUp() override { kx::Clock::SetNow(kMonday); }
-  void TearDown() override {
-    TitleTest::TearDown();
-    kx::Clock::UseRealTime();
-  }
-
-  UserData& User() { return Core::STATE()->user; }
-
-  void TapByScript(const std::vector<std::string>& paths, int gap) {
-    const std::int64_t at = kx::Time::frameCount();
-    std::string script = "[";
-    for (std::size_t i = 0; i < paths.size(); ++i)
-      script += std::string(i == 0 ? "" : ",") +
-                " { \"frame\": " + std::to_string(at + gap * static_cast<std::int64_t>(i + 1)) +
-                ", \"tap\": \"" + paths[i] + "\" }";
-    ASSERT_TRUE(touch->RunScript(script + " ]"));
-    harness->Step(gap * static_cast<int>(paths.size()) + 2);
-  }
-
   /// From the title's touch area into the lobby, the story and the lobby tutorial behind.
   void EnterLobby() {
-    FirstExample& flags = User().firstExample;
-    flags.prolog_Tuto = true;
-    for (bool* step :
-         {&flags.lobby_Tuto1, &flags.lobby_Tuto2, &flags.lobby_Tuto3, &flags.lobby_Tuto4,
-          &flags.lobby_Tuto5, &flags.lobby_Tuto6, &flags.lobby_Tuto7, &flags.lobby_Tuto8})
-      *step = true;
+    SkipStoryAndLobbyTutorial();
     TapByScript({"Canvas/Touch"}, 2);
     ASSERT_TRUE(LoadedScene("Lobby"));
-    ASSERT_TRUE(harness->RunUntil(
-        [] { return LobbyUI::instance && LobbyUI::instance->CurrentPageName() == "MainLobby"; },
-        600));
+    ASSERT_TRUE(MainPageSettled());
   }
 
   /// The codes of the owned weapons, bodies, wheels and tools, each once, in the record's order.
