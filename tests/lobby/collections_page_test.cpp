@@ -180,6 +180,10 @@ TEST_F(CollectionsPageTest, TheFirstChoiceOnlyArmsTheBookAndAKindChoiceKeepsTheC
   EXPECT_EQ(Counts()[0], "1 / 12");
   page->BrandCheck("IMT");
   EXPECT_EQ(Counts()[0], "2 / 12");
+  // The unbound projectile control only logs.
+  h->ExpectError("Click");
+  page->ProjectileBtnClick();
+  EXPECT_EQ(page->nowType, "Weapon");
   // A later opening refreshes texts, colours and counts but not the pictures.
   page->TypeClick("Wheel");
   page->nowType = "Body";
