@@ -16,8 +16,8 @@
 #include "state/back_end_manager.h"
 #include "state/state_manager.h"
 
-KX_COMPONENT(ChapterStarReward, firstKey, middleKey, accumulateStar, objFill, images,
-             objParticles, blackMaterial);
+KX_COMPONENT(ChapterStarReward, firstKey, middleKey, accumulateStar, objFill, images, objParticles,
+             blackMaterial);
 KX_UI_METHOD_ARG(ChapterStarReward, GetRewardCheck, int);
 KX_UI_METHOD_ARG(ChapterStarReward, GetRewardCheck_DayOfWeek, int);
 
@@ -91,7 +91,8 @@ void ChapterStarReward::Start() {
     if (StageKey::Parse(record.key).chapterPart == middleKey) stageQuests.push_back(&record);
 
   // A chapter waits for the last stage of the one before it; its bar offers nothing till then.
-  const bool lockable = chapter && number >= 2 && number <= 10 && middleKey == std::to_string(number);
+  const bool lockable =
+      chapter && number >= 2 && number <= 10 && middleKey == std::to_string(number);
   if (lockable && !ChapterStageCleared(user.firstExample, number - 1, 10)) {
     WriteLabel(0);
     return;
@@ -102,10 +103,9 @@ void ChapterStarReward::Start() {
   if (objFill) {
     kx::Transform* fill = objFill->transform();
     kx::Vector3 scale = fill->localScale();
-    scale.x = nowStarCount == 0 ? 0.0f
-                                : std::min(static_cast<float>(nowStarCount) /
-                                               static_cast<float>(possible),
-                                           1.0f);
+    scale.x = nowStarCount == 0
+                  ? 0.0f
+                  : std::min(static_cast<float>(nowStarCount) / static_cast<float>(possible), 1.0f);
     fill->SetLocalScale(scale);
   }
   WriteLabel(nowStarCount);
@@ -247,11 +247,9 @@ void ChapterStarReward::SetTierButton(int num, bool enabled) const {
 }
 
 void ChapterStarReward::ShowEffect(int num, bool shown) const {
-  if (kx::GameObject* effect = At(objParticles, num))
-    effect->SetActive(shown);
+  if (kx::GameObject* effect = At(objParticles, num)) effect->SetActive(shown);
 }
 
 void ChapterStarReward::Darken(int num) const {
-  if (kx::Image* icon = At(images, num))
-    icon->material = blackMaterial.name;
+  if (kx::Image* icon = At(images, num)) icon->material = blackMaterial.name;
 }

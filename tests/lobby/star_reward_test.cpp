@@ -159,11 +159,9 @@ TEST_F(StarRewardTest, TheCountOpensEachTierAtItsNeedAndDrawsTheLabelAndGauge) {
       {"Chapter", "1", "Chapter_1_", 10, 29, {}, "29 / 30", {1, 1, 0}, {0, 0, 0}},
       {"Chapter", "1", "Chapter_1_", 10, 30, {}, "30 / 30", {1, 1, 1}, {0, 0, 0}},
       // A tier claimed at an earlier load is dark and offers nothing; the others still open.
-      {"Chapter", "1", "Chapter_1_", 10, 30, {false, true, false}, "30 / 30", {1, 0, 1},
-       {0, 1, 0}},
+      {"Chapter", "1", "Chapter_1_", 10, 30, {false, true, false}, "30 / 30", {1, 0, 1}, {0, 1, 0}},
       // A claimed tier the count no longer reaches is not drawn at all.
-      {"Chapter", "3", "Chapter_3_", 10, 12, {true, true, false}, "12 / 30", {0, 0, 0},
-       {1, 0, 0}},
+      {"Chapter", "3", "Chapter_3_", 10, 12, {true, true, false}, "12 / 30", {0, 0, 0}, {1, 0, 0}},
       {"Chapter", "7", "Chapter_7_", 10, 20, {}, "20 / 30", {1, 1, 0}, {0, 0, 0}},
       {"Stage", "2", "Stage_2_", 5, 4, {}, "4 / 15", {0, 0, 0}, {0, 0, 0}},
       {"Stage", "2", "Stage_2_", 5, 5, {}, "5 / 15", {1, 0, 0}, {0, 0, 0}},
@@ -198,7 +196,8 @@ TEST_F(StarRewardTest, TheCountOpensEachTierAtItsNeedAndDrawsTheLabelAndGauge) {
 
 TEST_F(StarRewardTest, ACompleteRowCountsThreeWhateverItsProgressAndAnEmptyBarShowsNothing) {
   Stars("Chapter_1_", 10, 0);
-  for (int s = 1; s <= 4; ++s) FindStageQuest(state->user, "Chapter_1_" + std::to_string(s))->isClear = true;
+  for (int s = 1; s <= 4; ++s)
+    FindStageQuest(state->user, "Chapter_1_" + std::to_string(s))->isClear = true;
   ChapterStarReward* bar = MakeBar("Chapter", "1");
   EXPECT_EQ(bar->accumulateStar->text, "12 / 30");
   EXPECT_EQ(Offered(bar), (Flags{1, 0, 0}));
@@ -272,7 +271,8 @@ TEST_F(StarRewardTest, EachTierIsGrantedOnceWithItsSumAndAChapterClaimSavesAndAn
     Stars(c.prefix, c.rows, c.stars);
     ChapterStarReward* bar = MakeBar(c.first, c.middle);
     const StarReward& row = Row(std::string(c.first) + "_" + c.middle);
-    const std::int64_t nuts = !c.granted || c.num == 2 ? 0 : (c.num == 0 ? row.reward1 : row.reward2);
+    const std::int64_t nuts =
+        !c.granted || c.num == 2 ? 0 : (c.num == 0 ? row.reward1 : row.reward2);
     const std::int64_t candy = c.granted && c.num == 2 ? row.reward3 : 0;
 
     // Pressed twice: the second press finds the tier taken.
@@ -402,7 +402,8 @@ TEST_F(ShippedStarBarTest, TheLobbyHasABarWithItsRowOnEveryChapterCardAndDungeon
   EXPECT_EQ(found, expected);
   int bars = 0;
   for (const char* root : {"Lobby/Pages/ChapterPage", "Lobby/Pages/AdventurePage"})
-    bars += static_cast<int>(h->Find(root)->GetComponentsInChildren<ChapterStarReward>(true).size());
+    bars +=
+        static_cast<int>(h->Find(root)->GetComponentsInChildren<ChapterStarReward>(true).size());
   EXPECT_EQ(bars, 12) << "no bar but those";
   ASSERT_TRUE(LobbyUI::instance);
   ASSERT_TRUE(LobbyUI::instance->starRewardPop);

@@ -6,7 +6,7 @@ Stable paths for scripts:
     Lobby/Popups/StarRewardPop/Panel/Content/OkBtn  closes the pop-up (as does Panel/Close)
 """
 
-from lobby_ui.common import GOLD, PLATE, button, image, popup_frame, ref, text
+from lobby_ui.common import PLATE, button, image, popup_frame, ref, text
 
 POP = "StarRewardPop"
 ICONS = "ItemImage/RewardItem/"
@@ -21,15 +21,14 @@ def star_reward_pop(ctx):
     path = ctx.popup(POP)
     inner = path + "/Panel/Content"
     close = (path, "StarRewardPop.CloseStarRewardPop")
-    kids = [text("Headline", "별 보상 획득!", (0, 170), (700, 60), 42, color=GOLD),
-            image("Back", (0, 30), (170, 170), color=PLATE),
+    kids = [image("Back", (0, 30), (170, 170), color=PLATE),
             image("Frame", (0, 30), (140, 140), sprite=NUT),
             text("Name", "", (0, -90), (700, 60), 38),
             button("OkBtn", "확인", (0, -190), (260, 90), *close)]
     component = {"type": "StarRewardPop", "uiName": ref(f"{inner}/Name"),
                  "originFrame": ref(f"{inner}/Frame"), "nutImage": NUT, "starImage": STAR_CANDY}
     ctx.link("starRewardPop", ref(path))
-    return popup_frame(POP, "별 보상", (900, 580), component, kids, close=close)
+    return popup_frame(POP, "별 보상 획득!", (900, 580), component, kids, close=close)
 
 
 def popups(ctx):
