@@ -20,49 +20,21 @@
 #include "lobby/quest_page.h"
 #include "services/server_value.h"
 #include "state/back_end_manager.h"
-#include "tests/state/title_fixture.h"
+#include "tests/e2e/lobby_e2e_fixture.h"
 
 namespace {
-
-/// Monday 2026-12-28 noon on the game's clock (UTC + 9).
-const kx::DateTime kMonday{2026, 12, 28, 3, 0, 0, 0, kx::DateTimeKind::Utc};
 
 const std::string kPage = "Lobby/Pages/QuestPage";
 const std::string kContent = kPage + "/Content";
 const std::string kGotItems = "Lobby/Popups/QuestGetItemPop/Pop";
 
-class QuestE2E : public TitleTest, public ::testing::WithParamInterface<bool> {
+class QuestE2E : public LobbyE2ETest {
  protected:
-  void SetUp() override { kx::Clock::SetNow(kMonday); }
-  void TearDown() override {
-    TitleTest::TearDown();
-    kx::Clock::UseRealTime();
-  }
+  static constexpr int kGap = 5;  // frames between scripted taps
 
   StateManager& State() { return *Core::STATE(); }
   MainQuest& Quests() { return State().user.mainQuest; }
   QuestPage* Page() { return QuestPage::instance.Get(); }
-
-  /// Taps `paths` in order from an input script, `gap` frames apart, and runs until the last.
-  void TapByScript(const std::vector<std::string>& paths, int gap = 5) {
-    const std::int64_t at = kx::Time::frameCount();
-    std::string script = "[";
-    for (std::size_t i = 0; i < paths.size(); ++i)
-      script += std::string(i == 0 ? "" : ",") +
-                " { \"frame\": " + std::to_string(at + gap * static_cast<std::int64_t>(i + 1)) +
-                ", \"tap\": \"" + paths[i] + "\" }";
-    ASSERT_TRUE(touch->RunScript(script + " ]"));
-    harness->Step(gap * static_cast<int>(paths.size()) + 2);
-  }
-
-  bool MainPageSettled(int maxFrames = 600) {
-    return harness->RunUntil(
-        [] {
-          const LobbyUI* lobby = LobbyUI::instance.Get();
-          return lobby != nullptr && lobby->CurrentPageName() == "MainLobby";
-        },
-        maxFrames);
-  }
 
   /// From the title into the lobby's main page, the tutorials behind the player.
   void IntoTheLobby(bool server) {
@@ -85,14 +57,14 @@ class QuestE2E : public TitleTest, public ::testing::WithParamInterface<bool> {
 
   /// Back to the main page (its entry runs the day's cycles), then the quests page again.
   void ThroughTheMainPage() {
-    TapByScript({kPage + "/Back"});
+    TapByScript({kPage + "/Back"}, kGap);
     ASSERT_TRUE(MainPageSettled());
     harness->Step(10);
     // The claims' exp may have made a level: its pop-up is closed as a player would.
     const std::string levelUp = "Lobby/Popups/LevelUpPop";
-    if (Shown(levelUp)) TapByScript({levelUp + "/Panel/Content/OkBtn"});
+    if (Shown(levelUp)) TapByScript({levelUp + "/Panel/Content/OkBtn"}, kGap);
     ASSERT_FALSE(Shown(levelUp));
-    TapByScript({"Lobby/LeftSideBar/QuestTap"});
+    TapByScript({"Lobby/LeftSideBar/QuestTap"}, kGap);
     ASSERT_EQ(LobbyUI::instance->CurrentPageName(), "QuestPage");
   }
 
@@ -182,13 +154,13 @@ TEST_P(QuestE2E, CountersReachTargetsClaimsGrantAndTheDayAndWeekOpenTheRowsAgain
         << i;
 
   // The page opens on the daily tab; its rows sync as they appear.
-  TapByScript({"Lobby/LeftSideBar/QuestTap"});
+  TapByScript({"Lobby/LeftSideBar/QuestTap"}, kGap);
   ASSERT_EQ(LobbyUI::instance->CurrentPageName(), "QuestPage");
   ASSERT_TRUE(Shown(kContent + "/DailyList/Rows/Row_0/GetBtn"));
 
   // Receive-all: slots 0 to 4, then the complete quest on the second press.
   const std::int64_t gold = state.user.gold;
-  TapByScript({kContent + "/AllBtn"});
+  TapByScript({kContent + "/AllBtn"}, kGap);
   ASSERT_TRUE(Shown(kGotItems));
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(Quests().dailyQuest[static_cast<std::size_t>(i)].isClear);
   EXPECT_FALSE(Quests().dailyQuest[5].isClear);
@@ -199,7 +171,7 @@ TEST_P(QuestE2E, CountersReachTargetsClaimsGrantAndTheDayAndWeekOpenTheRowsAgain
   EXPECT_EQ(state.user.gold, gold + nuts);
   EXPECT_EQ(LobbyUI::instance->uiGold->text, kx::Format("{0:#,###}", state.user.gold));
   ServerMatchesRecord("after the first receive-all");
-  TapByScript({kGotItems + "/Panel/Close", kContent + "/AllBtn"});
+  TapByScript({kGotItems + "/Panel/Close", kContent + "/AllBtn"}, kGap);
   EXPECT_TRUE(Quests().dailyQuest[5].isClear);
   EXPECT_FALSE(Shown(kContent + "/Tabs/DailyTab/Dot"));
   const std::string ticket = rss.GetQuestData(Quests().dailyQuest[5].key)->itemKeys[0];
@@ -210,7 +182,8 @@ TEST_P(QuestE2E, CountersReachTargetsClaimsGrantAndTheDayAndWeekOpenTheRowsAgain
 
   // The weapon chain on the main tab: its first entry, by its own button.
   TapByScript({kGotItems + "/Panel/Close", kContent + "/Tabs/MainTab",
-               kContent + "/MainList/Rows/Row_0/GetBtn"});
+               kContent + "/MainList/Rows/Row_0/GetBtn"},
+              kGap);
   EXPECT_TRUE(Quests().weaponUpQuest[0].isClear);
   EXPECT_EQ(Page()->mainLists[0]->key, Quests().weaponUpQuest[1].key);
   ServerMatchesRecord("after the main claim");
@@ -219,14 +192,14 @@ TEST_P(QuestE2E, CountersReachTargetsClaimsGrantAndTheDayAndWeekOpenTheRowsAgain
   kx::Clock::Advance(kx::TimeSpan(1, 0, 0, 0));
   ThroughTheMainPage();
   for (const MainQuestData& q : Quests().dailyQuest) EXPECT_FALSE(q.isClear) << q.key;
-  TapByScript({kContent + "/Tabs/DailyTab"});
+  TapByScript({kContent + "/Tabs/DailyTab"}, kGap);
   EXPECT_FALSE(Shown(kContent + "/DailyList/Rows/Row_0/GetBtn"));
   EXPECT_EQ(TextAt(kContent + "/DailyList/Rows/Row_0/Progress"), "( 0/1 )");
   EXPECT_EQ(Page()->dailyLists[0]->questTitleText->color.a, 1.0f);
   ServerMatchesRecord("Tuesday");
   const int weekly = rss.GetQuestData(Quests().weeklyQuest[0].key)->targetValue;
   while (Quests().weeklyCount[0] < weekly) state.AddWeaponUpCount();
-  TapByScript({kContent + "/Tabs/WeeklyTab", kContent + "/WeeklyList/Rows/Row_0/GetBtn"});
+  TapByScript({kContent + "/Tabs/WeeklyTab", kContent + "/WeeklyList/Rows/Row_0/GetBtn"}, kGap);
   EXPECT_TRUE(Quests().weeklyQuest[0].isClear);
   EXPECT_EQ(Page()->weeklyLists[0]->questTitleText->color.a, 0.5f);
   ServerMatchesRecord("the weekly claim");
@@ -236,7 +209,7 @@ TEST_P(QuestE2E, CountersReachTargetsClaimsGrantAndTheDayAndWeekOpenTheRowsAgain
   ThroughTheMainPage();
   EXPECT_FALSE(Quests().weeklyQuest[0].isClear);
   EXPECT_EQ(Quests().weeklyCount[0], 0);
-  TapByScript({kContent + "/Tabs/WeeklyTab"});
+  TapByScript({kContent + "/Tabs/WeeklyTab"}, kGap);
   EXPECT_EQ(TextAt(kContent + "/WeeklyList/Rows/Row_0/Progress"),
             "( 0/" + std::to_string(weekly) + " )");
   EXPECT_EQ(Page()->weeklyLists[0]->questTitleText->color.a, 1.0f);

@@ -142,6 +142,10 @@ TEST_F(QuestPageTest, EveryRowNamesItsQuestAndHasRoomForItsRewards) {
     EXPECT_NE(Tables().GetQuestText(row->eQuestType), nullptr) << kind;
     EXPECT_NE(Tables().GetQuestData(row->key), nullptr) << kind;
     EXPECT_FALSE(row->questTitleText->text.empty()) << "kind " << kind << " has quests";
+    EXPECT_TRUE(std::any_of(
+        Tables().questInfo.mainQuestData.begin(), Tables().questInfo.mainQuestData.end(),
+        [&](const QuestData& q) { return static_cast<int>(q.eQuestType) == kind; }))
+        << "kind " << kind << " has a non-empty list";
   }
   // No quest has more rewards than a row shows.
   const QuestInfo& info = Tables().questInfo;
