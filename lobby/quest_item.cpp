@@ -318,6 +318,8 @@ void QuestItem::QuestClearBtn() {
   const bool loggedIn = state->serverSync().IsLoggedIn();
   if (IsDaily(key) || IsWeekly(key)) {
     const bool daily = IsDaily(key);
+    const std::size_t slots = daily ? q.dailyQuest.size() : q.weeklyQuest.size();
+    if (count < 0 || static_cast<std::size_t>(count) >= slots) return;
     MainQuestData& entry = daily ? q.dailyQuest[static_cast<std::size_t>(count)]
                                  : q.weeklyQuest[static_cast<std::size_t>(count)];
     entry.isClear = true;

@@ -36,13 +36,14 @@ class QuestE2E : public LobbyE2ETest {
   MainQuest& Quests() { return State().user.mainQuest; }
   QuestPage* Page() { return QuestPage::instance.Get(); }
 
-  /// From the title into the lobby's main page, the tutorials behind the player.
-  void IntoTheLobby(bool server) {
-    Boot(server, /*tutorial=*/true);
-    if (server)
+  /// From the title into the lobby's main page, the tutorials behind the player. `again`: a
+  /// relaunch of the same player (the saves and the server stand-in's rows kept).
+  void IntoTheLobby(bool server, bool again = false) {
+    Boot(server, /*tutorial=*/true, KeptFolder());
+    if (server && !again)
       FirstLoginThroughTheTitle("Pilot");
     else
-      ASSERT_TRUE(WaitShown("Canvas/Touch", 120));
+      ASSERT_TRUE(WaitShown("Canvas/Touch", 600));
     FirstExample& flags = State().user.firstExample;
     for (bool* step :
          {&flags.prolog_Tuto, &flags.lobby_Tuto0, &flags.lobby_Tuto1, &flags.lobby_Tuto2,
@@ -214,6 +215,18 @@ TEST_P(QuestE2E, CountersReachTargetsClaimsGrantAndTheDayAndWeekOpenTheRowsAgain
             "( 0/" + std::to_string(weekly) + " )");
   EXPECT_EQ(Page()->weeklyLists[0]->questTitleText->color.a, 1.0f);
   ServerMatchesRecord("Wednesday");
+
+  // Server mode: a relaunch reads the same quests back from the server.
+  if (!GetParam()) return;
+  const MainQuest before = Quests();
+  const std::int64_t goldBefore = state.user.gold;
+  IntoTheLobby(true, /*again=*/true);
+  EXPECT_EQ(Quests().dailyQuest, before.dailyQuest);
+  EXPECT_EQ(Quests().weeklyQuest, before.weeklyQuest);
+  EXPECT_EQ(Quests().weaponUpQuest, before.weaponUpQuest);
+  EXPECT_EQ(State().user.gold, goldBefore);
+  TapByScript({"Lobby/LeftSideBar/QuestTap", kContent + "/Tabs/MainTab"}, kGap);
+  EXPECT_EQ(Page()->mainLists[0]->key, before.weaponUpQuest[1].key) << "the chain moved on";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, QuestE2E, ::testing::Values(false, true),
