@@ -26,6 +26,7 @@
 #include "services/fault_injector.h"
 #include "services/game_server/mail_service.h"
 #include "services/server_value.h"
+#include "tests/lobby/lobby_page_fixture.h"
 #include "tests/state/back_end_fixture.h"
 #include "tests/support/harness.h"
 
@@ -33,15 +34,8 @@ namespace {
 
 using kx::svc::FaultKind;
 
-kx::GameObject* Child(kx::GameObject* parent, const std::string& name) {
-  kx::GameObject* obj = kx::GameObject::Create(name);
-  obj->transform()->SetParent(parent->transform());
-  return obj;
-}
-
-kx::Text* TextChild(kx::GameObject* parent, const std::string& name) {
-  return Child(parent, name)->AddComponent<kx::Text>();
-}
+using lobby_test::Child;
+using lobby_test::TextChild;
 
 /// The page as the lobby scene carries it: a hidden row template under the list's grid, the
 /// detail panel with two reward cards, the notice; set up when it is first shown.
