@@ -136,11 +136,11 @@ void PostPage::PostClick(std::string id) {
 }
 
 PostPage::Receipt PostPage::Receive(BackEndManager& bm, const std::string& id) {
-  const bool wasListed = Listed(bm, id);
   if (bm.ReceiveAdminPostV2(id)) return Receipt::Confirmed;
-  // The client drops a mail from its list once the server calls it taken or gone; a failed
-  // call leaves it there to be tried again.
-  const bool gone = wasListed && !Listed(bm, id);
+  // The client's list drops a mail once the server calls it taken or gone, and a later fetch
+  // leaves out one taken elsewhere or expired; a failed call leaves a listed mail to be tried
+  // again.
+  const bool gone = !Listed(bm, id);
   kx::Debug::LogWarning("PostPage: the receipt of mail " + id + " was not confirmed" +
                         (gone ? " (already taken or gone); nothing granted" : "; nothing granted"));
   return gone ? Receipt::Gone : Receipt::Failed;

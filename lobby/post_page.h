@@ -8,7 +8,8 @@
 // page opens (the lobby refreshes that list when the main page shows and when this page is
 // left). A mail's rewards are granted only when the server confirms its receipt: a receipt the
 // server does not confirm grants nothing and keeps the row (a short notice says so), unless
-// the server reports the mail as already taken or gone, when the row leaves ungranted.
+// the mail is no longer the player's (the server calls it taken or gone, or the last fetch no
+// longer listed it): then the row leaves ungranted.
 
 #include <map>
 #include <string>

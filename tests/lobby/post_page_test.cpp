@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -181,6 +182,31 @@ class PostPageTest : public BackEndTest {
       if (p.id == id) return true;
     return false;
   }
+  /// The asset row and the inventory rows a mail can change hold what the record holds.
+  void ExpectServerMatchesRecord() {
+    const auto assets = Rows("User_asset");
+    ASSERT_EQ(assets.size(), 1u);
+    for (const auto& [column, value] : std::vector<std::pair<const char*, std::int64_t>>{
+             {"gold", state->user.gold},
+             {"cash", state->user.cash},
+             {"valueKMD", state->user.brandValue_KMD}})
+      EXPECT_EQ(ServerValue::Int64(assets.front(), column).value_or(-1), value) << column;
+    const std::pair<const char*, const std::vector<InvenItem>*> tables[] = {
+        {"WeaponPartItem_table", &state->user.invenWeaponPartItems},
+        {"WheelItem_table", &state->user.invenWheelItems},
+        {"BodyItem_table", &state->user.invenBodyItems},
+        {"ToolItem_table", &state->user.invenToolItems}};
+    for (const auto& [table, list] : tables) {
+      std::vector<std::pair<std::string, std::int32_t>> server, record;
+      for (const auto& row : Rows(table))
+        server.emplace_back(ServerValue::Text(row, "itemcode").value_or("?"),
+                            ServerValue::Int32(row, "parts").value_or(-1));
+      for (const InvenItem& item : *list) record.emplace_back(item.itemcode, item.parts);
+      std::sort(server.begin(), server.end());
+      std::sort(record.begin(), record.end());
+      EXPECT_EQ(server, record) << table;
+    }
+  }
   bool DetailShown() const { return page->objContents[0]->activeSelf(); }
   bool NoticeShown() const { return page->objNotice->activeSelf(); }
   std::int64_t ServerGold() {
@@ -346,10 +372,10 @@ TEST_F(PostPageTest, AReceivedMailGrantsByItsKindOnceAndLeavesTheServer) {
     page->GetPost();
     EXPECT_EQ(g.measure(state->user, g.code), g.measure(before, g.code) + g.gain);
     EXPECT_EQ(state->user.invenWeaponPartItems.size(), weaponStacks);
-    // The money bar and the server's asset row follow at once.
+    // The money bar and the server's rows follow at once.
     EXPECT_EQ(lobby->uiGold->text, kx::Format("{0:#,###}", state->user.gold));
     EXPECT_EQ(lobby->uiCash->text, kx::Format("{0:#,###}", state->user.cash));
-    EXPECT_EQ(ServerGold(), state->user.gold);
+    ExpectServerMatchesRecord();
     // The row left; nothing is chosen; the server lists the mail no more.
     EXPECT_FALSE(page->dicItems.contains(id));
     EXPECT_FALSE(page->currentSelectPost);
@@ -364,7 +390,6 @@ TEST_F(PostPageTest, AReceivedMailGrantsByItsKindOnceAndLeavesTheServer) {
     page->GetAllPost();
     EXPECT_EQ(state->user, after);
   }
-  EXPECT_EQ(RowCount("ToolItem_table"), static_cast<int>(state->user.invenToolItems.size()));
 }
 
 TEST_F(PostPageTest, ReceiveAllTakesEveryMailOnceAndAReceiveLeavesNothingChosen) {
@@ -447,6 +472,19 @@ TEST_F(PostPageTest, AReceiptTheServerDoesNotConfirmGrantsNothing) {
   EXPECT_EQ(state->user, before);
   EXPECT_FALSE(page->dicItems.contains(elsewhere));
   EXPECT_TRUE(NoticeShown());
+
+  // So does a row whose mail a later fetch no longer lists, even when the server fails.
+  const std::string expired = Mail("IT_NUT_001", 1, "Expired");
+  Fetch();
+  page->OpenPage();
+  ASSERT_TRUE(Server().Mail().ReceivePost(expired).IsSuccess());
+  Fetch();
+  ASSERT_FALSE(Listed(expired));
+  page->PostClick(expired);
+  Server().Faults().Arm(FaultKind::ServerError, "ReceivePost");
+  page->GetPost();
+  EXPECT_EQ(state->user, before);
+  EXPECT_FALSE(page->dicItems.contains(expired));
 }
 
 TEST_F(PostPageTest, ReceiveAllGrantsTheConfirmedMailsOnlyAndKeepsTheOthers) {
