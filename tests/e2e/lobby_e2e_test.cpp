@@ -51,6 +51,18 @@ class LobbyE2E : public TitleTest, public ::testing::WithParamInterface<bool> {
 
   UserData& User() { return Core::STATE()->user; }
 
+  /// Taps `paths` in order from an input script, `gap` frames apart, and runs until the last.
+  void TapByScript(const std::vector<std::string>& paths, int gap) {
+    const std::int64_t at = kx::Time::frameCount();
+    std::string script = "[";
+    for (std::size_t i = 0; i < paths.size(); ++i)
+      script += std::string(i == 0 ? "" : ",") +
+                " { \"frame\": " + std::to_string(at + gap * static_cast<std::int64_t>(i + 1)) +
+                ", \"tap\": \"" + paths[i] + "\" }";
+    ASSERT_TRUE(touch->RunScript(script + " ]"));
+    harness->Step(gap * static_cast<int>(paths.size()) + 2);
+  }
+
   /// The main page is open and its entry routine has run to its end.
   bool MainPageSettled(int maxFrames = 600) {
     return harness->RunUntil(

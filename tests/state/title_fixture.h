@@ -7,17 +7,14 @@
 
 #include <unistd.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
-#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -75,18 +72,6 @@ class TitleTest : public ::testing::Test {
     return o == nullptr ? "<none>" : o->GetComponent<kx::Text>()->text;
   }
   void Tap(const std::string& path) { ASSERT_TRUE(touch->TapObject(path)) << path; }
-  /// Taps `paths` in order from an input script (the format of kxm --input-script), `gap`
-  /// frames apart, and runs until the last.
-  void TapByScript(const std::vector<std::string>& paths, int gap) {
-    const std::int64_t at = kx::Time::frameCount();
-    std::string script = "[";
-    for (std::size_t i = 0; i < paths.size(); ++i)
-      script += std::string(i == 0 ? "" : ",") +
-                " { \"frame\": " + std::to_string(at + gap * static_cast<std::int64_t>(i + 1)) +
-                ", \"tap\": \"" + paths[i] + "\" }";
-    ASSERT_TRUE(touch->RunScript(script + " ]"));
-    harness->Step(gap * static_cast<int>(paths.size()) + 2);
-  }
   /// Taps the nickname field, types `name` and confirms.
   void EnterNick(const std::string& name) {
     Tap("Canvas/NickNamePop/Input");
