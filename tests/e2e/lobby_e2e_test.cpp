@@ -23,12 +23,9 @@
 #include "stage_ui/game_ui.h"
 #include "stage_ui/stage_bot.h"
 #include "stage_ui/stage_run.h"
-#include "tests/state/title_fixture.h"
+#include "tests/e2e/lobby_e2e_fixture.h"
 
 namespace {
-
-/// Monday 2026-12-28 noon on the game's clock (UTC + 9).
-const kx::DateTime kMonday{2026, 12, 28, 3, 0, 0, 0, kx::DateTimeKind::Utc};
 
 const std::string kMain = "Lobby/Pages/MainLobby";
 const std::string kChapter = "Lobby/Pages/ChapterPage";
@@ -41,38 +38,8 @@ std::string Grouped(std::int64_t value) {
   return kx::Format("{0:#,###}", value);
 }
 
-class LobbyE2E : public TitleTest, public ::testing::WithParamInterface<bool> {
+class LobbyE2E : public lobby_e2e::LobbyRunTest {
  protected:
-  void SetUp() override { kx::Clock::SetNow(kMonday); }
-  void TearDown() override {
-    TitleTest::TearDown();
-    kx::Clock::UseRealTime();
-  }
-
-  UserData& User() { return Core::STATE()->user; }
-
-  /// Taps `paths` in order from an input script, `gap` frames apart, and runs until the last.
-  void TapByScript(const std::vector<std::string>& paths, int gap) {
-    const std::int64_t at = kx::Time::frameCount();
-    std::string script = "[";
-    for (std::size_t i = 0; i < paths.size(); ++i)
-      script += std::string(i == 0 ? "" : ",") +
-                " { \"frame\": " + std::to_string(at + gap * static_cast<std::int64_t>(i + 1)) +
-                ", \"tap\": \"" + paths[i] + "\" }";
-    ASSERT_TRUE(touch->RunScript(script + " ]"));
-    harness->Step(gap * static_cast<int>(paths.size()) + 2);
-  }
-
-  /// The main page is open and its entry routine has run to its end.
-  bool MainPageSettled(int maxFrames = 600) {
-    return harness->RunUntil(
-        [] {
-          const LobbyUI* lobby = LobbyUI::instance.Get();
-          return lobby != nullptr && lobby->CurrentPageName() == "MainLobby";
-        },
-        maxFrames);
-  }
-
   /// The player file against the money bar and the card. `unsaved` is what the reward pop-ups
   /// granted since the last save point (they leave the file to the next one); the server's asset
   /// row takes every grant at once.
@@ -120,18 +87,9 @@ class LobbyE2E : public TitleTest, public ::testing::WithParamInterface<bool> {
 
 TEST_P(LobbyE2E, FromTheTitleThroughStageOneOneAndBackToTheRewardsThenADayLater) {
   const bool server = GetParam();
-  Boot(server, /*tutorial=*/true);
-  if (server)
-    FirstLoginThroughTheTitle("Pilot");
-  else
-    ASSERT_TRUE(WaitShown("Canvas/Touch", 120));
   // The story and the lobby tutorial are behind this player; the first visit's gift is not.
+  StartAtTitle();
   FirstExample& flags = User().firstExample;
-  flags.prolog_Tuto = true;
-  for (bool* step :
-       {&flags.lobby_Tuto1, &flags.lobby_Tuto2, &flags.lobby_Tuto3, &flags.lobby_Tuto4,
-        &flags.lobby_Tuto5, &flags.lobby_Tuto6, &flags.lobby_Tuto7, &flags.lobby_Tuto8})
-    *step = true;
 
   // Title -> lobby -> chapter page -> stage 1-1 -> start, by an input script.
   TapByScript({"Canvas/Touch"}, 2);
