@@ -1,33 +1,27 @@
-// The mail page as a player goes through it. In server mode: an operator sends a mail with
-// kxm-admin (the built tool, on the game's database file) while the player is in the lobby; the
-// mail shows after the lobby's next fetch, is taken from an input script once (the money bar
-// and the server's asset row follow), and after a relaunch it is gone and stays granted once.
-// In local-save mode the page shows no mail and its buttons do nothing. kx::Clock is pinned
-// (the server stand-in follows it).
+// The mail page as a player goes through it, in both modes. An operator sends a mail with
+// kxm-admin (the built tool, on the game's database file in the player's folder) while the
+// player is in the lobby. In server mode the mail shows after the lobby's next fetch, is taken
+// from an input script once (the money bar and the server's asset row follow), and after a
+// relaunch it is gone and stays granted once. In local-save mode the page shows no mail and its
+// buttons do nothing. kx::Clock is pinned (the server stand-in follows it).
 #include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/core/time.h"
-#include "engine/io/clock.h"
 #include "engine/text/format.h"
 #include "foundation/tables/resource_manager.h"
 #include "lobby/game_post_item.h"
 #include "lobby/lobby_ui.h"
 #include "lobby/post_page.h"
 #include "services/server_value.h"
-#include "tests/state/title_fixture.h"
+#include "tests/e2e/lobby_e2e_fixture.h"
 
 namespace {
-
-/// Monday 2026-12-28 noon on the game's clock (UTC + 9).
-const kx::DateTime kMonday{2026, 12, 28, 3, 0, 0, 0, kx::DateTimeKind::Utc};
 
 const std::string kMain = "Lobby/Pages/MainLobby";
 const std::string kPost = "Lobby/Pages/PostPage";
@@ -44,22 +38,14 @@ std::string Quoted(const std::string& arg) {
   return q + "'";
 }
 
-class MailE2E : public TitleTest {
+class MailE2E : public lobby_e2e::LobbyRunTest {
  protected:
-  void SetUp() override { kx::Clock::SetNow(kMonday); }
-  void TearDown() override {
-    TitleTest::TearDown();
-    kx::Clock::UseRealTime();
-  }
-
-  UserData& User() { return Core::STATE()->user; }
-
-  /// Runs the operator tool on this test's folder (`create`: making its database file); its
-  /// first output line (the mail's id), or "" when it refused.
-  std::string AdminMailCreate(const std::vector<std::string>& args, bool create = false) {
+  /// Runs the operator tool on this test's folder (making the game server's file when there is
+  /// none, as in local-save mode); its first output line (the mail's id), or "" when it refused.
+  std::string AdminMailCreate(const std::vector<std::string>& args) {
     const std::filesystem::path out = KeptFolder() / "admin_out.txt";
     std::string line = Quoted(KXM_ADMIN_PATH) + " --data-dir " + Quoted(KeptFolder().string()) +
-                       (create ? " --create" : "") + " mail-create";
+                       " --create mail-create";
     for (const std::string& a : args) line += " " + Quoted(a);
     line += " >" + Quoted(out.string()) + " 2>&1";
     const int raw = std::system(line.c_str());
@@ -73,23 +59,11 @@ class MailE2E : public TitleTest {
     return first;
   }
 
-  /// From the title's touch area into the lobby, the tutorials behind the player, until the
-  /// main page is open.
+  /// The title's touch into the lobby, until the main page is open.
   void EnterLobby() {
-    FirstExample& flags = User().firstExample;
-    flags.prolog_Tuto = true;
-    for (bool* step :
-         {&flags.lobby_Tuto1, &flags.lobby_Tuto2, &flags.lobby_Tuto3, &flags.lobby_Tuto4,
-          &flags.lobby_Tuto5, &flags.lobby_Tuto6, &flags.lobby_Tuto7, &flags.lobby_Tuto8})
-      *step = true;
     Tap("Canvas/Touch");
     ASSERT_TRUE(LoadedScene("Lobby"));
-    ASSERT_TRUE(harness->RunUntil(
-        [] {
-          const LobbyUI* lobby = LobbyUI::instance.Get();
-          return lobby != nullptr && lobby->CurrentPageName() == "MainLobby";
-        },
-        600));
+    ASSERT_TRUE(MainPageSettled());
     harness->Step(10);
   }
 
@@ -116,13 +90,43 @@ class MailE2E : public TitleTest {
     EXPECT_EQ(LobbyUI::instance->uiGold->text, Grouped(User().gold));
     EXPECT_EQ(LobbyUI::instance->uiCash->text, Grouped(User().cash));
   }
+  /// The shipped page: a hidden row template under the grid with its parts, enough reward
+  /// cards for a mail (the server's mails carry one reward each), each with its count and
+  /// picture, and the notice with its text.
+  void ExpectShippedPage() {
+    const kx::GameObject* obj = harness->Find(kPost);
+    ASSERT_NE(obj, nullptr);
+    const PostPage* page = obj->GetComponent<PostPage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(LobbyUI::instance->dicPageList.at("PostPage").Get(), page);
+    ASSERT_TRUE(page->objPostItem && page->contentsLayout);
+    EXPECT_EQ(page->objPostItem->transform()->parent(), page->contentsLayout->transform());
+    EXPECT_FALSE(page->objPostItem->activeSelf());
+    const GamePostItem* row = page->objPostItem->GetComponent<GamePostItem>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->uiTitle && row->uiOnDate && row->uiValidateDate && row->uiBtn);
+    EXPECT_TRUE(row->objSelectMark && row->objClose && row->objOpen);
+    ASSERT_GE(page->rewardItem.size(), 1u);
+    ASSERT_EQ(page->rewardItemCount.size(), page->rewardItem.size());
+    ASSERT_EQ(page->rewardItemImage.size(), page->rewardItem.size());
+    for (std::size_t j = 0; j < page->rewardItem.size(); ++j) {
+      ASSERT_TRUE(page->rewardItem[j] && page->rewardItemCount[j] && page->rewardItemImage[j]);
+      const kx::Transform* card = page->rewardItem[j]->transform();
+      EXPECT_TRUE(page->rewardItemCount[j]->transform()->IsChildOf(card));
+      EXPECT_TRUE(page->rewardItemImage[j]->transform()->IsChildOf(card));
+    }
+    EXPECT_FALSE(page->objContents.empty());
+    ASSERT_TRUE(page->objNotice);
+    EXPECT_FALSE(Core::RSS()->GetLocalUIText("Notice_PostNotReceived").empty());
+  }
 };
 
-TEST_F(MailE2E, ServerModeAnOperatorsMailIsListedAfterTheNextFetchTakenOnceAndGoneAfterARelaunch) {
+TEST_P(MailE2E, AnOperatorsMailIsListedAfterTheNextFetchTakenOnceAndGoneAfterARelaunch) {
+  const bool server = GetParam();
   const std::filesystem::path folder = KeptFolder();
-  Boot(true, true, folder);
-  FirstLoginThroughTheTitle("Pilot");
+  StartAtTitle(folder);
   EnterLobby();
+  ExpectShippedPage();
 
   // Nothing sent yet: the page is empty.
   TapByScript({kMain + "/Content/PostBtn"}, 5);
@@ -138,6 +142,18 @@ TEST_F(MailE2E, ServerModeAnOperatorsMailIsListedAfterTheNextFetchTakenOnceAndGo
   harness->Step(5);
   EXPECT_TRUE(ShownRows().empty());
   TapByScript({kPost + "/Back", kMain + "/Content/PostBtn"}, 5);
+  const std::int64_t gold = User().gold;
+  if (!server) {
+    // No mail without the game server, and the buttons grant nothing.
+    const UserData before = User();
+    TapByScript({kDetail + "/ReceiveBtn", kPost + "/Content/ReceiveAllBtn"}, 5);
+    EXPECT_TRUE(ShownRows().empty());
+    EXPECT_FALSE(Shown(kDetail));
+    EXPECT_FALSE(Shown(kMain + "/Content/PostBtn/Dot"));
+    EXPECT_EQ(User(), before);
+    ExpectMoneyBar();
+    return;
+  }
   ASSERT_EQ(ShownRows(), std::vector<std::string>{"Post_0"});
   const std::string row = kGrid + "/Post_0";
   EXPECT_EQ(TextAt(row + "/Title"), "운영자 선물");
@@ -163,7 +179,6 @@ TEST_F(MailE2E, ServerModeAnOperatorsMailIsListedAfterTheNextFetchTakenOnceAndGo
   EXPECT_EQ(TextAt(kDetail + "/Rewards/Card_0/Count"), std::to_string(amount));
 
   // Taken once: the row, its receive and a second press of both buttons.
-  const std::int64_t gold = User().gold;
   TapByScript({row, kDetail + "/ReceiveBtn", kPost + "/Content/ReceiveAllBtn"}, 5);
   EXPECT_EQ(User().gold, gold + amount);
   EXPECT_TRUE(ShownRows().empty());
@@ -180,6 +195,7 @@ TEST_F(MailE2E, ServerModeAnOperatorsMailIsListedAfterTheNextFetchTakenOnceAndGo
   Boot(true, false, folder);
   ASSERT_TRUE(WaitShown("Canvas/Touch", 600));
   EXPECT_EQ(User().gold, gold + amount);
+  PastTheTutorials();
   EnterLobby();
   ExpectMoneyBar();
   EXPECT_GE(LinesContaining("GetPostList: statusCode 200, 0 entries"), 1) << "fetched again";
@@ -191,56 +207,7 @@ TEST_F(MailE2E, ServerModeAnOperatorsMailIsListedAfterTheNextFetchTakenOnceAndGo
   EXPECT_EQ(User().gold, gold + amount);
 }
 
-TEST_F(MailE2E, LocalSaveModeThePageShowsNoMailAndItsButtonsDoNothing) {
-  // A mail on a game-server file in the same folder is nothing to a local-save player.
-  ASSERT_FALSE(AdminMailCreate({"--title", "Gift", "--item", "IT_NUT_001"}, true).empty());
-  Boot(false, true, KeptFolder());
-  ASSERT_TRUE(WaitShown("Canvas/Touch", 120));
-  EnterLobby();
-  const UserData before = User();
-  TapByScript(
-      {kMain + "/Content/PostBtn", kDetail + "/ReceiveBtn", kPost + "/Content/ReceiveAllBtn"}, 5);
-  ASSERT_EQ(LobbyUI::instance->CurrentPageName(), "PostPage");
-  EXPECT_TRUE(ShownRows().empty());
-  EXPECT_FALSE(Shown(kDetail));
-  EXPECT_FALSE(Shown(kMain + "/Content/PostBtn/Dot"));
-  EXPECT_EQ(User().gold, before.gold);
-  EXPECT_EQ(User().invenItems, before.invenItems);
-  ExpectMoneyBar();
-}
-
-// The shipped page: every reward card has its count and picture, and there are enough of them
-// for a mail (the server's mails carry one reward each); the row template sits hidden under
-// the grid.
-TEST_F(MailE2E, TheShippedPageHoldsItsRowTemplateAndRewardCards) {
-  Boot(false, true, KeptFolder());
-  ASSERT_TRUE(WaitShown("Canvas/Touch", 120));
-  EnterLobby();
-  const kx::GameObject* obj = harness->Find(kPost);
-  ASSERT_NE(obj, nullptr);
-  const PostPage* page = obj->GetComponent<PostPage>();
-  ASSERT_NE(page, nullptr);
-  EXPECT_EQ(LobbyUI::instance->dicPageList.at("PostPage").Get(), page);
-  ASSERT_TRUE(page->objPostItem);
-  ASSERT_TRUE(page->contentsLayout);
-  EXPECT_EQ(page->objPostItem->transform()->parent(), page->contentsLayout->transform());
-  EXPECT_FALSE(page->objPostItem->activeSelf());
-  const GamePostItem* row = page->objPostItem->GetComponent<GamePostItem>();
-  ASSERT_NE(row, nullptr);
-  for (const bool set : {row->uiTitle && row->uiOnDate && row->uiValidateDate, bool(row->uiBtn),
-                         row->objSelectMark && row->objClose && row->objOpen})
-    EXPECT_TRUE(set);
-  ASSERT_GE(page->rewardItem.size(), 1u);
-  EXPECT_EQ(page->rewardItemCount.size(), page->rewardItem.size());
-  EXPECT_EQ(page->rewardItemImage.size(), page->rewardItem.size());
-  for (std::size_t j = 0; j < page->rewardItem.size(); ++j) {
-    ASSERT_TRUE(page->rewardItem[j] && page->rewardItemCount[j] && page->rewardItemImage[j]);
-    EXPECT_TRUE(page->rewardItemCount[j]->transform()->IsChildOf(page->rewardItem[j]->transform()));
-    EXPECT_TRUE(page->rewardItemImage[j]->transform()->IsChildOf(page->rewardItem[j]->transform()));
-  }
-  EXPECT_FALSE(page->objContents.empty());
-  ASSERT_TRUE(page->objNotice);
-  EXPECT_FALSE(Core::RSS()->GetLocalUIText("Notice_PostNotReceived").empty());
-}
+INSTANTIATE_TEST_SUITE_P(BothModes, MailE2E, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Server" : "LocalSave"; });
 
 }  // namespace
