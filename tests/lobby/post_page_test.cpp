@@ -393,9 +393,9 @@ TEST_F(PostPageTest, AReceivedMailGrantsByItsKindOnceAndLeavesTheServer) {
 }
 
 TEST_F(PostPageTest, ReceiveAllTakesEveryMailOnceAndAReceiveLeavesNothingChosen) {
-  const std::string nut = Mail("IT_NUT_001", 1, "Nut");
+  Mail("IT_NUT_001", 1, "Nut");
   const std::string candy = Mail("IT_StarCandy_001", 1, "Candy");
-  const std::string tools = Mail("TO_WP_003", 2, "Tools");
+  Mail("TO_WP_003", 2, "Tools");
   const std::string last = Mail("IT_NUT_001", 1, "Last");
   Fetch();
   page->OpenPage();
@@ -427,8 +427,6 @@ TEST_F(PostPageTest, ReceiveAllTakesEveryMailOnceAndAReceiveLeavesNothingChosen)
   page->OpenPage();
   EXPECT_TRUE(page->dicItems.empty());
   EXPECT_FALSE(DetailShown());
-  (void)nut;
-  (void)tools;
 }
 
 TEST_F(PostPageTest, AReceiptTheServerDoesNotConfirmGrantsNothing) {
@@ -489,7 +487,7 @@ TEST_F(PostPageTest, AReceiptTheServerDoesNotConfirmGrantsNothing) {
 
 TEST_F(PostPageTest, ReceiveAllGrantsTheConfirmedMailsOnlyAndKeepsTheOthers) {
   const std::string a = Mail("IT_NUT_001", 1, "A");
-  const std::string b = Mail("IT_StarCandy_001", 1, "B");
+  Mail("IT_StarCandy_001", 1, "B");
   const std::string c = Mail("IT_NUT_001", 1, "C");
   Fetch();
   page->OpenPage();
@@ -508,7 +506,6 @@ TEST_F(PostPageTest, ReceiveAllGrantsTheConfirmedMailsOnlyAndKeepsTheOthers) {
   Fetch();
   ASSERT_EQ(bm->receivePostInfos_Admin.size(), 1u);
   EXPECT_EQ(bm->receivePostInfos_Admin[0].id, a);
-  (void)b;
 
   page->PostClick(a);
   EXPECT_FALSE(NoticeShown());
