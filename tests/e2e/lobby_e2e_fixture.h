@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,20 @@ class LobbyRunTest : public TitleTest, public ::testing::WithParamInterface<bool
   UserData& User() { return Core::STATE()->user; }
 
   /// Boots at the title (logged in through it in server mode) with a player whom the story and
-  /// the lobby tutorial are behind; the title's touch enters the lobby.
-  void StartAtTitle() {
-    Boot(GetParam(), /*tutorial=*/true);
+  /// the lobby tutorial are behind; the title's touch enters the lobby. `folder` keeps the
+  /// saves (and the game server's file) for a later launch; empty: a fresh folder.
+  void StartAtTitle(const std::filesystem::path& folder = {}) {
+    Boot(GetParam(), /*tutorial=*/true, folder);
     if (GetParam())
       FirstLoginThroughTheTitle("Pilot");
     else
       ASSERT_TRUE(WaitShown("Canvas/Touch", 120));
+    PastTheTutorials();
+  }
+
+  /// The story and the lobby tutorial behind the loaded player (a later launch sets them again
+  /// before the title's touch: they live in the record until a save point).
+  void PastTheTutorials() {
     FirstExample& flags = User().firstExample;
     flags.prolog_Tuto = true;
     for (bool* step :
