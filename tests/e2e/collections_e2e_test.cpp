@@ -22,11 +22,11 @@ namespace {
 const std::string kMain = "Lobby/Pages/MainLobby";
 const std::string kBook = "Lobby/Pages/CollectionsPage";
 
-class CollectionsE2E : public lobby_e2e::LobbyE2ETest {
+class CollectionsE2E : public lobby_e2e::LobbyRunTest {
  protected:
   /// From the title's touch area into the lobby, the story and the lobby tutorial behind.
   void EnterLobby() {
-    SkipStoryAndLobbyTutorial();
+    PastTheTutorials();
     TapByScript({"Canvas/Touch"}, 2);
     ASSERT_TRUE(LoadedScene("Lobby"));
     ASSERT_TRUE(MainPageSettled());
@@ -88,11 +88,7 @@ class CollectionsE2E : public lobby_e2e::LobbyE2ETest {
 
 TEST_P(CollectionsE2E, OwnedItemsFillTheBookAndTheServerRowsFollowTheRecord) {
   const bool server = GetParam();
-  Boot(server, /*tutorial=*/true, KeptFolder());
-  if (server)
-    FirstLoginThroughTheTitle("Pilot");
-  else
-    ASSERT_TRUE(WaitShown("Canvas/Touch", 120));
+  StartAtTitle(KeptFolder());
   EnterLobby();
   ASSERT_TRUE(Registered());
   ASSERT_FALSE(User().collectionDatas.empty());

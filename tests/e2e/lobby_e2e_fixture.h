@@ -1,11 +1,13 @@
 #pragma once
-// What the lobby's end-to-end tests share: the title fixture in both modes (the parameter: server
-// mode), kx::Clock pinned to a Monday noon on the game's clock, taps played from an input script
-// (the format of kxm --input-script) and the wait for the main page.
+// What the lobby's end-to-end runs share, in both modes (the parameter: true for server mode):
+// the clock pinned to a Monday, the start at the title with a player past the story and the lobby
+// tutorial, taps played from an input script (the format of kxm --input-script) and the wait for
+// the main page.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ namespace lobby_e2e {
 /// Monday 2026-12-28 noon on the game's clock (UTC + 9).
 inline const kx::DateTime kMonday{2026, 12, 28, 3, 0, 0, 0, kx::DateTimeKind::Utc};
 
-class LobbyE2ETest : public TitleTest, public ::testing::WithParamInterface<bool> {
+class LobbyRunTest : public TitleTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override { kx::Clock::SetNow(kMonday); }
   void TearDown() override {
@@ -29,8 +31,21 @@ class LobbyE2ETest : public TitleTest, public ::testing::WithParamInterface<bool
 
   UserData& User() { return Core::STATE()->user; }
 
-  /// The story and the lobby tutorial are behind the player (the first visit's gift is not).
-  void SkipStoryAndLobbyTutorial() {
+  /// Boots at the title (logged in through it in server mode) with a player whom the story and
+  /// the lobby tutorial are behind; the title's touch enters the lobby. `folder` keeps the
+  /// saves (and the game server's file) for a later launch; empty: a fresh folder.
+  void StartAtTitle(const std::filesystem::path& folder = {}) {
+    Boot(GetParam(), /*tutorial=*/true, folder);
+    if (GetParam())
+      FirstLoginThroughTheTitle("Pilot");
+    else
+      ASSERT_TRUE(WaitShown("Canvas/Touch", 120));
+    PastTheTutorials();
+  }
+
+  /// The story and the lobby tutorial behind the loaded player (a later launch sets them again
+  /// before the title's touch: they live in the record until a save point).
+  void PastTheTutorials() {
     FirstExample& flags = User().firstExample;
     flags.prolog_Tuto = true;
     for (bool* step :

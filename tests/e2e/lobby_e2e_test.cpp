@@ -38,7 +38,7 @@ std::string Grouped(std::int64_t value) {
   return kx::Format("{0:#,###}", value);
 }
 
-class LobbyE2E : public lobby_e2e::LobbyE2ETest {
+class LobbyE2E : public lobby_e2e::LobbyRunTest {
  protected:
   /// The player file against the money bar and the card. `unsaved` is what the reward pop-ups
   /// granted since the last save point (they leave the file to the next one); the server's asset
@@ -87,13 +87,8 @@ class LobbyE2E : public lobby_e2e::LobbyE2ETest {
 
 TEST_P(LobbyE2E, FromTheTitleThroughStageOneOneAndBackToTheRewardsThenADayLater) {
   const bool server = GetParam();
-  Boot(server, /*tutorial=*/true);
-  if (server)
-    FirstLoginThroughTheTitle("Pilot");
-  else
-    ASSERT_TRUE(WaitShown("Canvas/Touch", 120));
   // The story and the lobby tutorial are behind this player; the first visit's gift is not.
-  SkipStoryAndLobbyTutorial();
+  StartAtTitle();
   FirstExample& flags = User().firstExample;
 
   // Title -> lobby -> chapter page -> stage 1-1 -> start, by an input script.

@@ -136,7 +136,9 @@ TEST_F(LobbyContent, TabsOpenTheirPagesAndCoversTheirWarnings) {
     bool back = false;
     for (const json& over : page.value("overrides", json::array()))
       if (over["path"] == "Back" && over["type"] == "Button")
-        back = over["onClick"][0]["argument"] == "MainLobby";
+        // The quests page leaves through its own handler, which opens the main page.
+        back = over["onClick"][0]["argument"] == "MainLobby" ||
+               (key == "QuestPage" && over["onClick"][0]["method"] == "QuestPage.SyncMainLobby");
     EXPECT_TRUE(back) << key;
   }
 }

@@ -2,10 +2,13 @@
 
     Pages/ChapterPage      ChapterPage and its SwipeInput
       Content/Panels/Normal/Chapter_1..5     cards of 2 x 5 stage buttons (Stages/Stage_1..10)
-      Content/Panels/Hard/Chapter_6..10      and room for the chapter's star bar (StarBar)
+      Content/Panels/Hard/Chapter_6..10      and the chapter's star bar (StarBar)
       Content/NormalTab, HardTab (each with its Mark), PrevBtn, NextBtn
     Pages/AdventurePage    AdventurePage
-      Content/Panels/Normal/Stage_1..5, Content/Panels/Hard/Stage_1..5 (and StarBar each)
+      Content/Panels/Normal/Stage_1..5, Content/Panels/Hard/Stage_1..5 (and StarBar each:
+      difficulty "1" and "2")
+    .../StarBar            ChapterStarReward: Label, Gauge/Fill, Tier_0..2 (the claim buttons,
+                           each with its Need), Effect_0..2 (the claimable tiers' highlights)
       Content/NormalTab, HardTab (each with its Mark)
     Popups/StageSelectPop  StageSelectPop: frames, names, stars, texts, 5 + 30 reward cards
       (Panel/Content/FirstRewards/FirstItems/Card_0..4, .../RepeatRewards/RepeatItems/Card_0..29),
@@ -16,8 +19,9 @@ button carries its StageFillStar (stars and lock) and passes its stage number to
 LobbyUI.GameStart_SelectStage, which forms the stage key from the record's page.
 """
 
-from lobby_ui.common import (GOLD, PLATE, ROOT, button, call, image, node, page_frame,
-                             popup_frame, rect, ref, reward_card, set_image, stage_button, text)
+from lobby_ui.common import (GOLD, LEFT, PLATE, ROOT, WHITE, button, call, image,
+                             image_component, node, page_frame, popup_frame, rect, ref,
+                             reward_card, set_image, stage_button, text)
 
 CHAPTER = "ChapterPage"
 DUNGEON = "AdventurePage"
@@ -48,9 +52,44 @@ def difficulty_tab(name, caption, pos, target, method, num):
     return button(name, caption, pos, (200, 80), target, method, num, children=[mark])
 
 
-def star_bar_room():
-    # The chapter's star-reward bar goes here.
-    return node("StarBar", [rect((0, -300), (1300, 90))])
+STAR_BAR_W = 700      # the gauge's length; the tier icons sit at a third, two thirds and its end
+TIER_ICONS = [ICONS + "IT_NUT_001", ICONS + "IT_NUT_001", ICONS + "IT_StarCandy_001"]
+
+
+def star_bar(path, first_key, middle_key):
+    """The star-reward bar (ChapterStarReward) at `path`: the stars earned of those possible
+    ("Label"), the gauge ("Gauge/Fill", scaled by the earned share), and three tier icons
+    ("Tier_0".."Tier_2", each a button claiming its tier, with its star need under it) over their
+    highlights ("Effect_0".."Effect_2", shown while the tier waits to be claimed)."""
+    chapter = first_key == "Chapter"
+    method = "ChapterStarReward.GetRewardCheck" + ("" if chapter else "_DayOfWeek")
+    need = 10 if chapter else 5
+    xs = [-STAR_BAR_W / 2 + STAR_BAR_W * (i + 1) / 3 + 40 for i in range(3)]
+    fill = node("Fill", [rect((0, 0), (STAR_BAR_W, 24), anchor=LEFT), image_component(GOLD)])
+    fill["scale"] = [0, 1, 1]  # nothing earned until the bar counts
+    kids = [image("Plate", (0, 0), (1300, 110), color=[0, 0, 0, 0.35]),
+            image("StarIcon", (-600, 0), (64, 64), sprite=STAR_ON),
+            text("Label", "0 / 0", (-470, 0), (180, 50), 32, color=GOLD),
+            image("Gauge", (40, 0), (STAR_BAR_W, 24), color=[0.25, 0.28, 0.36, 1],
+                  children=[fill])]
+    for i, x in enumerate(xs):
+        glow = image(f"Effect_{i}", (x, 4), (120, 120), color=[1, 0.85, 0.35, 0.45],
+                     active=False)
+        glow["components"].append({"type": "ParticleSystem",
+                                   "main": {"duration": 1, "loop": True,
+                                            "startLifetimeMultiplier": 1, "playOnAwake": True},
+                                   "emission": {"rateOverTimeMultiplier": 8}})
+        kids.append(glow)
+    for i, x in enumerate(xs):
+        kids.append(button(f"Tier_{i}", None, (x, 4), (80, 80), path, method, i, color=WHITE,
+                           sprite=TIER_ICONS[i],
+                           children=[text("Need", str(need * (i + 1)), (0, -54), (120, 30), 24)]))
+    component = {"type": "ChapterStarReward", "firstKey": first_key, "middleKey": middle_key,
+                 "accumulateStar": ref(f"{path}/Label"), "objFill": ref(f"{path}/Gauge/Fill"),
+                 "images": [ref(f"{path}/Tier_{i}") for i in range(3)],
+                 "objParticles": [ref(f"{path}/Effect_{i}") for i in range(3)],
+                 "blackMaterial": DARK}
+    return node("StarBar", [rect((0, -300), (1300, 110)), component], kids)
 
 
 def chapter_card(panel, chapter):
@@ -61,7 +100,8 @@ def chapter_card(panel, chapter):
         stages.append(filled_stage_button(parent, f"Stage_{s}", (-520 + 260 * col, 150 - 250 * row),
                                           f"{chapter}-{s}", f"Chapter_{chapter}_{s}", s))
     kids = [text("Title", f"챕터 {chapter}", (0, 320), (800, 70), 44),
-            node("Stages", [rect((0, 0), (1400, 500))], stages), star_bar_room()]
+            node("Stages", [rect((0, 0), (1400, 500))], stages),
+            star_bar(f"{panel}/Chapter_{chapter}/StarBar", "Chapter", str(chapter))]
     return node(f"Chapter_{chapter}", [rect((0, 0), (1500, 760)), {"type": "Image",
                                                                    "color": PLATE,
                                                                    "raycastTarget": False}],
@@ -103,7 +143,7 @@ def dungeon_panel(panels, name, difficulty):
     return node(name, [rect(size=(1920, 1080))],
                 stages + [text("Info", "월~금은 그날의 스테이지만, 주말에는 모두 열립니다",
                                (0, 220), (1400, 50), 30, color=[1, 1, 1, 0.8]),
-                          star_bar_room()])
+                          star_bar(f"{panels}/{name}/StarBar", "Stage", str(difficulty))])
 
 
 def dungeon_page(ctx):
