@@ -22,5 +22,5 @@ class LobbyPageLinks : public LobbyLinks {
   void QuestReset() override;
 };
 
-/// Installs LobbyPageLinks (the app and the test harness call it before any scene loads).
+/// Installs LobbyPageLinks alone (the program installs the most derived links it has).
 void InstallLobbyPageLinks();

@@ -20,8 +20,8 @@
 #include "engine/io/app_paths.h"
 #include "engine/render/frame_pacer.h"
 #include "engine/render/render_system.h"
+#include "equipment/equipment_links.h"
 #include "foundation/boot/game_engine.h"
-#include "lobby/lobby_page_links.h"
 #include "stage_ui/stage_bot.h"
 #include "stage_ui/stage_run.h"
 
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   overrides.tutorialStart = options->tutorialStart;
   overrides.targetFrameRate = options->targetFrameRate;
   GameEngine::SetOverrides(overrides);
-  InstallLobbyPageLinks();
+  InstallEquipmentLinks();
   kx::Application::SetInternetReachable(!options->offline);
 
   if (!options->headless) {
