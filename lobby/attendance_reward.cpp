@@ -56,7 +56,10 @@ void AttendanceReward::RewardBtn() {
   StateManager* state = Core::STATE();
   bool* flag = CollectedFlag();
   if (state == nullptr || flag == nullptr) return;
-  if (!isReady || isRewardOn || state->user.attendanceCount < attendanceNumber) return;
+  // Reached when the board was built and still reached now: a day counted during this visit
+  // waits for the next load, and a board that just ended offers nothing more.
+  if (!isReady || isRewardOn || !isGetItemOn || state->user.attendanceCount < attendanceNumber)
+    return;
   isRewardOn = true;
   Grant();
   if (LobbyUI* lobby = LobbyUI::instance.Get()) {

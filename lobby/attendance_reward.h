@@ -38,7 +38,8 @@ class AttendanceReward : public kx::Component {
 
   /// Builds the cell from the player record.
   void Init();
-  /// The cell's button: grants the reward of a built, reached, uncollected cell.
+  /// The cell's button: grants the reward of a built, uncollected cell that was reached when the
+  /// board was built and still is (the day count drops to -1 when a board ends).
   void RewardBtn();
 
  private:
