@@ -98,6 +98,7 @@ void ProfilePage::Update() {
   const BackEndManager* bm = Core::BM();
   if (bm == nullptr || bm->user_nickName != pendingNick_) return;
   if (uiNickName) uiNickName->text = pendingNick_;
+  if (uiNickInput && uiNickInput->text == pendingNick_) uiNickInput->SetText("");
   pendingNick_.clear();
 }
 

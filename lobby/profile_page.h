@@ -29,7 +29,8 @@ class ProfilePage : public kx::Component {
   /// Nothing reads it.
   kx::Ref<kx::GameObject> objChangeToFederation;
   kx::Ref<kx::GameObject> objTerms;
-  /// The field the new nickname is typed into (its change button passes it on).
+  /// The field the new nickname is typed into (its change button passes it on); emptied once
+  /// the change is made.
   kx::Ref<kx::InputField> uiNickInput;
 
   /// Run once by the lobby shell when the lobby is created.
