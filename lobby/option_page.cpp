@@ -69,18 +69,18 @@ void OptionPage::OpenPage() {
 }
 
 void OptionPage::SetBgmToggleValue() {
-  StateManager* state = Core::STATE();
-  kx::Toggle* toggle = ToggleAt(uiSoundToggles, 0);
-  if (state == nullptr || toggle == nullptr) return;
-  state->userOption.SetBgm(toggle->isOn);
-  ApplySoundSwitches(state->userOption);
+  SetSoundSwitch(0, &OptionData::SetBgm);
 }
 
 void OptionPage::SetEffectToggleValue() {
+  SetSoundSwitch(1, &OptionData::SetSfx);
+}
+
+void OptionPage::SetSoundSwitch(std::size_t toggle, void (OptionData::*set)(bool)) {
   StateManager* state = Core::STATE();
-  kx::Toggle* toggle = ToggleAt(uiSoundToggles, 1);
-  if (state == nullptr || toggle == nullptr) return;
-  state->userOption.SetSfx(toggle->isOn);
+  const kx::Toggle* control = ToggleAt(uiSoundToggles, toggle);
+  if (state == nullptr || control == nullptr) return;
+  (state->userOption.*set)(control->isOn);
   ApplySoundSwitches(state->userOption);
 }
 

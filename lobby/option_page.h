@@ -4,6 +4,7 @@
 // and the mixer at once; the option file is written only when the controller pop-up closes (and
 // at a stage start), so other changes wait for the next option save.
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/anim/material.h"
@@ -11,6 +12,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
+#include "foundation/records/option_data.h"
 #include "lobby/lobby_page.h"
 
 class OptionPage : public LobbyPage {
@@ -56,6 +58,8 @@ class OptionPage : public LobbyPage {
   void OnEnable() override;
 
  private:
+  /// The switch of uiSoundToggles[toggle] into the options record and the mixer.
+  void SetSoundSwitch(std::size_t toggle, void (OptionData::*set)(bool));
   /// Dims the button of the side not chosen and draws the other normally.
   void ShowJoystickSide(bool reverse);
 };

@@ -12,7 +12,6 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/core/time.h"
 #include "engine/io/clock.h"
 #include "engine/ui/toggle.h"
 #include "foundation/saves/save_load_data.h"
@@ -48,19 +47,6 @@ class AttendanceE2E : public TitleTest, public ::testing::WithParamInterface<boo
   UserData& User() { return Core::STATE()->user; }
   bool Server() const { return GetParam(); }
 
-  /// Taps `paths` in order from an input script (the format of kxm --input-script), `gap`
-  /// frames apart, and runs until the last.
-  void TapByScript(const std::vector<std::string>& paths, int gap = 5) {
-    const std::int64_t at = kx::Time::frameCount();
-    std::string script = "[";
-    for (std::size_t i = 0; i < paths.size(); ++i)
-      script += std::string(i == 0 ? "" : ",") +
-                " { \"frame\": " + std::to_string(at + gap * static_cast<std::int64_t>(i + 1)) +
-                ", \"tap\": \"" + paths[i] + "\" }";
-    ASSERT_TRUE(touch->RunScript(script + " ]"));
-    harness->Step(gap * static_cast<int>(paths.size()) + 2);
-  }
-
   /// A launch of the game on the kept folder, through the title into the lobby's main page. The
   /// story and the lobby tutorial are behind this player.
   void Launch(bool first) {
@@ -69,12 +55,7 @@ class AttendanceE2E : public TitleTest, public ::testing::WithParamInterface<boo
       FirstLoginThroughTheTitle("Pilot");
     else
       ASSERT_TRUE(WaitShown("Canvas/Touch", 300));
-    FirstExample& f = User().firstExample;
-    f.prolog_Tuto = true;
-    for (bool* step :
-         {&f.lobby_Tuto0, &f.lobby_Tuto1, &f.lobby_Tuto2, &f.lobby_Tuto3, &f.lobby_Tuto4,
-          &f.lobby_Tuto5, &f.lobby_Tuto6, &f.lobby_Tuto7, &f.lobby_Tuto8})
-      *step = true;
+    PassStoryAndLobbyTutorial(/*gift=*/true);
     Tap("Canvas/Touch");
     ASSERT_TRUE(LoadedScene("Lobby"));
     ASSERT_TRUE(MainPageSettled());
@@ -185,7 +166,7 @@ TEST_P(AttendanceE2E, DayByDayToDayTwentyEightThenANewBoard) {
   ASSERT_EQ(User().attendanceCount, 0);
   // Day 1 as kxm --input-script plays it, then every day by touch.
   const std::int64_t cash = User().cash;
-  TapByScript({"Lobby/LeftSideBar/EventTap", kBoard + "/Day_1", kEvent + "/Back"});
+  TapByScript({"Lobby/LeftSideBar/EventTap", kBoard + "/Day_1", kEvent + "/Back"}, 5);
   ASSERT_NE(Cell(0), nullptr);
   EXPECT_TRUE(Cell(0)->isRewardOn);
   EXPECT_EQ(User().cash, cash + 30) << "day 1: 30 star candy";
@@ -232,7 +213,7 @@ TEST_P(AttendanceE2E, DayByDayToDayTwentyEightThenANewBoard) {
 TEST_P(AttendanceE2E, TheSwitchesMuteAndTheNextLaunchStartsMuted) {
   Launch(/*first=*/true);
   EXPECT_EQ(GroupVolume("BGM"), 1.0f);
-  TapByScript({kMain + "/Content/OptionBtn", kPanel + "/BgmToggle", kPanel + "/SfxToggle"});
+  TapByScript({kMain + "/Content/OptionBtn", kPanel + "/BgmToggle", kPanel + "/SfxToggle"}, 5);
   EXPECT_EQ(GroupVolume("BGM"), 0.0f);
   EXPECT_EQ(GroupVolume("SFX"), 0.0f);
   EXPECT_EQ(GroupVolume("UI"), 0.0f);

@@ -80,12 +80,7 @@ class ServerProfile : public TitleTest {
   void IntoTheLobby() {
     Boot(/*server=*/true);
     FirstLoginThroughTheTitle("Pilot");
-    FirstExample& f = Core::STATE()->user.firstExample;
-    f.prolog_Tuto = true;
-    for (bool* step :
-         {&f.lobby_Tuto0, &f.lobby_Tuto1, &f.lobby_Tuto2, &f.lobby_Tuto3, &f.lobby_Tuto4,
-          &f.lobby_Tuto5, &f.lobby_Tuto6, &f.lobby_Tuto7, &f.lobby_Tuto8})
-      *step = true;
+    PassStoryAndLobbyTutorial(/*gift=*/true);
     Tap("Canvas/Touch");
     ASSERT_TRUE(LoadedScene("Lobby"));
     ASSERT_TRUE(harness->RunUntil(
