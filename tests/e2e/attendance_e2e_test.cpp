@@ -176,6 +176,13 @@ TEST_P(AttendanceE2E, DayByDayToDayTwentyEightThenANewBoard) {
   for (int day = 1; day < 28; ++day) {
     NextDay();
     ASSERT_EQ(User().attendanceCount, day);
+    if (Server() && day == 15) {
+      // A restart mid-board: the server holds the count and both halves' flags.
+      const std::vector<bool> flags = Flags();
+      Launch(/*first=*/false);
+      ASSERT_EQ(User().attendanceCount, day);
+      ASSERT_EQ(Flags(), flags);
+    }
     CollectDay(day);
     if (HasFatalFailure()) return;
   }
