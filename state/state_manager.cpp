@@ -16,6 +16,7 @@
 #include "foundation/loading/holder_links.h"
 #include "foundation/rules/util_function.h"
 #include "foundation/saves/save_load_data.h"
+#include "foundation/sound/sound_switches.h"
 #include "foundation/tables/resource_manager.h"
 #include "foundation/text/player_text.h"
 #include "state/player_file_backup.h"
@@ -1155,6 +1156,7 @@ void StateManager::LoadTail() {
   SaveLoadResult<OptionData> option = SaveLoadData::LoadOptionData();
   userOption = option.record ? std::move(*option.record) : OptionData();
   if (option.status == ESaveLoadStatus::Damaged) SaveLoadData::SaveOptionData(userOption);
+  ApplySoundSwitches(userOption);
 
   SaveLoadResult<TimeRecord> time = SaveLoadData::LoadTimeRecord();
   timeRecord = time.record ? std::move(*time.record) : TimeRecord();

@@ -1,5 +1,11 @@
 #include "engine/core/application.h"
 
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/core/debug.h"
+
 namespace kx {
 
 Application::State& Application::state() {
@@ -27,6 +33,19 @@ bool Application::internetReachable() {
 }
 void Application::SetInternetReachable(bool reachable) {
   state().internetReachable = reachable;
+}
+
+bool Application::OpenURL(std::string_view url) {
+  state().lastOpenedURL = std::string(url);
+  if (state().headless) return true;
+  if (SDL_OpenURL(state().lastOpenedURL.c_str()) != 0) {
+    Debug::LogWarning("Could not open " + state().lastOpenedURL + ": " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+const std::string& Application::lastOpenedURL() {
+  return state().lastOpenedURL;
 }
 
 }  // namespace kx

@@ -1,6 +1,9 @@
 #pragma once
 // Process-wide switches of the running game: frame-rate target, headless mode, quit request,
-// network reachability.
+// network reachability, links opened outside the game.
+
+#include <string>
+#include <string_view>
 
 namespace kx {
 
@@ -18,6 +21,10 @@ class Application final {
   /// a switch: reachable unless set otherwise (kxm --offline, tests). Kept across engines.
   static bool internetReachable();
   static void SetInternetReachable(bool reachable);
+  /// Opens `url` outside the game (the system's browser). A headless run opens nothing; either
+  /// way the address is kept as lastOpenedURL. False (logged) when the system refused it.
+  static bool OpenURL(std::string_view url);
+  static const std::string& lastOpenedURL();
 
  private:
   friend class Engine;
@@ -26,6 +33,7 @@ class Application final {
     bool headless = true;
     bool quit = false;
     bool internetReachable = true;
+    std::string lastOpenedURL;
   };
   static State& state();
 };

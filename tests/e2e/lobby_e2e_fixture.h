@@ -45,26 +45,7 @@ class LobbyRunTest : public TitleTest, public ::testing::WithParamInterface<bool
 
   /// The story and the lobby tutorial behind the loaded player (a later launch sets them again
   /// before the title's touch: they live in the record until a save point).
-  void PastTheTutorials() {
-    FirstExample& flags = User().firstExample;
-    flags.prolog_Tuto = true;
-    for (bool* step :
-         {&flags.lobby_Tuto1, &flags.lobby_Tuto2, &flags.lobby_Tuto3, &flags.lobby_Tuto4,
-          &flags.lobby_Tuto5, &flags.lobby_Tuto6, &flags.lobby_Tuto7, &flags.lobby_Tuto8})
-      *step = true;
-  }
-
-  /// Taps `paths` in order from an input script, `gap` frames apart, and runs until the last.
-  void TapByScript(const std::vector<std::string>& paths, int gap) {
-    const std::int64_t at = kx::Time::frameCount();
-    std::string script = "[";
-    for (std::size_t i = 0; i < paths.size(); ++i)
-      script += std::string(i == 0 ? "" : ",") +
-                " { \"frame\": " + std::to_string(at + gap * static_cast<std::int64_t>(i + 1)) +
-                ", \"tap\": \"" + paths[i] + "\" }";
-    ASSERT_TRUE(touch->RunScript(script + " ]"));
-    harness->Step(gap * static_cast<int>(paths.size()) + 2);
-  }
+  static void PastTheTutorials() { PassStoryAndLobbyTutorial(/*gift=*/false); }
 
   /// The main page is open and its entry routine has run to its end.
   bool MainPageSettled(int maxFrames = 600) {

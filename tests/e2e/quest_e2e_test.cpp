@@ -44,12 +44,7 @@ class QuestE2E : public lobby_e2e::LobbyRunTest {
       FirstLoginThroughTheTitle("Pilot");
     else
       ASSERT_TRUE(WaitShown("Canvas/Touch", 600));
-    FirstExample& flags = State().user.firstExample;
-    for (bool* step :
-         {&flags.prolog_Tuto, &flags.lobby_Tuto0, &flags.lobby_Tuto1, &flags.lobby_Tuto2,
-          &flags.lobby_Tuto3, &flags.lobby_Tuto4, &flags.lobby_Tuto5, &flags.lobby_Tuto6,
-          &flags.lobby_Tuto7, &flags.lobby_Tuto8})
-      *step = true;
+    PassStoryAndLobbyTutorial(/*gift=*/true);
     TapByScript({"Canvas/Touch"}, 2);
     ASSERT_TRUE(LoadedScene("Lobby"));
     ASSERT_TRUE(MainPageSettled());

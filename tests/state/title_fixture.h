@@ -7,14 +7,17 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -100,6 +103,28 @@ class TitleTest : public ::testing::Test {
       std::filesystem::create_directories(keptFolder_);
     }
     return keptFolder_;
+  }
+  /// Taps `paths` in order from an input script (the format of kxm --input-script), `gap`
+  /// frames apart, and runs until the last.
+  void TapByScript(const std::vector<std::string>& paths, int gap) {
+    const std::int64_t at = kx::Time::frameCount();
+    std::string script = "[";
+    for (std::size_t i = 0; i < paths.size(); ++i)
+      script += std::string(i == 0 ? "" : ",") +
+                " { \"frame\": " + std::to_string(at + gap * static_cast<std::int64_t>(i + 1)) +
+                ", \"tap\": \"" + paths[i] + "\" }";
+    ASSERT_TRUE(touch->RunScript(script + " ]"));
+    harness->Step(gap * static_cast<int>(paths.size()) + 2);
+  }
+  /// The story and the lobby tutorial behind the loaded player (the first visit's gift too when
+  /// `gift`), in memory.
+  static void PassStoryAndLobbyTutorial(bool gift) {
+    FirstExample& f = Core::STATE()->user.firstExample;
+    f.prolog_Tuto = true;
+    for (bool* step : {&f.lobby_Tuto1, &f.lobby_Tuto2, &f.lobby_Tuto3, &f.lobby_Tuto4,
+                       &f.lobby_Tuto5, &f.lobby_Tuto6, &f.lobby_Tuto7, &f.lobby_Tuto8})
+      *step = true;
+    if (gift) f.lobby_Tuto0 = true;
   }
   bool LoadedScene(const std::string& name, int maxFrames = 900) {
     return harness->RunUntil([&] { return kx::SceneManager::IsLoaded(name); }, maxFrames);

@@ -5,6 +5,7 @@ got-items pop-up, opened from the card, is a shared one: tools/lobby_ui/popups.p
 
 Stable paths for scripts:
     Lobby/Pages/MainLobby/Content/StageBtn          opens the chapter page
+    Lobby/Pages/MainLobby/Content/ProfileBtn        opens the profile pop-up
     Lobby/Popups/StageClearPop/Panel/Content/OkBtn  closes the first-clear pop-up
     Lobby/Popups/LevelUpPop/Panel/Content/OkBtn     closes the level-up pop-up
     Lobby/Popups/ReviewPop/Panel/Content/LeftBtn    ReviewFlow(0); RightBtn ReviewFlow(1)
@@ -195,6 +196,9 @@ def main_page(ctx):
                *lobby_call("OpenPage", "CollectionsPage"), font=28),
         button("OptionBtn", "설정", (720, 300), (140, 70), *lobby_call("OpenPage", "OptionPage"),
                font=28),
+        # The profile pop-up (tools/lobby_ui/profile.py).
+        button("ProfileBtn", "프로필", (240, 300), (140, 70), "Lobby/Popups/ProfilePage",
+               "ProfilePage.ProfilePopUp", font=28),
     ]
     return page_frame(ctx, KEY, component=comp, children=kids, back=False)
 
