@@ -15,7 +15,7 @@
 #include "services/fault_injector.h"
 #include "services/server_value.h"
 #include "tests/e2e/lobby_e2e_fixture.h"
-#include "tests/lobby/shipped_lobby_fixture.h"
+#include "tests/lobby/collection_rows.h"
 
 namespace {
 

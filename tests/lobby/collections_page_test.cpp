@@ -20,17 +20,19 @@
 #include "lobby/collections_page.h"
 #include "lobby/lobby_ui.h"
 #include "services/fault_injector.h"
-#include "tests/lobby/shipped_lobby_fixture.h"
+#include "tests/lobby/collection_rows.h"
+#include "tests/lobby/lobby_scene_fixture.h"
 #include "tests/state/back_end_fixture.h"
 
 namespace {
 
 const kx::Color kDark{0.0f, 0.0f, 0.0f, 0.4f};
 
-class CollectionsPageTest : public lobby_test::ShippedLobbyTest {
+class CollectionsPageTest : public lobby_test::LobbySceneTest {
  protected:
   void SetUp() override {
-    ShippedLobbyTest::SetUp();
+    LobbySceneTest::SetUp();
+    LoadLobby();
     page = dynamic_cast<CollectionsPage*>(LobbyUI::instance->dicPageList["CollectionsPage"].Get());
     ASSERT_NE(page, nullptr);
   }

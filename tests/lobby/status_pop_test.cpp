@@ -16,15 +16,15 @@
 #include "foundation/ui/sprite.h"
 #include "lobby/lobby_ui.h"
 #include "lobby/status_pop.h"
-#include "tests/lobby/shipped_lobby_fixture.h"
-#include "tests/support/input_script.h"
+#include "tests/lobby/lobby_scene_fixture.h"
 
 namespace {
 
-class StatusPopTest : public lobby_test::ShippedLobbyTest {
+class StatusPopTest : public lobby_test::LobbySceneTest {
  protected:
   void SetUp() override {
-    ShippedLobbyTest::SetUp();
+    LobbySceneTest::SetUp();
+    LoadLobby();
     ASSERT_TRUE(LobbyUI::instance->statusPop);
     pop = LobbyUI::instance->statusPop->GetComponent<StatusPop>();
     ASSERT_NE(pop, nullptr);
@@ -261,10 +261,8 @@ TEST_F(StatusPopTest, TheUpgradeParticlesStayUntilTheCloseButton) {
   EXPECT_TRUE(pop->objParticle2->activeSelf());
   pop->OpenStatusPop("WP_KMD_001", 3);  // from the status button: particles untouched
   EXPECT_TRUE(pop->objParticle1->activeSelf());
-  kx::test::TouchDriver touch(*h);
   h->Step();
-  ASSERT_TRUE(touch.TapObject("Lobby/Popups/StatusPop/Panel/Close"));
-  h->Step();
+  Tap("Lobby/Popups/StatusPop/Panel/Close");
   EXPECT_FALSE(pop->gameObject()->activeSelf());
   EXPECT_FALSE(pop->objParticle1->activeSelf());
   EXPECT_FALSE(pop->objParticle2->activeSelf());
