@@ -3,9 +3,10 @@
 
 The scene is put together from the page modules under tools/lobby_ui/, imported in this order:
 shell, main, chapter, timer, popups, quests, mail, collections, status, event, options, profile,
-stars (a module not written yet is skipped). Each exports
-`pages(ctx)` and `popups(ctx)` returning lists of scene-object dicts (tools/lobby_ui/common.py
-has the helpers and the scene's layout); a page named like a placeholder the shell placed
+stars, cards, weapons, preview, making (a module not written yet is skipped). Each exports
+`pages(ctx)` and `popups(ctx)` returning lists of scene-object dicts, and may export
+`templates()` returning {path below data/: document} for templates of its own
+(tools/lobby_ui/common.py has the helpers and the scene's layout); a page named like a placeholder the shell placed
 replaces it. The shell then writes the canvas, the furniture and the controller (LobbyUI) with
 every field the modules linked (`ctx.link`). The templates come from tools/lobby_ui/templates.py.
 
@@ -25,7 +26,7 @@ from lobby_ui import common, templates  # noqa: E402
 # The battle models the preview bodies follow are read from the repository's data.
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 MODULES = ["shell", "main", "chapter", "timer", "popups", "quests", "mail", "collections", "status",
-           "event", "options", "profile", "stars"]
+           "event", "options", "profile", "stars", "cards", "weapons", "preview", "making"]
 
 
 def load_modules():
@@ -62,6 +63,9 @@ def build():
     files = {"scenes/Lobby.json": shell.scene(ctx, pages, popups)}
     files.update(templates.build())
     files.update(shell.templates(DATA))
+    for module in modules:  # a page module may also write templates of its own
+        if module is not shell and hasattr(module, "templates"):
+            files.update(module.templates())
     return files
 
 
