@@ -18,12 +18,11 @@
 #include "lobby/attendance_reward.h"
 #include "lobby/lobby_ui.h"
 #include "services/server_value.h"
-#include "tests/state/title_fixture.h"
+#include "tests/e2e/lobby_e2e_fixture.h"
 
 namespace {
 
-/// Monday 2026-12-28 noon on the game's clock (UTC + 9).
-const kx::DateTime kMonday{2026, 12, 28, 3, 0, 0, 0, kx::DateTimeKind::Utc};
+using lobby_e2e::kMonday;
 
 const std::string kMain = "Lobby/Pages/MainLobby";
 const std::string kEvent = "Lobby/Pages/EventPage";
@@ -36,15 +35,8 @@ float GroupVolume(const char* group) {
   return mixer == nullptr ? -1.0f : mixer->GetGroupVolume(mixer->FindGroup(group).index);
 }
 
-class AttendanceE2E : public TitleTest, public ::testing::WithParamInterface<bool> {
+class AttendanceE2E : public lobby_e2e::LobbyRunTest {
  protected:
-  void SetUp() override { kx::Clock::SetNow(kMonday); }
-  void TearDown() override {
-    TitleTest::TearDown();
-    kx::Clock::UseRealTime();
-  }
-
-  UserData& User() { return Core::STATE()->user; }
   bool Server() const { return GetParam(); }
 
   /// A launch of the game on the kept folder, through the title into the lobby's main page. The
