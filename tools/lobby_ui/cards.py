@@ -121,7 +121,7 @@ def graded_card(kind, part, w, h, anim_scale, labels):
                                     image_component(WHITE, ART + "Status_Btn", raycast=True),
                                     {"type": "Button"}], active=False)
     children = [image("Frame", size=(w, h), sprite=frame_sprite),
-                image("Icon", (0, 16), (w - 24, w - 24)),
+                image("Icon", (0, 10), (w - 24, w - 24)),
                 text("Level", "", (0, h / 2 - 16), (w - 12, 24), 18),
                 text("CP", "", (0, -h / 2 + 46), (w - 12, 26), 20),
                 badges, status, *buttons, status_btn,
@@ -196,7 +196,7 @@ def tool_card():
                         sprite=f"{ART}Star_{colour}", active=False)
                   for colour in ("Yellow", "Purple") for i in range(5)])
     children = [image("Frame", size=(w, h), sprite=ART + "Tool_Knife"),
-                image("Icon", (0, 12), (80, 80)),
+                image("Icon", (0, 4), (76, 76)),
                 text("Level", "", (0, h / 2 - 16), (w - 12, 24), 18),
                 text("CP", "", (0, -h / 2 + 44), (w - 12, 24), 18),
                 stars, image("NewCard", size=(w, h), sprite=ART + "NewCard_Frame", active=False),
