@@ -29,7 +29,7 @@ NUM_DIR = "UI/Equipment/"
 YELLOW_STAR = "UI/Star/Star_On"
 PURPLE_STAR = "UI/Star/Star_On"
 STAR_STEP = 70           # canvas units between star centres
-ILLUST_SIZE = (560, 840)  # canvas units of the illustration at scale 1
+ILLUST_SIZE = (540, 810)  # canvas units of the illustration at scale 1
 VIEW_SIZE = (1500, 820)   # the masked area it moves in
 NUM_RISE = 60            # canvas units a number travels
 NUM_MOVE_SECONDS = 0.6
@@ -49,13 +49,13 @@ def making_pop(ctx):
         return image(f"{name}_{i}", ((i - 2) * STAR_STEP, 0), (60, 60), color=color,
                      sprite=sprite, active=False)
 
-    stars = node("Stars", [rect((0, -110), (5 * STAR_STEP, 70))],
+    stars = node("Stars", [rect((0, -125), (5 * STAR_STEP, 70))],
                  [star("Yellow", i, YELLOW_STAR, [1, 1, 1, 1]) for i in range(5)] +
                  [star("Purple", i, PURPLE_STAR, [0.75, 0.35, 1, 1]) for i in range(5)])
-    kids = [image("Back", (0, 70), (250, 250), color=PLATE),
-            image("Picture", (0, 70), (220, 220)),
+    kids = [image("Back", (0, 110), (250, 250), color=PLATE),
+            image("Picture", (0, 110), (220, 220)),
             text("Name", "", (0, -50), (700, 60), 38), stars,
-            button("OkBtn", "확인", (0, -210), (260, 90), *close)]
+            button("OkBtn", "확인", (0, -225), (260, 90), *close)]
     component = {"type": "MakingPop", "itemName": ref(f"{inner}/Name"),
                  "itemImage": ref(f"{inner}/Picture"),
                  "objGetPurpleGrade": [ref(f"{inner}/Stars/Purple_{i}") for i in range(5)],
