@@ -135,10 +135,13 @@ TEST_F(LobbyContent, TabsOpenTheirPagesAndCoversTheirWarnings) {
     const json& page = *objects.at("Lobby/Pages/" + key);
     bool back = false;
     for (const json& over : page.value("overrides", json::array()))
-      if (over["path"] == "Back" && over["type"] == "Button")
-        // The quests page leaves through its own handler, which opens the main page.
-        back = over["onClick"][0]["argument"] == "MainLobby" ||
-               (key == "QuestPage" && over["onClick"][0]["method"] == "QuestPage.SyncMainLobby");
+      if (over.value("path", "") == "Back" && over.value("type", "") == "Button") {
+        // The quests page leaves through its own handler, which opens the main page; a call
+        // without an argument has no "argument" key.
+        const json& call = over.at("onClick").at(0);
+        back = call.value("argument", json()) == "MainLobby" ||
+               (key == "QuestPage" && call.value("method", "") == "QuestPage.SyncMainLobby");
+      }
     EXPECT_TRUE(back) << key;
   }
 }
