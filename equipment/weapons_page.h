@@ -186,4 +186,10 @@ class WeaponsPage : public LobbyPage {
   std::string selectedBrand_;
   bool selectedComplete_ = false;
   bool hasSelection_ = false;
+  /// Whether the selected card's next step has a level row (none: no step is offered).
+  bool nextRowFound_ = false;
+  /// Per card id: a complete weapon (else a part stack).
+  std::map<std::int64_t, bool> completeCards_;
+  /// The price the sell pop-up shows; paid on confirm.
+  std::int64_t sellPrice_ = 0;
 };
