@@ -12,7 +12,6 @@ screen's proportions):
       Popups/<name>        every pop-up, hidden
       WarhornPop           the subscription reward pop-up
       TutorialPanel        the tutorial overlay
-      NumPlus, NumMinus    the combat-power change numbers of the equipment pages
 
 A page module (tools/lobby_ui/<name>.py) exports `pages(ctx)` and `popups(ctx)`, each returning a
 list of scene-object dicts; pages go under "Lobby/Pages", pop-ups under "Lobby/Popups". Object

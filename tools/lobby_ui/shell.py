@@ -112,10 +112,6 @@ def warhorn_pop():
     return out
 
 
-def combat_number(name, sign, color):
-    return text(name, sign, (0, 0), (200, 50), 36, color=color, active=False)
-
-
 def preview_bodies(data_dir):
     """One preview body per body of the body table, named by its item code (the preview builds
     bodyPath + the equipped body's code): the battle model's sprite as an image carrying
@@ -168,8 +164,7 @@ def controller(ctx):
         if dot:
             fields[dot] = ref(f"{bar}/{name}Tap/Dot")
     fields["objQuestDot"] = ref(f"{bar}/QuestTap/Dot")
-    fields.update({"objNumPlus": ref(ROOT + "/NumPlus"), "objNumMinus": ref(ROOT + "/NumMinus"),
-                   "lobbyBGM": {"audioClip": "Lobby", "mixer": "BGM"},
+    fields.update({"lobbyBGM": {"audioClip": "Lobby", "mixer": "BGM"},
                    "exPackList": [{"audioClip": s, "mixer": "UI"} for s in SOUNDS],
                    "lobbyAudio": ref(ROOT), "levelGage_ExKey": LEVEL_GAGE_SOUND})
     for field, value in ctx.links.items():
@@ -194,9 +189,7 @@ def scene(ctx, page_list, popup_list):
         node("Popups", [stretch()], popup_list),
         warhorn_pop(),
         node("TutorialPanel", [stretch(), {"type": "Image", "color": [0, 0, 0, 0],
-                                           "raycastTarget": False}], active=False),
-        combat_number("NumPlus", "+", [0.4, 1, 0.4, 1]),
-        combat_number("NumMinus", "-", [1, 0.4, 0.4, 1])])
+                                           "raycastTarget": False}], active=False)])
     camera = {"name": "Main Camera", "components": [
         {"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.05, 0.06, 0.09, 1]}]}
     # The developer boot copy: the lobby opened on its own boots through it; opened from a
