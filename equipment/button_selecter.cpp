@@ -3,6 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "equipment/button_selecter_group.h"
 #include "equipment/slot_pickers.h"
+#include "equipment/weapons_page.h"
 
 KX_COMPONENT(ButtonSelecter, button, slotKey, objEnableMark, objCheckMark, isOn);
 
@@ -27,7 +28,7 @@ void ButtonSelecter::GetSelectButton() {
   if (equipment::WeaponsPageBusy() || Group() == nullptr) return;
   GetSelectButtonWithItem();
   // The weapons page selects the weapon of this slot (or clears the selection).
-  // TODO(weapons page): WeaponsPage::instance->ManualSelectWeaponItem(slotKey, isOn)
+  if (WeaponsPage* page = WeaponsPage::instance.Get()) page->ManualSelectWeaponItem(slotKey, isOn);
 }
 
 void ButtonSelecter::GetSelectButtonWithItem() {
