@@ -8,14 +8,7 @@
 KX_COMPONENT(ButtonSelecter, button, slotKey, objEnableMark, objCheckMark, isOn);
 
 void ButtonSelecter::Awake() {
-  button = GetComponent<kx::Button>();
-  if (button) {
-    kx::Ref<ButtonSelecter> self(this);
-    button->onClick.AddListener([self] {
-      if (ButtonSelecter* selecter = self.Get()) selecter->GetSelectButton();
-    });
-  }
-  slotKey = equipment::SlotKeyOf(name());
+  equipment::SetUpPicker(*this, &ButtonSelecter::GetSelectButton);
 }
 
 ButtonSelecterGroup* ButtonSelecter::Group() const {
