@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "equipment/making_pop.h"
+#include "equipment/mecha_body_image.h"
 #include "lobby/lobby_ui.h"
 
 void EquipmentLinks::InitMakingPop() {
@@ -12,6 +13,16 @@ void EquipmentLinks::InitMakingPop() {
   if (MakingPop* pop = object != nullptr ? object->GetComponent<MakingPop>() : nullptr) pop->Init();
 }
 
+bool EquipmentLinks::MountPreview(kx::GameObject& body) {
+  return body.GetComponent<MechaBodyImage>() != nullptr;
+}
+
+bool EquipmentGameUILinks::IsCorrectWeaponSlot(const kx::GameObject& body, std::string slot) {
+  const MechaBodyImage* image = body.GetComponent<MechaBodyImage>();
+  return image != nullptr && image->IsCorrectWeaponSlot(std::move(slot));
+}
+
 void InstallEquipmentLinks() {
   LobbyLinks::Install(std::make_unique<EquipmentLinks>());
+  GameUILinks::Install(std::make_unique<EquipmentGameUILinks>());
 }

@@ -2,18 +2,17 @@
 
 #include <optional>
 
-#include "battle/connect_point.h"
 #include "battle/mecha_factory.h"
 #include "battle/owned_tools.h"
-#include "battle/weapon_system.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/debug.h"
 #include "engine/text/format.h"
 #include "foundation/boot/core.h"
 #include "foundation/rules/util_function.h"
-#include "foundation/tables/key_not_found.h"
 #include "foundation/tables/resource_manager.h"
 #include "foundation/ui/sprite.h"
+#include "stage_ui/game_ui.h"
+#include "stage_ui/game_ui_links.h"
 #include "stage_ui/name_parts.h"
 
 kx::Ref<InGameGetWeaponPop> InGameGetWeaponPop::instance;
@@ -48,23 +47,10 @@ void InGameGetWeaponPop::Awake() {
 }
 
 bool InGameGetWeaponPop::IsCorrectSlot(std::string slot) const {
-  // The preview model has no slot index of its own yet: the battle template of the stage
-  // machine's body answers with its weapon connect points.
-  const MechaFactory* factory = MechaFactory::instance.Get();
-  const ResourceManager* rss = Core::RSS();
-  if (factory == nullptr || rss == nullptr) return false;
-  kx::Ref<kx::GameObject> body;
-  try {
-    body = rss->GetBodyObject(factory->inGamePlayer.bodyData.key);
-  } catch (const KeyNotFound&) {
-    return false;
-  }
-  if (!body) return false;
-  const WeaponSystem* weapons = body->GetComponentInChildren<WeaponSystem>(true);
-  if (weapons == nullptr) return false;
-  for (const ConnectPoint* point : weapons->GetComponentsInChildren<ConnectPoint>(true))
-    if (point->connectKey == slot) return true;
-  return false;
+  // The preview body built by the hub knows its slots (a later layer answers for it).
+  const GameUI* ui = GameUI::instance.Get();
+  const kx::GameObject* body = ui != nullptr ? ui->objMechaBody.Get() : nullptr;
+  return body != nullptr && GameUILinks::Current().IsCorrectWeaponSlot(*body, std::move(slot));
 }
 
 void InGameGetWeaponPop::Init(std::string code, int level) {

@@ -64,8 +64,8 @@ class InGameGetWeaponPop final : public kx::Component {
   /// Fills the pop-up for the offered weapon `code` at `level`: the first slot the preview body
   /// has is chosen and shown, the offered side filled, the toggles of missing slots disabled.
   void Init(std::string code, int level);
-  /// True when the preview body has a weapon point `slot`: asked of the battle body template
-  /// of the stage machine's body (its weapon connect points).
+  /// True when the hub's preview body (GameUI.objMechaBody) has a weapon slot `slot`; false
+  /// without a preview.
   bool IsCorrectSlot(std::string slot) const;
   /// Switches on the toggle of `slot`.
   void ManualSelect(std::string slot);

@@ -1,4 +1,4 @@
-// The weapon pick-up pop-up on a body whose template has only the points "B1L1" and "F1R1":
+// The weapon pick-up pop-up on a preview body with only the points "B1L1" and "F1R1":
 // the first slot it has is chosen, the missing slots' toggles are disabled, a slot without a
 // weapon clears its side, the upgrade mark, a linked tool's bonus (an unowned one shows the
 // weapon unlinked), tool-slot kinds without an icon, the slot toggles and their group, the
@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/connect_point.h"
 #include "battle/in_game_core.h"
 #include "battle/mecha_factory.h"
+#include "battle/weapon_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/text/format.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "equipment/mecha_body_image.h"
 #include "foundation/boot/core.h"
 #include "foundation/rules/util_function.h"
 #include "foundation/tables/resource_manager.h"
@@ -33,7 +36,6 @@ namespace {
 using kx::GameObject;
 
 constexpr const char* kBodyKey = "BD_KMD_06_001";
-constexpr const char* kBodyTemplate = "prefabs/Prefabs/Mecha/Body/Body_KMD_06.json";
 constexpr std::int64_t kOwnedTool = 777;
 
 GameObject* ChildObject(GameObject* parent, const std::string& name) {
@@ -47,39 +49,23 @@ T* Child(GameObject* parent, const std::string& name) {
   return ChildObject(parent, name)->AddComponent<T>();
 }
 
-/// The real body template with every weapon point but "B1L1" and "F1R1" taken out.
-std::string TwoPointBody(std::string text) {
-  for (const char* key : {"Slot_C", "Slot_F1L1", "Slot_B1R1"}) {
-    const std::size_t at = text.find(std::string("\"name\": \"") + key + "\"");
-    if (at == std::string::npos) continue;
-    // Each point is a small object of its own: cut from its opening brace to its closing one.
-    std::size_t open = text.rfind('{', at);
-    int depth = 0;
-    std::size_t close = open;
-    for (; close < text.size(); ++close) {
-      if (text[close] == '{') ++depth;
-      if (text[close] == '}' && --depth == 0) break;
-    }
-    std::size_t end = close + 1;
-    if (text[end] == ',') {
-      ++end;
-    } else {
-      const std::size_t comma = text.rfind(',', open);
-      open = comma;
-    }
-    text.erase(open, end - open);
-  }
-  return text;
+/// A preview body model with the weapon points `keys` only. Its preview component stays
+/// switched off: it answers for its slots but mounts nothing.
+GameObject* PreviewBody(const std::vector<std::string>& keys) {
+  GameObject* body = GameObject::Create("PreviewBody");
+  GameObject* weapons = ChildObject(body, "WeaponSystem");
+  for (const std::string& key : keys) Child<ConnectPoint>(weapons, "Slot_" + key)->connectKey = key;
+  weapons->AddComponent<WeaponSystem>();
+  MechaBodyImage* image = body->AddComponent<MechaBodyImage>();
+  image->SetEnabled(false);
+  return body;
 }
 
 class WeaponPop : public boot_test::BootTest {
  protected:
   void SetUp() override {
     BootTest::SetUp();
-    const std::string body = RealText(kBodyTemplate);
-    ASSERT_FALSE(body.empty());
-    kx::test::ScratchContent& edit = EditableContent();
-    edit.Write(kBodyTemplate, TwoPointBody(body));
+    EditableContent();  // the preview test writes a body model of its own
     ASSERT_TRUE(BootToTitle());
     rss = Core::RSS();
     state = Core::STATE();
@@ -87,6 +73,7 @@ class WeaponPop : public boot_test::BootTest {
     ui = GameObject::Create("GameUI")->AddComponent<GameUI>();
     factory = GameObject::Create("MechaFactory")->AddComponent<MechaFactory>();
     factory->inGamePlayer.bodyData.key = kBodyKey;
+    ui->objMechaBody = PreviewBody({"B1L1", "F1R1"});
     Equip("B1L1", "WP_KMD_001", 3);
     BuildPop();
   }
