@@ -9,6 +9,7 @@
 #include "foundation/tables/resource_manager.h"
 #include "lobby/item_display.h"
 #include "lobby/lobby_ui.h"
+#include "stage_ui/name_parts.h"
 
 namespace equip {
 
@@ -97,14 +98,7 @@ const std::int64_t* BrandStones(const UserData& user, std::string_view brand) {
 }
 
 std::string CodePart(std::string_view code, std::size_t index) {
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i < index; ++i) {
-    begin = code.find('_', begin);
-    if (begin == std::string_view::npos) return {};
-    ++begin;
-  }
-  const std::size_t end = code.find('_', begin);
-  return std::string(code.substr(begin, end == std::string_view::npos ? code.npos : end - begin));
+  return stage_ui::NamePart(std::string(code), index);
 }
 
 EItemKind KindOf(std::string_view code) {

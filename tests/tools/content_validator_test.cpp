@@ -34,6 +34,13 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/fixed_joint_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/ui/image.h"
+#include "equipment/body_item.h"
+#include "equipment/equip_rules.h"
+#include "equipment/general_item.h"
+#include "equipment/tool_item.h"
+#include "equipment/weapon_item.h"
+#include "equipment/wheel_item.h"
 #include "foundation/rules/util_function.h"
 #include "foundation/tables/resource_manager.h"
 #include "foundation/tables/template_loader.h"
@@ -494,6 +501,97 @@ TEST_F(Content, EveryLabelKeyOfTheDocumentsIsTranslated) {
   }
   ASSERT_FALSE(keys.empty());
   for (const std::string& key : keys) ExpectTranslated(key);
+}
+
+// The item card templates: a grade badge for every grade the display tables hold, five + five
+// stars on the tool card for every tool grade, and every picture a card can show resolves.
+class CardTemplates : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kx::Resources::SetRoot({});
+    ASSERT_TRUE(rss.LoadAll());
+  }
+  static int HighestGrade(const std::unordered_map<std::string, const ItemInfo*>& rows) {
+    int top = 0;
+    for (const auto& [code, row] : rows) top = std::max(top, row->itemGrade);
+    return top;
+  }
+  /// Every Image's picture in the tree and every picture field of the card resolves.
+  static void ExpectPicturesResolve(const kx::GameObject& root,
+                                    const std::vector<std::string>& fields) {
+    for (const kx::Image* image : root.GetComponentsInChildren<kx::Image>(true)) {
+      if (image->sprite.empty()) continue;
+      EXPECT_TRUE(Sprite::Load(image->sprite).has_value()) << root.name() << " " << image->sprite;
+    }
+    for (const std::string& sprite : fields)
+      EXPECT_TRUE(Sprite::Load(sprite).has_value()) << root.name() << " " << sprite;
+  }
+
+  kx::test::Harness h;
+  ResourceManager rss;
+};
+
+TEST_F(CardTemplates, BadgesCoverTheHighestGradeAndToolCardsCarryFivePlusFiveStars) {
+  struct Graded {
+    const char* path;
+    int highest;
+  };
+  const Graded graded[] = {
+      {"UI/Equipment/WeaponItem", HighestGrade(rss.weaponInfo.dicWeaponList)},
+      {"UI/Equipment/WeaponPartItem", HighestGrade(rss.weaponInfo.dicWeaponList)},
+      {"UI/Equipment/BodyItem", HighestGrade(rss.bodyInfo.dicBodyList)},
+      {"UI/Equipment/BodyPartItem", HighestGrade(rss.bodyInfo.dicBodyList)},
+      {"UI/Equipment/WheelItem", HighestGrade(rss.wheelInfo.dicWheelList)},
+      {"UI/Equipment/WheelPartItem", HighestGrade(rss.wheelInfo.dicWheelList)},
+  };
+  for (const Graded& g : graded) {
+    SCOPED_TRACE(g.path);
+    ASSERT_GT(g.highest, 0);
+    kx::Ref<kx::GameObject> card = TemplateLoader::Load(g.path);
+    ASSERT_TRUE(card);
+    std::vector<kx::Ref<kx::GameObject>> badges;
+    std::vector<std::string> frames;
+    if (const auto* w = card->GetComponent<WeaponItem>()) {
+      badges = w->objGrade;
+      frames = {w->bulletFrame_KMD,  w->bulletFrame_IMT,  w->bulletFrame_288,  w->bulletFrame_SVH,
+                w->missileFrame_KMD, w->missileFrame_IMT, w->missileFrame_288, w->missileFrame_SVH,
+                w->meleeFrame_KMD,   w->meleeFrame_IMT,   w->meleeFrame_288,   w->meleeFrame_SVH};
+    } else if (const auto* b = card->GetComponent<BodyItem>()) {
+      badges = b->objGrade;
+      frames = {b->frame_KMD, b->frame_IMT, b->frame_288, b->frame_SVH, b->frame_NotComplete};
+    } else if (const auto* wh = card->GetComponent<WheelItem>()) {
+      badges = wh->objGrade;
+      frames = {wh->frame_KMD, wh->frame_IMT, wh->frame_288, wh->frame_SVH, wh->frame_NotComplete};
+    } else {
+      ADD_FAILURE() << "no card component";
+      continue;
+    }
+    EXPECT_GE(static_cast<int>(badges.size()), g.highest);
+    for (const auto& badge : badges) EXPECT_TRUE(badge);
+    ExpectPicturesResolve(*card, frames);
+  }
+
+  int highestTool = 0;
+  for (const auto& [code, row] : rss.toolDataInfo.dicToolDataList)
+    highestTool = std::max(highestTool, row->toolGrade);
+  EXPECT_LE(highestTool, equip::kMaxStarGrade);
+  kx::Ref<kx::GameObject> tool = TemplateLoader::Load("UI/Equipment/ToolItem");
+  ASSERT_TRUE(tool);
+  const auto* card = tool->GetComponent<ToolItem>();
+  ASSERT_NE(card, nullptr);
+  for (const auto* row : {&card->objYellowGrade, &card->objPurpleGrade}) {
+    EXPECT_EQ(row->size(), static_cast<std::size_t>(equip::kStarsPerRow));
+    for (const auto& star : *row) EXPECT_TRUE(star);
+  }
+  ExpectPicturesResolve(
+      *tool,
+      {card->tool_Knife, card->tool_Fuel, card->tool_Bomb, card->tool_Rocket, card->tool_Bullet,
+       card->tool_Energy, card->tool_Engine, card->tool_Shield, card->tool_Trasmission,
+       card->tool_Collector, card->tool_Gear, card->tool_Roller, card->tool_Hydraulic});
+  kx::Ref<kx::GameObject> general = TemplateLoader::Load("UI/Equipment/GeneralItem");
+  ASSERT_TRUE(general);
+  EXPECT_NE(general->GetComponent<GeneralItem>(), nullptr);
+  ExpectPicturesResolve(*general, {});
 }
 
 // Every component of `type` anywhere in a document (scene or template), in document order.
