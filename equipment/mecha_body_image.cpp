@@ -81,6 +81,8 @@ void MechaBodyImage::MountWheel(const MechaData& assembly, std::string wheelPath
     return;
   }
   wheel->transform()->SetLocalRotation(rotation);
+  // Drawn behind the body, as the wheels sit under it.
+  wheel->transform()->SetSiblingIndex(own->GetSiblingIndex());
   const WheelImage* image = wheel->GetComponent<WheelImage>();
   if (image == nullptr || !wheelSystem) return;
   for (const kx::Ref<ConnectPoint>& point : image->connectPoints) {

@@ -424,8 +424,11 @@ kx::Routine LobbyUI::AssembleMecha(kx::GameObject* parent) {
   const StateManager* state = Core::STATE();
   const ResourceManager* rss = Core::RSS();
   if (parent == nullptr || state == nullptr || rss == nullptr) co_return;
+  // Collected first: a destroy outside the frame's callbacks takes the child out at once.
+  std::vector<kx::GameObject*> old;
   for (std::size_t i = 0; i < parent->transform()->childCount(); ++i)
-    kx::Object::Destroy(parent->transform()->GetChild(i)->gameObject());
+    old.push_back(parent->transform()->GetChild(i)->gameObject());
+  for (kx::GameObject* child : old) kx::Object::Destroy(child);
   const std::string& key = state->user.assembleData.bodyData.key;
   kx::GameObject* body = kx::Object::Instantiate(bodyPath + key, parent->transform());
   objMechaBody = body;

@@ -596,16 +596,21 @@ TEST_F(LobbyShell, EffectSoundsPlayOnceLoadedAndOnlyUnderARegisteredKey) {
   EXPECT_TRUE(lobby->lobbyAudio->isPlaying());
 }
 
-TEST_F(LobbyShell, AssembleMechaShowsTheBodyAloneUnlessThePreviewMounts) {
+TEST_F(LobbyShell, AssembleMechaReplacesTheModelAndThePreviewMountsBesideIt) {
   MakeLobby();
+  lobby->wheelPath = "UI/Lobby/Wheel/";
+  lobby->weaponPath = "UI/Lobby/Weapon/";
   kx::GameObject* holder = Child(root, "Holder");
   Child(holder, "OldModel");
   lobby->StartRoutine(lobby->AssembleMecha(holder));
   h.Step(2);
   const std::string key = user().assembleData.bodyData.key;
-  ASSERT_EQ(holder->transform()->childCount(), 1u);
-  kx::GameObject* body = holder->transform()->GetChild(0)->gameObject();
-  EXPECT_EQ(lobby->objMechaBody.Get(), body);
+  // The body, and beside it the wheel and the weapons its preview mounted; the old model went.
+  const std::size_t built = 2 + user().assembleData.weaponKeyList.size();
+  ASSERT_EQ(holder->transform()->childCount(), built);
+  kx::GameObject* body = lobby->objMechaBody.Get();
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->transform()->parent(), holder->transform());
   EXPECT_NE(body->name().find(key), std::string::npos);
   ASSERT_EQ(links->mounted.size(), 1u);
   EXPECT_EQ(lobby->CardMechName->text, services.rss->GetBodyInfo(key)->itemTexts[0].itemName);
@@ -613,7 +618,7 @@ TEST_F(LobbyShell, AssembleMechaShowsTheBodyAloneUnlessThePreviewMounts) {
   // Building again replaces the model.
   lobby->StartRoutine(lobby->AssembleMecha(holder));
   h.Step(2);
-  EXPECT_EQ(holder->transform()->childCount(), 1u);
+  EXPECT_EQ(holder->transform()->childCount(), built);
   EXPECT_NE(lobby->objMechaBody.Get(), body);
 }
 

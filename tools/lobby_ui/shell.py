@@ -10,6 +10,7 @@ one placeholder page frame per page key; the modules after it replace the ones t
 import json
 import os
 
+from lobby_ui import preview
 from lobby_ui.common import (BASE, MONEY_BAR, MONEY_VIEW, POPUPS, ROOT, TAB, TAB_BAR, TAB_COVER, WHITE,
                              button, image, image_component, instance, node, page_frame, popup_frame, rect, ref,
                              set_button, set_image, set_text, stretch, text)
@@ -34,6 +35,8 @@ TAB_TOP = 460  # the home button's centre, from the bar's centre
 
 BODY_DIR = "UI/Lobby/Body/"     # the preview bodies (LobbyUI.bodyPath)
 BODY_SIZE = 320                 # canvas units of one world unit of a body model
+# What a preview body keeps of its battle model's pieces: the slot and wheel indexes and points.
+PREVIEW_KEEPS = ("WeaponSystem", "WheelSystem", "ConnectPoint")
 SPRITES = {"background": "UI/Lobby/Background", "backImg": "UI/Lobby/BackImg",
            "upgrade": "UI/Lobby/Btn_Upgrade", "making": "UI/Lobby/Btn_Making",
            "warhorn": "ItemImage/RewardItem/UI_Warhorn"}
@@ -111,8 +114,9 @@ def warhorn_pop():
 
 def preview_bodies(data_dir):
     """One preview body per body of the body table, named by its item code (the preview builds
-    bodyPath + the equipped body's code): the battle model's sprite as an image, with the
-    model's slot and wheel points (same names, same places) for the preview to mount on."""
+    bodyPath + the equipped body's code): the battle model's sprite as an image carrying
+    MechaBodyImage, with the model's weapon and wheel indexes and their connect points (same
+    names, places and keys) for the preview to mount the wheel and the weapons on."""
     with open(os.path.join(data_dir, "tables", "body_data_info.json"), encoding="utf-8") as f:
         rows = json.load(f)["bodyDataList"]
     out = {}
@@ -125,12 +129,15 @@ def preview_bodies(data_dir):
         def point(o):
             p = o.get("position", [0, 0])
             kids = [point(c) for c in o.get("children", [])]
-            return node(o["name"], [rect((p[0] * BODY_SIZE, p[1] * BODY_SIZE), (0, 0))], kids)
+            kept = [c for c in o.get("components", []) if c["type"] in PREVIEW_KEEPS]
+            return node(o["name"], [rect((p[0] * BODY_SIZE, p[1] * BODY_SIZE), (0, 0))] + kept,
+                        kids)
 
         kids = [point(c) for c in body.get("children", [])]
         tree = node(row["itemCode"], [rect(size=(BODY_SIZE, BODY_SIZE)),
                                       {"type": "Image", "sprite": sprite, "preserveAspect": True,
-                                       "raycastTarget": False}], kids)
+                                       "raycastTarget": False},
+                                      {"type": "MechaBodyImage"}], kids)
         out[f"prefabs/{BODY_DIR}{row['itemCode']}.json"] = {"object": tree}
     return out
 
@@ -146,8 +153,8 @@ def controller(ctx):
     for name, _, _, _ in TABS:
         fields[f"objNone{name}Tap"] = ref(f"{bar}/None{name}Tap")
     fields.update({
-        "bodyPath": BODY_DIR, "wheelPath": "Prefabs/Mecha/Wheel/",
-        "weaponPath": "Prefabs/Mecha/Weapon/", "ui_Upgrade": SPRITES["upgrade"],
+        "bodyPath": BODY_DIR, "wheelPath": preview.WHEEL_DIR,
+        "weaponPath": preview.WEAPON_DIR, "ui_Upgrade": SPRITES["upgrade"],
         "ui_Making": SPRITES["making"],
         "uiGold": ref(MONEY_VIEW + "/Gold/Value"), "uiCash": ref(MONEY_VIEW + "/Cash/Value"),
         "uiCan": ref(MONEY_VIEW + "/Can/Value"), "uiCanTimer": ref(MONEY_VIEW + "/Can/Timer"),
