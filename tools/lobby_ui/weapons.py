@@ -5,9 +5,8 @@ brand and weapon-type pop-ups, the sell pop-up and the page's first-time explain
 
     Pages/WeaponsPage              WeaponsPage
       Content/Preview/PlayerPoint          the preview anchor (LobbyUI.AssembleMecha builds here)
-      Content/Preview/Slots                ButtonSelecterGroup: the slot buttons "WeaponSlot_<key>"
-      Content/Preview/Equip                EquipSelecterGroup: CancelFrame, Btns/EquipSlot_<key>,
-                                           EquipText
+      Content/Preview/Slots                the slot buttons "WeaponSlot_<key>" (tools/lobby_ui/preview.py)
+      Content/Preview/Equip                the equip overlay: CancelFrame, Btns/EquipSlot_<key>, EquipText
       Content/TotalCP                      the machine's total combat power
       Content/Grid/Cards                   the cards (GridLayoutGroup, four a row)
       Content/Templates/WeaponItem, WeaponPartItem   the hidden card templates the page clones
@@ -34,19 +33,20 @@ Cards are named by their place in the grid after each build ("0", "1", ...): the
 its clones, so a script taps by position as the player does.
 """
 
-import importlib.util
-
+from lobby_ui import cards
+from lobby_ui import preview as slot_module
 from lobby_ui.common import (BUTTON, DIM, GOLD, LEFT, PANEL, PLATE, WHITE, button, image,
                              image_component, instance, node, page_frame, rect, ref, stretch,
                              text)
 
 KEY = "WeaponsPage"
-EQUIPMENT = "UI/Equipment/"
-WEAPON_CARD = EQUIPMENT + "WeaponItem"        # the card templates (tools/lobby_ui/cards.py)
-WEAPON_PART_CARD = EQUIPMENT + "WeaponPartItem"
 STONE_ICON = "ItemImage/RewardItem/IT_GreenStone_001"
 TOOL_TYPES = ["Knife", "Fuel", "Bomb", "Rocket", "Bullet", "Energy"]
 BRANDS = ["KMD", "IMT", "288", "SVH"]
+WEAPON_TYPES = [("Pistol", "imgPistol"), ("MachineGun", "imgMachinGun"), ("Sniper", "imgSniper"),
+                ("Missile", "imgMissile"), ("GuidedMissile", "imgGuidedMissile"),
+                ("HighAngleCannon", "imgHighAngleCannon"), ("Melee", "imgMelee"),
+                ("FlameThrower", "imgFlameThrower"), ("Laser", "imgLaser")]
 
 GRID_POS = (330, 40)
 GRID_SIZE = (980, 720)
@@ -55,10 +55,6 @@ GRID_SPACING = 16
 PREVIEW_POS = (-520, 60)
 INFO_POS = (330, -400)
 RED = [0.85, 0.2, 0.2, 1]
-
-
-def _has(module):
-    return importlib.util.find_spec("lobby_ui." + module) is not None
 
 
 def localized(name, key, pos, size, font, color=WHITE, anchor=None):
@@ -96,32 +92,16 @@ def grid(page):
 
 def templates_holder():
     """The hidden card templates; the page clones them into the grid."""
-    kids = []
-    if _has("cards"):
-        kids = [instance("WeaponItem", WEAPON_CARD), instance("WeaponPartItem", WEAPON_PART_CARD)]
+    kids = [instance("WeaponItem", cards.WEAPON_ITEM),
+            instance("WeaponPartItem", cards.WEAPON_PART_ITEM)]
     return node("Templates", [rect()], kids, active=False)
 
 
 def preview(page):
     path = f"{page}/Content/Preview"
-    kids = [node("PlayerPoint", [rect((0, -40), (10, 10))])]
-    slots, overlay = [], []
-    if _has("preview"):
-        from lobby_ui import preview as slot_module
-        slots = slot_module.slot_buttons(f"{path}/Slots")
-        overlay = slot_module.equip_buttons(f"{path}/Equip/Btns")
-    kids.append(node("Slots", [rect(size=(700, 700)), {"type": "ButtonSelecterGroup"}], slots))
-    equip = f"{path}/Equip"
-    cancel = button("CancelFrame", None, (0, 0), (700, 700), page, "WeaponsPage.EquipCheckCancel",
-                    color=DIM, active=False)
-    prompt = text("EquipText", "장착할 위치를 선택하세요", (0, 320), (700, 60), 32, GOLD,
-                  active=False)
-    btns = node("Btns", [rect(size=(700, 700))], overlay, active=False)
-    kids.append(node("Equip", [rect(size=(700, 700)),
-                               {"type": "EquipSelecterGroup", "objCancelFrame": ref(f"{equip}/CancelFrame"),
-                                "objBtns": ref(f"{equip}/Btns"),
-                                "objEquipText": ref(f"{equip}/EquipText")}],
-                     [cancel, btns, prompt]))
+    kids = [node("PlayerPoint", [rect((0, -40), (10, 10))]),
+            slot_module.slot_buttons(f"{path}/Slots"),
+            slot_module.equip_overlay(f"{path}/Equip", (page, "WeaponsPage.EquipCheckCancel"))]
     return node("Preview", [rect(PREVIEW_POS, (700, 700))], kids)
 
 
@@ -251,9 +231,13 @@ def weapons_page(ctx):
         component["img" + t] = pics + "Tool_" + t
     for b in BRANDS:
         component["img" + b] = pics + "Emblem_" + b
-    if _has("cards"):
-        component["objWeaponItem"] = ref(f"{content}/Templates/WeaponItem")
-        component["objWeaponPartItem"] = ref(f"{content}/Templates/WeaponPartItem")
+    component["objWeaponItem"] = ref(f"{content}/Templates/WeaponItem")
+    component["objWeaponPartItem"] = ref(f"{content}/Templates/WeaponPartItem")
+    # The lobby's brand and weapon-type pictures the pop-ups show.
+    for b in BRANDS:
+        ctx.link("img" + b, pics + "Emblem_" + b)
+    for kind, field in WEAPON_TYPES:
+        ctx.link(field, pics + "WeaponType_" + kind)
     return page_frame(ctx, KEY, component, kids, title="무기")
 
 
