@@ -3,18 +3,12 @@
 #include "engine/core/component_registry.h"
 #include "equipment/button_selecter_group.h"
 #include "equipment/slot_pickers.h"
+#include "equipment/weapons_page.h"
 
 KX_COMPONENT(ButtonSelecter, button, slotKey, objEnableMark, objCheckMark, isOn);
 
 void ButtonSelecter::Awake() {
-  button = GetComponent<kx::Button>();
-  if (button) {
-    kx::Ref<ButtonSelecter> self(this);
-    button->onClick.AddListener([self] {
-      if (ButtonSelecter* selecter = self.Get()) selecter->GetSelectButton();
-    });
-  }
-  slotKey = equipment::SlotKeyOf(name());
+  equipment::SetUpPicker(*this, &ButtonSelecter::GetSelectButton);
 }
 
 ButtonSelecterGroup* ButtonSelecter::Group() const {
@@ -27,7 +21,7 @@ void ButtonSelecter::GetSelectButton() {
   if (equipment::WeaponsPageBusy() || Group() == nullptr) return;
   GetSelectButtonWithItem();
   // The weapons page selects the weapon of this slot (or clears the selection).
-  // TODO(weapons page): WeaponsPage::instance->ManualSelectWeaponItem(slotKey, isOn)
+  if (WeaponsPage* page = WeaponsPage::instance.Get()) page->ManualSelectWeaponItem(slotKey, isOn);
 }
 
 void ButtonSelecter::GetSelectButtonWithItem() {

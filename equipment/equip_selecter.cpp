@@ -9,14 +9,7 @@ KX_COMPONENT(EquipSelecter, button, slotKey, objEnableMark);
 void EquipSelecter::SetUp() {
   if (setUp_) return;  // one click listener, however often the overlay is rebuilt
   setUp_ = true;
-  button = GetComponent<kx::Button>();
-  if (button) {
-    kx::Ref<EquipSelecter> self(this);
-    button->onClick.AddListener([self] {
-      if (EquipSelecter* selecter = self.Get()) selecter->GetEquipButton();
-    });
-  }
-  slotKey = equipment::SlotKeyOf(name());
+  equipment::SetUpPicker(*this, &EquipSelecter::GetEquipButton);
 }
 
 void EquipSelecter::GetEquipButton() {

@@ -1,6 +1,7 @@
 #include "equipment/equip_selecter_group.h"
 
 #include "engine/core/component_registry.h"
+#include "equipment/weapons_page.h"
 
 KX_COMPONENT(EquipSelecterGroup, equipSelecters, objCancelFrame, objBtns, objEquipText, selectKey);
 
@@ -25,6 +26,5 @@ void EquipSelecterGroup::AllResetSelecters() {
 }
 
 void EquipSelecterGroup::EquipCheckRoutine(std::string slot) {
-  // TODO(weapons page): WeaponsPage::instance->EquipCheck(slot)
-  (void)slot;
+  if (WeaponsPage* page = WeaponsPage::instance.Get()) page->EquipCheck(std::move(slot));
 }

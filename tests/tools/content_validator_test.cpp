@@ -36,10 +36,16 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/ui/image.h"
 #include "equipment/body_item.h"
+#include "equipment/button_selecter.h"
+#include "equipment/button_selecter_group.h"
 #include "equipment/equip_rules.h"
+#include "equipment/equip_selecter.h"
+#include "equipment/equip_selecter_group.h"
 #include "equipment/general_item.h"
+#include "equipment/mecha_body_image.h"
 #include "equipment/tool_item.h"
 #include "equipment/weapon_item.h"
+#include "equipment/wheel_image.h"
 #include "equipment/wheel_item.h"
 #include "foundation/rules/util_function.h"
 #include "foundation/tables/resource_manager.h"
@@ -957,6 +963,99 @@ TEST_F(PartTemplates, BodiesCarryEveryWheelKeyAndOnlySlotsThePanelShows) {
       for (const std::string& key : wheelKeys)
         EXPECT_TRUE(points.contains(key)) << row.objPrefab << " lacks wheel point " << key;
     }
+  }
+}
+
+// The first object named by the "/"-separated `path` among `objects` (and their children).
+const nlohmann::json* SceneObject(const nlohmann::json& objects, const std::string& path) {
+  const std::size_t cut = path.find('/');
+  const std::string head = path.substr(0, cut);
+  for (const auto& object : objects) {
+    if (object.value("name", "") != head) continue;
+    if (cut == std::string::npos) return &object;
+    if (object.contains("children"))
+      if (const nlohmann::json* found = SceneObject(object["children"], path.substr(cut + 1)))
+        return found;
+  }
+  return nullptr;
+}
+
+// Whether a scene object carries a component of `type`: its own, or its template's root's.
+template <class T>
+bool Carries(const nlohmann::json& object, const std::string& type) {
+  if (object.contains("components"))
+    for (const auto& component : object["components"])
+      if (component.value("type", "") == type) return true;
+  if (!object.contains("prefab")) return false;
+  const kx::Ref<kx::GameObject> root = TemplateLoader::Load(object["prefab"].get<std::string>());
+  return root && root->GetComponent<T>() != nullptr;
+}
+
+// The slot keys (the name part after the first "_") of the objects carrying a T (`type`) below
+// an object that carries a Group (`group`).
+template <class T, class Group>
+std::set<std::string> PickerKeys(const nlohmann::json& object, const std::string& type,
+                                 const std::string& group, bool inGroup = false) {
+  std::set<std::string> keys;
+  const bool below = inGroup || Carries<Group>(object, group);
+  if (inGroup && Carries<T>(object, type)) {
+    const std::vector<std::string> parts = Split(object.value("name", ""));
+    if (parts.size() > 1) keys.insert(parts[1]);
+  }
+  if (object.contains("children"))
+    for (const auto& child : object["children"]) {
+      const std::set<std::string> more = PickerKeys<T, Group>(child, type, group, below);
+      keys.insert(more.begin(), more.end());
+    }
+  return keys;
+}
+
+// The machine preview: every body's preview model carries the preview component with the
+// body's slot and wheel keys, every wheel and weapon has its preview model at the lobby's
+// folders, and every slot key of the bodies has a slot button and an equip-overlay button on
+// the weapons page.
+TEST_F(PartTemplates, EveryBodySlotKeyHasASlotButtonAndAnOverlayButton) {
+  std::ifstream in(kx::Resources::Root() / "scenes" / "Lobby.json");
+  const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(scene.contains("objects"));
+  std::vector<nlohmann::json> controllers;
+  CollectAll(scene, "LobbyUI", &controllers);
+  ASSERT_EQ(controllers.size(), 1u);
+  const nlohmann::json& lobby = controllers[0];
+
+  std::set<std::string> slotKeys;
+  for (const BodyData& row : rss.bodyDataInfo.bodyDataList) {
+    const kx::Ref<kx::GameObject> battle = TemplateLoader::Load(row.objPrefab);
+    const kx::Ref<kx::GameObject> preview =
+        TemplateLoader::Load(lobby.value("bodyPath", "") + row.itemCode);
+    ASSERT_TRUE(battle && preview) << row.itemCode;
+    EXPECT_NE(preview->GetComponent<MechaBodyImage>(), nullptr) << row.itemCode;
+    const std::set<std::string> slots = KeysUnder<WeaponSystem>(*battle);
+    EXPECT_EQ(KeysUnder<WeaponSystem>(*preview), slots) << row.itemCode;
+    EXPECT_EQ(KeysUnder<WheelSystem>(*preview), KeysUnder<WheelSystem>(*battle)) << row.itemCode;
+    slotKeys.insert(slots.begin(), slots.end());
+  }
+  for (const WheelData& row : rss.wheelDataInfo.wheelDataList) {
+    const kx::Ref<kx::GameObject> wheel =
+        TemplateLoader::Load(lobby.value("wheelPath", "") + row.itemCode);
+    ASSERT_TRUE(wheel) << row.itemCode;
+    const WheelImage* image = wheel->GetComponent<WheelImage>();
+    ASSERT_NE(image, nullptr) << row.itemCode;
+    EXPECT_FALSE(wheel->GetComponentsInChildren<ConnectPoint>(true).empty()) << row.itemCode;
+  }
+  for (const WeaponData& row : rss.weaponDataInfo.weaponDataList)
+    EXPECT_TRUE(TemplateLoader::Load(lobby.value("weaponPath", "") + row.itemCode)) << row.itemCode;
+
+  const nlohmann::json* page = SceneObject(scene["objects"], "Lobby/Pages/WeaponsPage");
+  ASSERT_NE(page, nullptr);
+  const std::set<std::string> buttons = PickerKeys<ButtonSelecter, ButtonSelecterGroup>(
+      *page, "ButtonSelecter", "ButtonSelecterGroup");
+  const std::set<std::string> overlay =
+      PickerKeys<EquipSelecter, EquipSelecterGroup>(*page, "EquipSelecter", "EquipSelecterGroup");
+  EXPECT_FALSE(slotKeys.empty());
+  for (const std::string& key : slotKeys) {
+    EXPECT_TRUE(buttons.contains(key)) << "no slot button for " << key;
+    EXPECT_TRUE(overlay.contains(key)) << "no equip-overlay button for " << key;
   }
 }
 

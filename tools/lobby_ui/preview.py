@@ -12,17 +12,19 @@ Templates (data/prefabs/, written by tools/gen_lobby.py):
     UI/Equipment/EquipSlotButton    one equip-overlay button (Button, EquipSelecter) with its
                                     "EnableMark" and "Key"
 
-The weapons page places the pickers with `slot_buttons(path)` and `equip_overlay(path, cancel)`:
+The weapons page places the pickers' buttons with `slot_buttons(path)` and `equip_buttons(path)`:
 one button per slot key of the body templates (`SLOT_KEYS`), named "<prefix>_<slot key>" (the
 code reads the key after the first "_"), laid out like the slots on the machine. Scripts tap
-"<path>/WeaponSlot_<key>" and "<path>/Btns/EquipSlot_<key>".
+"<path>/WeaponSlot_<key>" and "<path>/EquipSlot_<key>" (on the weapons page:
+"Lobby/Pages/WeaponsPage/Content/Preview/Slots/WeaponSlot_C" and
+"Lobby/Pages/WeaponsPage/Content/Preview/Equip/Btns/EquipSlot_C").
 """
 
 import json
 import os
 
-from lobby_ui.common import (BUTTON, BUTTON_DIM, DIM, GOLD, PLATE, WHITE, call, image,
-                             image_component, instance, node, rect, ref, stretch, text)
+from lobby_ui.common import (BUTTON, BUTTON_DIM, GOLD, PLATE, image, image_component, instance,
+                             node, rect, ref, text)
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 WHEEL_DIR = "UI/Lobby/Wheel/"    # LobbyUI.wheelPath and GameUI.wheelPath
@@ -129,32 +131,16 @@ def _buttons(template, prefix):
             for key in SLOT_KEYS]
 
 
-def slot_buttons(path, pos=(0, 0), prefix="WeaponSlot", active=True):
-    """The slot buttons' group (ButtonSelecterGroup) for the scene path `path`: one button per
-    slot key at f"{path}/{prefix}_{key}"."""
-    name = path.rsplit("/", 1)[-1]
-    return node(name, [rect(pos, (PICKER_STEP * 2, PICKER_STEP * 2)),
-                       {"type": "ButtonSelecterGroup"}], _buttons(SLOT_BUTTON, prefix),
-                active=active)
+def slot_buttons(path, prefix="WeaponSlot"):
+    """The slot buttons for the ButtonSelecterGroup at the scene path `path`: one per slot key,
+    at f"{path}/{prefix}_{key}"."""
+    return _buttons(SLOT_BUTTON, prefix)
 
 
-def equip_overlay(path, cancel, prompt="장착할 슬롯을 선택하세요", pos=(0, 0), prefix="EquipSlot"):
-    """The equip overlay (EquipSelecterGroup) for the scene path `path`, covering its parent:
-    "CancelFrame" (a dim back; a tap runs `cancel` = (target path, "Class.Method")), "Btns" with
-    one button per slot key at f"{path}/Btns/{prefix}_{key}", and "EquipText" (`prompt`). The
-    three start hidden; the group's object stays active so it sets its buttons up with the
-    page."""
-    name = path.rsplit("/", 1)[-1]
-    group = {"type": "EquipSelecterGroup", "objCancelFrame": ref(f"{path}/CancelFrame"),
-             "objBtns": ref(f"{path}/Btns"), "objEquipText": ref(f"{path}/EquipText")}
-    cancel_frame = node("CancelFrame", [stretch(), image_component(DIM, raycast=True),
-                                        {"type": "Button", "onClick": [call(*cancel)]}],
-                        active=False)
-    buttons = node("Btns", [rect(pos, (PICKER_STEP * 2, PICKER_STEP * 2))],
-                   _buttons(EQUIP_BUTTON, prefix), active=False)
-    prompt_text = text("EquipText", prompt, (pos[0], pos[1] + PICKER_STEP + 40), (900, 60), 36,
-                       color=WHITE, active=False)
-    return node(name, [stretch(), group], [cancel_frame, buttons, prompt_text])
+def equip_buttons(path, prefix="EquipSlot"):
+    """The equip overlay's buttons for the object at the scene path `path` (below the
+    EquipSelecterGroup): one per slot key, at f"{path}/{prefix}_{key}"."""
+    return _buttons(EQUIP_BUTTON, prefix)
 
 
 def pages(ctx):
