@@ -7,15 +7,9 @@
 KX_COMPONENT(DamageText, dOTweenAnimations, uiDamage);
 
 void DamageText::Awake() {
-  dOTweenAnimations.clear();
-  for (kx::TweenAnimation* anim : gameObject()->GetComponentsInChildren<kx::TweenAnimation>(true))
-    dOTweenAnimations.emplace_back(anim);
+  dOTweenAnimations = kx::TweenAnimation::CollectInChildren(*gameObject());
   // The number goes back to its pool when the last of its tweens ends.
-  kx::TweenAnimation* last = nullptr;
-  for (const kx::Ref<kx::TweenAnimation>& anim : dOTweenAnimations)
-    if (last == nullptr || anim->delay + anim->duration > last->delay + last->duration)
-      last = anim.Get();
-  if (last != nullptr) {
+  if (kx::TweenAnimation* last = kx::TweenAnimation::LastToEnd(dOTweenAnimations)) {
     kx::Ref<DamageText> self = this;
     last->onComplete = [self] {
       if (self) self->SelfDestroy();

@@ -24,6 +24,21 @@ void TweenAnimation::AddColorResolver(ColorResolver resolver) {
   Resolvers().push_back(std::move(resolver));
 }
 
+std::vector<Ref<TweenAnimation>> TweenAnimation::CollectInChildren(const GameObject& object) {
+  std::vector<Ref<TweenAnimation>> out;
+  for (TweenAnimation* anim : object.GetComponentsInChildren<TweenAnimation>(true))
+    out.emplace_back(anim);
+  return out;
+}
+
+TweenAnimation* TweenAnimation::LastToEnd(const std::vector<Ref<TweenAnimation>>& animations) {
+  TweenAnimation* last = nullptr;
+  for (const Ref<TweenAnimation>& anim : animations)
+    if (anim && (last == nullptr || anim->delay + anim->duration > last->delay + last->duration))
+      last = anim.Get();
+  return last;
+}
+
 bool TweenAnimation::FindColor(ColorAccess& access) {
   if (auto* sprite = GetComponent<SpriteRenderer>()) {
     Ref<SpriteRenderer> r(sprite);

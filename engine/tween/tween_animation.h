@@ -13,11 +13,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/color.h"
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/core/vector3.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/named_enum.h"
@@ -100,6 +102,13 @@ class TweenAnimation final : public Component {
 
   /// Adds a way to find a colour for Color / Fade on objects without a SpriteRenderer.
   static void AddColorResolver(ColorResolver resolver);
+
+  /// The animations on `object` and on all its children, inactive ones included, in hierarchy
+  /// order.
+  static std::vector<Ref<TweenAnimation>> CollectInChildren(const GameObject& object);
+  /// The one of `animations` that ends last (delay + duration; the first of equal ones); null
+  /// when there is none.
+  static TweenAnimation* LastToEnd(const std::vector<Ref<TweenAnimation>>& animations);
 
  protected:
   void Start() override;

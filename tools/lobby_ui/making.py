@@ -19,6 +19,7 @@ NumMinus.json (LobbyUI.objNumMinus: red, falls); each fades out and destroys its
 its fade.
 """
 
+from lobby_ui import art_cards
 from lobby_ui.art_making import GENERALS, path as illust_path
 from lobby_ui.common import (PLATE, button, image, node, popup_frame, rect, ref, stretch, text,
                              text_component)
@@ -26,8 +27,8 @@ from lobby_ui.common import (PLATE, button, image, node, popup_frame, rect, ref,
 MAKING = "MakingPop"
 ILLUST = "IllustPop"
 NUM_DIR = "UI/Equipment/"
-YELLOW_STAR = "UI/Star/Star_On"
-PURPLE_STAR = "UI/Star/Star_On"
+YELLOW_STAR = art_cards.DIR + "Star_Yellow"  # the card stars' pictures
+PURPLE_STAR = art_cards.DIR + "Star_Purple"
 STAR_STEP = 70           # canvas units between star centres
 ILLUST_SIZE = (540, 810)  # canvas units of the illustration at scale 1
 VIEW_SIZE = (1500, 820)   # the masked area it moves in
@@ -45,15 +46,15 @@ def making_pop(ctx):
     inner = path + "/Panel/Content"
     close = (path, "MakingPop.CloseMakingPop")
 
-    def star(name, i, sprite, color):
-        return image(f"{name}_{i}", ((i - 2) * STAR_STEP, 0), (60, 60), color=color,
-                     sprite=sprite, active=False)
+    def star(name, i, sprite):
+        return image(f"{name}_{i}", ((i - 2) * STAR_STEP, 0), (60, 60), sprite=sprite,
+                     active=False)
 
     stars = node("Stars", [rect((0, -125), (5 * STAR_STEP, 70))],
-                 [star("Yellow", i, YELLOW_STAR, [1, 1, 1, 1]) for i in range(5)] +
-                 [star("Purple", i, PURPLE_STAR, [0.75, 0.35, 1, 1]) for i in range(5)])
-    kids = [image("Back", (0, 110), (250, 250), color=PLATE),
-            image("Picture", (0, 110), (220, 220)),
+                 [star("Yellow", i, YELLOW_STAR) for i in range(5)] +
+                 [star("Purple", i, PURPLE_STAR) for i in range(5)])
+    kids = [image("Back", (0, 95), (250, 250), color=PLATE),
+            image("Picture", (0, 95), (220, 220)),
             text("Name", "", (0, -50), (700, 60), 38), stars,
             button("OkBtn", "확인", (0, -225), (260, 90), *close)]
     component = {"type": "MakingPop", "itemName": ref(f"{inner}/Name"),
