@@ -99,10 +99,24 @@ def templates_holder():
 
 def preview(page):
     path = f"{page}/Content/Preview"
-    kids = [node("PlayerPoint", [rect((0, -40), (10, 10))]),
-            slot_module.slot_buttons(f"{path}/Slots"),
-            slot_module.equip_overlay(f"{path}/Equip", (page, "WeaponsPage.EquipCheckCancel"))]
-    return node("Preview", [rect(PREVIEW_POS, (700, 700))], kids)
+    equip = f"{path}/Equip"
+    slots = node("Slots", [rect(size=(720, 720)), {"type": "ButtonSelecterGroup"}],
+                 slot_module.slot_buttons(f"{path}/Slots"))
+    # The overlay's object stays active so that it sets its buttons up with the page; its three
+    # parts start hidden.
+    cancel = button("CancelFrame", None, (0, 0), (720, 720), page, "WeaponsPage.EquipCheckCancel",
+                    color=DIM, active=False)
+    btns = node("Btns", [rect(size=(720, 720))], slot_module.equip_buttons(f"{equip}/Btns"),
+                active=False)
+    prompt = text("EquipText", "장착할 위치를 선택하세요", (0, 330), (700, 60), 32, GOLD,
+                  active=False)
+    overlay = node("Equip", [rect(size=(720, 720)),
+                             {"type": "EquipSelecterGroup", "objCancelFrame": ref(f"{equip}/CancelFrame"),
+                              "objBtns": ref(f"{equip}/Btns"),
+                              "objEquipText": ref(f"{equip}/EquipText")}],
+                   [cancel, btns, prompt])
+    kids = [node("PlayerPoint", [rect((0, -40), (10, 10))]), slots, overlay]
+    return node("Preview", [rect(PREVIEW_POS, (720, 720))], kids)
 
 
 def info_panel(page):
