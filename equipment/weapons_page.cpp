@@ -736,13 +736,6 @@ ConnectKeyData* FindSlotOf(std::int64_t weaponId) {
   return nullptr;
 }
 
-std::string SlotKeyOfName(const std::string& name) {
-  const std::size_t first = name.find('_');
-  if (first == std::string::npos) return std::string();
-  const std::size_t next = name.find('_', first + 1);
-  return name.substr(first + 1, next == std::string::npos ? std::string::npos : next - first - 1);
-}
-
 const InvenItem* FirstStackOf(const UserData& user, const std::string& code) {
   for (const InvenItem& stack : user.invenWeaponPartItems)
     if (stack.itemcode == code) return &stack;

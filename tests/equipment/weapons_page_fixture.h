@@ -2,8 +2,9 @@
 // The weapons page built in code as the lobby scene carries it: a lobby controller whose preview
 // body has the weapon slots "B1", "B2" and "C", the page with its card templates, info panel,
 // slot buttons "WeaponSlot_<key>" and overlay buttons "EquipSlot_<key>" (also one for "D", a slot
-// the body lacks), the warning and sell pop-ups, and the floating-number templates; a player holding only what each test gives, and
-// a logged-in stand-in writing down every row it is sent, in order.
+// the body lacks), the warning and sell pop-ups, and the floating-number templates; a player
+// holding only what each test gives, and a logged-in stand-in writing down every row it is sent, in
+// order.
 
 #include <gtest/gtest.h>
 
@@ -225,26 +226,24 @@ class WeaponsPageTest : public LobbyClockTest {
   }
 
   // --- the player ---------------------------------------------------------------------------
+  static InvenItem Entry(const std::string& code, std::int64_t id, int level, bool seen) {
+    InvenItem e;
+    e.id = id;
+    e.itemcode = code;
+    e.level = level;
+    e.isNewCheck = seen;
+    return e;
+  }
   InvenItem& GiveWeapon(const std::string& code, std::int64_t id, int level, bool seen = true) {
-    InvenItem w;
-    w.id = id;
-    w.itemcode = code;
-    w.level = level;
+    InvenItem w = Entry(code, id, level, seen);
     w.isCompleteItem = true;
-    w.isNewCheck = seen;
-    state->user.invenWeaponItems.push_back(w);
-    return state->user.invenWeaponItems.back();
+    return state->user.invenWeaponItems.emplace_back(w);
   }
   InvenItem& GiveParts(const std::string& code, std::int64_t id, int parts, int level = 1,
                        bool seen = true) {
-    InvenItem p;
-    p.id = id;
-    p.itemcode = code;
+    InvenItem p = Entry(code, id, level, seen);
     p.parts = parts;
-    p.level = level;
-    p.isNewCheck = seen;
-    state->user.invenWeaponPartItems.push_back(p);
-    return state->user.invenWeaponPartItems.back();
+    return state->user.invenWeaponPartItems.emplace_back(p);
   }
   void Slot(const std::string& key, std::int64_t id) {
     ConnectKeyData slot;
