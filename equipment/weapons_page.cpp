@@ -336,7 +336,6 @@ void WeaponsPage::RefreshScroll() {
     if (card == selectItem.Get()) {
       card->SetStatusView(false, 0.0f, 0.0f);
       card->OffSelectMark();
-      ClearSelection();
     }
   }
   ClearSelection();
@@ -373,7 +372,7 @@ std::int64_t WeaponsPage::FirstSelectEquipItemID() {
 }
 
 bool WeaponsPage::IsEquip(std::int64_t id) {
-  return !GetEquipSlotKey(id).empty() || weapons_page::FindSlotOf(id) != nullptr;
+  return weapons_page::FindSlotOf(id) != nullptr;
 }
 
 std::string WeaponsPage::GetEquipSlotKey(std::int64_t id) {

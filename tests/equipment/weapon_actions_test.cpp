@@ -338,3 +338,41 @@ TEST_F(WeaponActions, SaleOfAGrade3WeaponPaysTheRowPriceTimesTheGrade) {
 
 }  // namespace
 }  // namespace equipment_test
+
+namespace equipment_test {
+namespace {
+
+// The lobby tutorial drives the page through `instance` by list positions as the page sorted
+// them: make from the first part stack, select the second weapon, equip it into "B2".
+TEST_F(WeaponActions, TheTutorialsStepsThroughInstance) {
+  const LevelWpExp& make = Row(1);
+  GiveWeapon(kGrade1, 1, 3);
+  GiveWeapon(kGrade1, 2, 2);
+  Slot("C", 1);
+  GiveParts(kGrade1, 9, make.weaponParts);
+  SetWallet(make.nutValue, make.brandValue);
+  page->OpenPage();
+  WeaponsPage* tutorial = WeaponsPage::instance.Get();
+  ASSERT_EQ(tutorial, page);
+  EXPECT_EQ(tutorial->FirstSelectEquipItemID(), 1);
+  tutorial->WeaponBtnClick(state->user.invenWeaponPartItems[0].id);
+  tutorial->UpgradeWeapon();
+  ASSERT_EQ(state->user.invenWeaponItems.size(), 3u);
+  // The new weapon (level 1) sorts last: the second entry is still weapon 2.
+  ASSERT_EQ(state->user.invenWeaponItems[1].id, 2);
+  tutorial->WeaponBtnClick(state->user.invenWeaponItems[1].id);
+  tutorial->EquipWeapon();
+  tutorial->equipGroup->EquipCheckRoutine("B2");
+  const auto& slots = state->user.assembleData.weaponKeyList;
+  ASSERT_EQ(slots.size(), 2u);
+  EXPECT_EQ(slots[1].slotKey, "B2");
+  EXPECT_EQ(slots[1].weaponData.id, 2);
+  // The tutorial equips again with the weapon still selected elsewhere: one slot still.
+  tutorial->WeaponBtnClick(1);
+  tutorial->equipGroup->EquipCheckRoutine("B2");
+  ASSERT_EQ(slots.size(), 1u);
+  EXPECT_EQ(slots[0].weaponData.id, 1);
+}
+
+}  // namespace
+}  // namespace equipment_test
