@@ -65,8 +65,8 @@ def localized(name, key, pos, size, font, color=WHITE, anchor=None):
     return node(name, comps)
 
 
-TOOL_FRAME_IN = (-160, -400)
-TOOL_FRAME_OUT = (-160, -760)   # below the screen's edge
+TOOL_FRAME_IN = (-300, -400)
+TOOL_FRAME_OUT = (-300, -760)   # below the screen's edge
 
 
 def tool_frame_tween(name, pos):
@@ -136,7 +136,7 @@ def info_panel(page):
         image("PieceIcon", (-260, -60), (40, 40)),
         text("PricePiece", "0 / 0", (-80, -60), (300, 40), 26, align="MiddleLeft")],
         active=False)
-    kids = [text("ItemName", "", (-200, 70), (500, 50), 34, GOLD, align="MiddleLeft"), limit,
+    kids = [text("ItemName", "", (-240, 80), (440, 50), 32, GOLD, align="MiddleLeft"), limit,
             material, action,
             button("SellBtn", "판매", (380, 80), (160, 60), page, "WeaponsPage.SellPopUpBtn"),
             button("BrandBtn", "브랜드", (120, 80), (140, 50), page, "WeaponsPage.BrandDataPop",
@@ -208,7 +208,7 @@ def weapons_page(ctx):
         text("Text", "준비 중입니다", size=(600, 80), font=36),
         button("Close", "닫기", (0, -200), (200, 70), page, "WeaponsPage.CloseToolEquipPage")],
         active=False)
-    kids = [preview(page), text("TotalCP", "", (-520, -380), (400, 60), 40, GOLD), grid_node,
+    kids = [preview(page), text("TotalCP", "", (-620, -360), (300, 60), 40, GOLD), grid_node,
             templates_holder(), info_panel(page), tool_node, tool_page, brand_pop, weapon_pop,
             sell_pop(page), first_pop_up(page)]
     info = f"{content}/Info"
