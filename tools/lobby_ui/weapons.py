@@ -17,8 +17,8 @@ brand and weapon-type pop-ups, the sell pop-up and the page's first-time explain
       Content/ToolFrame/ToolImg, ToolText  the tool frame (tween 0 brings it in, 1 takes it out)
       Content/ToolEquipPage                the tool-link sub-page (filled by its own page)
       Content/BrandPopup, WeaponPopup      the two explainers (Close each)
-      Content/SellPop                      SellPrice, SellItemName, SellItemImage, OkBtn, CancelBtn
-      Content/FirstPopUp                   the first-time explainer (CheckFrame/Check, CloseBtn)
+      Content/SellPop/Panel                SellPrice, SellItemName, SellItemImage, OkBtn, CancelBtn
+      Content/FirstPopUp/PopUp/Panel       the first-time explainer (CheckFrame/Check, CloseBtn)
 
 Stable paths for scripts (P = Lobby/Pages/WeaponsPage/Content):
     Lobby/LeftSideBar/WeaponTap            opens the page
@@ -27,8 +27,8 @@ Stable paths for scripts (P = Lobby/Pages/WeaponsPage/Content):
     P/Info/ActionBtn                       upgrade or make
     P/Preview/Equip/Btns/EquipSlot_<key>   equips the selected weapon in slot <key>
     P/Preview/Slots/WeaponSlot_<key>       selects the weapon of slot <key>
-    P/Info/SellBtn, P/SellPop/OkBtn        sells the selected weapon
-    P/FirstPopUp/CloseBtn                  closes the first-time explainer
+    P/Info/SellBtn, P/SellPop/Panel/OkBtn  sells the selected weapon
+    P/FirstPopUp/PopUp/Panel/CloseBtn      closes the first-time explainer
 Cards are named by their place in the grid after each build ("0", "1", ...): the page renames
 its clones, so a script taps by position as the player does.
 """
