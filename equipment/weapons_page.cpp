@@ -336,7 +336,6 @@ void WeaponsPage::RefreshScroll() {
     if (card == selectItem.Get()) {
       card->SetStatusView(false, 0.0f, 0.0f);
       card->OffSelectMark();
-      ClearSelection();
     }
   }
   ClearSelection();
@@ -373,7 +372,7 @@ std::int64_t WeaponsPage::FirstSelectEquipItemID() {
 }
 
 bool WeaponsPage::IsEquip(std::int64_t id) {
-  return !GetEquipSlotKey(id).empty() || weapons_page::FindSlotOf(id) != nullptr;
+  return weapons_page::FindSlotOf(id) != nullptr;
 }
 
 std::string WeaponsPage::GetEquipSlotKey(std::int64_t id) {
@@ -734,13 +733,6 @@ ConnectKeyData* FindSlotOf(std::int64_t weaponId) {
   for (ConnectKeyData& slot : state->user.assembleData.weaponKeyList)
     if (slot.weaponData.id == weaponId) return &slot;
   return nullptr;
-}
-
-std::string SlotKeyOfName(const std::string& name) {
-  const std::size_t first = name.find('_');
-  if (first == std::string::npos) return std::string();
-  const std::size_t next = name.find('_', first + 1);
-  return name.substr(first + 1, next == std::string::npos ? std::string::npos : next - first - 1);
 }
 
 const InvenItem* FirstStackOf(const UserData& user, const std::string& code) {

@@ -10,6 +10,7 @@
 #include "equipment/equip_rules.h"
 #include "equipment/equip_selecter_group.h"
 #include "equipment/making_pop.h"
+#include "equipment/slot_pickers.h"
 #include "equipment/weapon_item.h"
 #include "equipment/weapons_page.h"
 #include "equipment/weapons_page_support.h"
@@ -108,7 +109,7 @@ void WeaponsPage::ReleaseWeapon() {
   ButtonSelecterGroup* slots = selecterGroup.Get();
   const std::string lit = slots != nullptr ? slots->GetSelectKey() : std::string();
   if (!lit.empty()) {
-    const std::string slot = weapons_page::SlotKeyOfName(lit);
+    const std::string slot = equipment::SlotKeyOf(lit);
     if (!IsCorrectSlot(slot)) return;  // the lit button stays lit
     PlaySound("Equip_6");
     std::vector<ConnectKeyData>& list = state->user.assembleData.weaponKeyList;

@@ -28,8 +28,6 @@ UtilFunction::ToolCodeLookup ToolCodeOfPlayer();
 /// The first slot entry of the player's assembly with that slot key, or with that weapon id.
 ConnectKeyData* FindSlot(const std::string& slotKey);
 ConnectKeyData* FindSlotOf(std::int64_t weaponId);
-/// The slot key in a picker button's name: the text between the first "_" and the next one.
-std::string SlotKeyOfName(const std::string& name);
 /// The first part stack of that item code, or nullptr.
 const InvenItem* FirstStackOf(const UserData& user, const std::string& code);
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -52,6 +53,7 @@
 #include "foundation/tables/template_loader.h"
 #include "foundation/text/dialogue_enums.h"
 #include "foundation/ui/sprite.h"
+#include "lobby/item_display.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -227,6 +229,25 @@ TEST_F(Content, ToolsOfEveryGradeForEveryKind) {
     grades[row.eToolType].insert(row.toolGrade);
   for (int kind = 1; kind <= 13; ++kind)
     EXPECT_EQ(grades[static_cast<EToolType>(kind)], (std::set<int>{1, 2, 3, 4, 5, 6})) << kind;
+}
+
+TEST_F(Content, EveryPictureTheWeaponsPageBuildsForAShippedCodeResolves) {
+  const ResourceManager& r = *rss_;
+  for (const auto& row : r.weaponInfo.weaponList) {
+    const std::optional<std::string> name = lobby::ItemPictureName(r, row.itemCode);
+    ASSERT_TRUE(name.has_value()) << row.itemCode;
+    EXPECT_TRUE(r.GetUIImage(*name).has_value()) << row.itemCode << ": " << *name;
+  }
+  for (const equip::Brand& brand : equip::Brands())
+    EXPECT_TRUE(r.GetUIImage(std::string(brand.stoneIcon)).has_value()) << brand.code;
+  // The page's own and the lobby's brand, tool-type and weapon-type pictures.
+  for (const char* name :
+       {"Emblem_KMD", "Emblem_IMT", "Emblem_288", "Emblem_SVH", "Tool_Knife", "Tool_Fuel",
+        "Tool_Bomb", "Tool_Rocket", "Tool_Bullet", "Tool_Energy", "WeaponType_Pistol",
+        "WeaponType_MachineGun", "WeaponType_Sniper", "WeaponType_Missile",
+        "WeaponType_GuidedMissile", "WeaponType_HighAngleCannon", "WeaponType_Melee",
+        "WeaponType_FlameThrower", "WeaponType_Laser"})
+    EXPECT_TRUE(kx::Resources::Exists(std::string("images/UI/Equipment/") + name + ".png")) << name;
 }
 
 TEST_F(Content, LevelTablesCoverEveryReachableLevelPlusOne) {

@@ -5,9 +5,8 @@ brand and weapon-type pop-ups, the sell pop-up and the page's first-time explain
 
     Pages/WeaponsPage              WeaponsPage
       Content/Preview/PlayerPoint          the preview anchor (LobbyUI.AssembleMecha builds here)
-      Content/Preview/Slots                ButtonSelecterGroup: the slot buttons "WeaponSlot_<key>"
-      Content/Preview/Equip                EquipSelecterGroup: CancelFrame, Btns/EquipSlot_<key>,
-                                           EquipText
+      Content/Preview/Slots                the slot buttons "WeaponSlot_<key>" (tools/lobby_ui/preview.py)
+      Content/Preview/Equip                the equip overlay: CancelFrame, Btns/EquipSlot_<key>, EquipText
       Content/TotalCP                      the machine's total combat power
       Content/Grid/Cards                   the cards (GridLayoutGroup, four a row)
       Content/Templates/WeaponItem, WeaponPartItem   the hidden card templates the page clones
@@ -18,8 +17,8 @@ brand and weapon-type pop-ups, the sell pop-up and the page's first-time explain
       Content/ToolFrame/ToolImg, ToolText  the tool frame (tween 0 brings it in, 1 takes it out)
       Content/ToolEquipPage                the tool-link sub-page (filled by its own page)
       Content/BrandPopup, WeaponPopup      the two explainers (Close each)
-      Content/SellPop                      SellPrice, SellItemName, SellItemImage, OkBtn, CancelBtn
-      Content/FirstPopUp                   the first-time explainer (CheckFrame/Check, CloseBtn)
+      Content/SellPop/Panel                SellPrice, SellItemName, SellItemImage, OkBtn, CancelBtn
+      Content/FirstPopUp/PopUp/Panel       the first-time explainer (CheckFrame/Check, CloseBtn)
 
 Stable paths for scripts (P = Lobby/Pages/WeaponsPage/Content):
     Lobby/LeftSideBar/WeaponTap            opens the page
@@ -28,25 +27,26 @@ Stable paths for scripts (P = Lobby/Pages/WeaponsPage/Content):
     P/Info/ActionBtn                       upgrade or make
     P/Preview/Equip/Btns/EquipSlot_<key>   equips the selected weapon in slot <key>
     P/Preview/Slots/WeaponSlot_<key>       selects the weapon of slot <key>
-    P/Info/SellBtn, P/SellPop/OkBtn        sells the selected weapon
-    P/FirstPopUp/CloseBtn                  closes the first-time explainer
+    P/Info/SellBtn, P/SellPop/Panel/OkBtn  sells the selected weapon
+    P/FirstPopUp/PopUp/Panel/CloseBtn      closes the first-time explainer
 Cards are named by their place in the grid after each build ("0", "1", ...): the page renames
 its clones, so a script taps by position as the player does.
 """
 
-import importlib.util
-
+from lobby_ui import cards
+from lobby_ui import preview as slot_module
 from lobby_ui.common import (BUTTON, DIM, GOLD, LEFT, PANEL, PLATE, WHITE, button, image,
                              image_component, instance, node, page_frame, rect, ref, stretch,
                              text)
 
 KEY = "WeaponsPage"
-EQUIPMENT = "UI/Equipment/"
-WEAPON_CARD = EQUIPMENT + "WeaponItem"        # the card templates (tools/lobby_ui/cards.py)
-WEAPON_PART_CARD = EQUIPMENT + "WeaponPartItem"
 STONE_ICON = "ItemImage/RewardItem/IT_GreenStone_001"
 TOOL_TYPES = ["Knife", "Fuel", "Bomb", "Rocket", "Bullet", "Energy"]
 BRANDS = ["KMD", "IMT", "288", "SVH"]
+WEAPON_TYPES = [("Pistol", "imgPistol"), ("MachineGun", "imgMachinGun"), ("Sniper", "imgSniper"),
+                ("Missile", "imgMissile"), ("GuidedMissile", "imgGuidedMissile"),
+                ("HighAngleCannon", "imgHighAngleCannon"), ("Melee", "imgMelee"),
+                ("FlameThrower", "imgFlameThrower"), ("Laser", "imgLaser")]
 
 GRID_POS = (330, 40)
 GRID_SIZE = (980, 720)
@@ -57,10 +57,6 @@ INFO_POS = (330, -400)
 RED = [0.85, 0.2, 0.2, 1]
 
 
-def _has(module):
-    return importlib.util.find_spec("lobby_ui." + module) is not None
-
-
 def localized(name, key, pos, size, font, color=WHITE, anchor=None):
     comps = [rect(pos, size) if anchor is None else rect(pos, size, anchor),
              {"type": "Text", "text": "", "fontSize": font, "color": list(color),
@@ -69,8 +65,8 @@ def localized(name, key, pos, size, font, color=WHITE, anchor=None):
     return node(name, comps)
 
 
-TOOL_FRAME_IN = (-160, -400)
-TOOL_FRAME_OUT = (-160, -760)   # below the screen's edge
+TOOL_FRAME_IN = (-300, -400)
+TOOL_FRAME_OUT = (-300, -760)   # below the screen's edge
 
 
 def tool_frame_tween(name, pos):
@@ -96,33 +92,31 @@ def grid(page):
 
 def templates_holder():
     """The hidden card templates; the page clones them into the grid."""
-    kids = []
-    if _has("cards"):
-        kids = [instance("WeaponItem", WEAPON_CARD), instance("WeaponPartItem", WEAPON_PART_CARD)]
+    kids = [instance("WeaponItem", cards.WEAPON_ITEM),
+            instance("WeaponPartItem", cards.WEAPON_PART_ITEM)]
     return node("Templates", [rect()], kids, active=False)
 
 
 def preview(page):
     path = f"{page}/Content/Preview"
-    kids = [node("PlayerPoint", [rect((0, -40), (10, 10))])]
-    slots, overlay = [], []
-    if _has("preview"):
-        from lobby_ui import preview as slot_module
-        slots = slot_module.slot_buttons(f"{path}/Slots")
-        overlay = slot_module.equip_buttons(f"{path}/Equip/Btns")
-    kids.append(node("Slots", [rect(size=(700, 700)), {"type": "ButtonSelecterGroup"}], slots))
     equip = f"{path}/Equip"
-    cancel = button("CancelFrame", None, (0, 0), (700, 700), page, "WeaponsPage.EquipCheckCancel",
+    slots = node("Slots", [rect(size=(720, 720)), {"type": "ButtonSelecterGroup"}],
+                 slot_module.slot_buttons(f"{path}/Slots"))
+    # The overlay's object stays active so that it sets its buttons up with the page; its three
+    # parts start hidden.
+    cancel = button("CancelFrame", None, (0, 0), (720, 720), page, "WeaponsPage.EquipCheckCancel",
                     color=DIM, active=False)
-    prompt = text("EquipText", "장착할 위치를 선택하세요", (0, 320), (700, 60), 32, GOLD,
+    btns = node("Btns", [rect(size=(720, 720))], slot_module.equip_buttons(f"{equip}/Btns"),
+                active=False)
+    prompt = text("EquipText", "장착할 위치를 선택하세요", (0, 330), (700, 60), 32, GOLD,
                   active=False)
-    btns = node("Btns", [rect(size=(700, 700))], overlay, active=False)
-    kids.append(node("Equip", [rect(size=(700, 700)),
-                               {"type": "EquipSelecterGroup", "objCancelFrame": ref(f"{equip}/CancelFrame"),
-                                "objBtns": ref(f"{equip}/Btns"),
-                                "objEquipText": ref(f"{equip}/EquipText")}],
-                     [cancel, btns, prompt]))
-    return node("Preview", [rect(PREVIEW_POS, (700, 700))], kids)
+    overlay = node("Equip", [rect(size=(720, 720)),
+                             {"type": "EquipSelecterGroup", "objCancelFrame": ref(f"{equip}/CancelFrame"),
+                              "objBtns": ref(f"{equip}/Btns"),
+                              "objEquipText": ref(f"{equip}/EquipText")}],
+                   [cancel, btns, prompt])
+    kids = [node("PlayerPoint", [rect((0, -40), (10, 10))]), slots, overlay]
+    return node("Preview", [rect(PREVIEW_POS, (720, 720))], kids)
 
 
 def info_panel(page):
@@ -142,7 +136,7 @@ def info_panel(page):
         image("PieceIcon", (-260, -60), (40, 40)),
         text("PricePiece", "0 / 0", (-80, -60), (300, 40), 26, align="MiddleLeft")],
         active=False)
-    kids = [text("ItemName", "", (-200, 70), (500, 50), 34, GOLD, align="MiddleLeft"), limit,
+    kids = [text("ItemName", "", (-240, 80), (440, 50), 32, GOLD, align="MiddleLeft"), limit,
             material, action,
             button("SellBtn", "판매", (380, 80), (160, 60), page, "WeaponsPage.SellPopUpBtn"),
             button("BrandBtn", "브랜드", (120, 80), (140, 50), page, "WeaponsPage.BrandDataPop",
@@ -214,7 +208,7 @@ def weapons_page(ctx):
         text("Text", "준비 중입니다", size=(600, 80), font=36),
         button("Close", "닫기", (0, -200), (200, 70), page, "WeaponsPage.CloseToolEquipPage")],
         active=False)
-    kids = [preview(page), text("TotalCP", "", (-520, -380), (400, 60), 40, GOLD), grid_node,
+    kids = [preview(page), text("TotalCP", "", (-620, -360), (300, 60), 40, GOLD), grid_node,
             templates_holder(), info_panel(page), tool_node, tool_page, brand_pop, weapon_pop,
             sell_pop(page), first_pop_up(page)]
     info = f"{content}/Info"
@@ -251,9 +245,13 @@ def weapons_page(ctx):
         component["img" + t] = pics + "Tool_" + t
     for b in BRANDS:
         component["img" + b] = pics + "Emblem_" + b
-    if _has("cards"):
-        component["objWeaponItem"] = ref(f"{content}/Templates/WeaponItem")
-        component["objWeaponPartItem"] = ref(f"{content}/Templates/WeaponPartItem")
+    component["objWeaponItem"] = ref(f"{content}/Templates/WeaponItem")
+    component["objWeaponPartItem"] = ref(f"{content}/Templates/WeaponPartItem")
+    # The lobby's brand and weapon-type pictures the pop-ups show.
+    for b in BRANDS:
+        ctx.link("img" + b, pics + "Emblem_" + b)
+    for kind, field in WEAPON_TYPES:
+        ctx.link(field, pics + "WeaponType_" + kind)
     return page_frame(ctx, KEY, component, kids, title="무기")
 
 

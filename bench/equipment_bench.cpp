@@ -1,0 +1,131 @@
+// The weapons page's opening on a 2,000-item player (sort, 2,000 cards from the shipped card
+// templates with their CP, level labels and upgrade arrows, the total CP), headless, against
+// the floor: instantiating the same number of bare card templates under the same grid. The page
+// should stay within twice the floor and within one 60 fps frame (16.7 ms).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/debug.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/ui/grid_layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "equipment/weapons_page.h"
+#include "tests/support/stage_services.h"
+
+namespace {
+
+constexpr int kWeapons = 1800;
+constexpr int kStacks = 200;
+constexpr int kCards = kWeapons + kStacks;
+constexpr const char* kWeaponCard = "UI/Equipment/WeaponItem";
+constexpr const char* kPartCard = "UI/Equipment/WeaponPartItem";
+
+class PageBench {
+ public:
+  PageBench() {
+    kx::EngineOptions options;
+    engine_ = std::make_unique<kx::Engine>(options);
+    kx::Debug::SetEcho(false);
+    services_ = kx::test::BootStageServices();
+    StateManager* state = services_.state;
+    state->FirstRunUserSetting();
+    UserData& u = state->user;
+    u.level = 30;
+    u.gold = 50'000;
+    u.brandValue_KMD = u.brandValue_IMT = u.brandValue_288 = u.brandValue_SVH = 200;
+    const char* brands[] = {"KMD", "IMT", "288", "SVH"};
+    u.invenWeaponItems.clear();
+    u.invenWeaponPartItems.clear();
+    for (int i = 0; i < kWeapons; ++i) {
+      InvenItem w;
+      w.id = 1000 + i;
+      w.itemcode = std::string("WP_") + brands[i % 4] + "_00" + std::to_string(1 + i % 3);
+      w.level = 1 + i % 6;
+      w.isCompleteItem = true;
+      w.isNewCheck = i % 2 == 0;
+      u.invenWeaponItems.push_back(w);
+    }
+    for (int i = 0; i < kStacks; ++i) {
+      InvenItem p;
+      p.id = 100'000 + i;
+      p.itemcode = std::string("WP_") + brands[i % 4] + "_00" + std::to_string(1 + i % 3);
+      p.parts = 30 + i;
+      p.level = 1;
+      u.invenWeaponPartItems.push_back(p);
+    }
+    root_ = kx::GameObject::Create("WeaponsPage");
+    root_->SetActive(false);
+    grid_ = kx::GameObject::Create("Cards");
+    grid_->transform()->SetParent(root_->transform());
+    grid_->AddComponent<kx::RectTransform>()->sizeDelta = {980.0f, 720.0f};
+    grid_->AddComponent<kx::GridLayoutGroup>();
+    templates_ = kx::GameObject::Create("Templates");
+    templates_->transform()->SetParent(root_->transform());
+    templates_->SetActive(false);
+    page_ = root_->AddComponent<WeaponsPage>();
+    page_->key = "WeaponsPage";
+    page_->contentsLayout = grid_;
+    page_->objWeaponItem = kx::Object::Instantiate(kWeaponCard, templates_->transform());
+    page_->objWeaponPartItem = kx::Object::Instantiate(kPartCard, templates_->transform());
+    root_->SetActive(true);
+    ok_ = services_.tablesLoaded && page_->objWeaponItem && page_->objWeaponPartItem;
+  }
+
+  bool ok() const { return ok_; }
+  WeaponsPage& page() { return *page_; }
+
+  /// The floor: as many bare card templates under the grid, then gone again.
+  void BareCards() {
+    std::vector<kx::GameObject*> cards;
+    cards.reserve(kCards);
+    for (int i = 0; i < kCards; ++i)
+      cards.push_back(kx::Object::Instantiate(
+          i < kWeapons ? page_->objWeaponItem.Get() : page_->objWeaponPartItem.Get(),
+          grid_->transform()));
+    for (kx::GameObject* card : cards) kx::Object::Destroy(card);
+  }
+
+ private:
+  std::unique_ptr<kx::Engine> engine_;
+  kx::test::StageServices services_;
+  kx::GameObject* root_ = nullptr;
+  kx::GameObject* grid_ = nullptr;
+  kx::GameObject* templates_ = nullptr;
+  WeaponsPage* page_ = nullptr;
+  bool ok_ = false;
+};
+
+PageBench& Bench() {
+  static PageBench bench;
+  return bench;
+}
+
+void BM_WeaponsPage_OpenPage(benchmark::State& state) {
+  PageBench& bench = Bench();
+  if (!bench.ok()) {
+    state.SkipWithError("no card templates or tables");
+    return;
+  }
+  for (auto _ : state) bench.page().OpenPage();
+  state.counters["cards"] = static_cast<double>(bench.page().dicItems.size());
+}
+BENCHMARK(BM_WeaponsPage_OpenPage)->Unit(benchmark::kMillisecond);
+
+void BM_WeaponsPage_BareCardTemplates(benchmark::State& state) {
+  PageBench& bench = Bench();
+  if (!bench.ok()) {
+    state.SkipWithError("no card templates or tables");
+    return;
+  }
+  for (auto _ : state) bench.BareCards();
+}
+BENCHMARK(BM_WeaponsPage_BareCardTemplates)->Unit(benchmark::kMillisecond);
+
+}  // namespace
