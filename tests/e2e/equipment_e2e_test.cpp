@@ -116,6 +116,11 @@ TEST_P(EquipmentE2E, MakeUpgradeEquipReleaseAndSellByTouch) {
   EXPECT_FALSE(Page()->isProceeding);
   EXPECT_EQ(Weapon(kCode)->level, 2);
   EXPECT_TRUE(state->user.invenWeaponPartItems.empty());
+  // The reaction shows the weapon's status at its new level; the player closes it.
+  const std::string status = "Lobby/Popups/StatusPop";
+  ASSERT_TRUE(Shown(status));
+  TapByScript({status + "/Panel/Close"}, 5);
+  ASSERT_FALSE(Shown(status));
 
   // Equip into the starter body's one slot, in place of the starter weapon.
   const std::string slot = "C";
