@@ -39,7 +39,6 @@ namespace {
 
 using kx::GameObject;
 
-constexpr const char* kPage = "Lobby/Pages/WeaponsPage";
 constexpr const char* kSlots = "Lobby/Pages/WeaponsPage/Content/Preview/Slots";
 constexpr const char* kFiveSlotBody = "BD_KMD_06_001";  // C, B1L1, F1L1, B1R1, F1R1
 constexpr const char* kTwoSlotBody = "BD_KMD_03_001";   // C, B1L1
