@@ -48,8 +48,8 @@ WEAPON_TYPES = [("Pistol", "imgPistol"), ("MachineGun", "imgMachinGun"), ("Snipe
                 ("HighAngleCannon", "imgHighAngleCannon"), ("Melee", "imgMelee"),
                 ("FlameThrower", "imgFlameThrower"), ("Laser", "imgLaser")]
 
-GRID_POS = (330, 40)
-GRID_SIZE = (980, 720)
+GRID_POS = (330, 10)   # the top stays clear of the page title
+GRID_SIZE = (980, 660)
 GRID_PADDING = 16
 GRID_SPACING = 16
 PREVIEW_POS = (-520, 60)
