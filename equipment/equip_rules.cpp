@@ -1,6 +1,7 @@
 #include "equipment/equip_rules.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "engine/text/format.h"
@@ -24,6 +25,12 @@ void SetShown(const kx::Ref<kx::GameObject>& object, bool shown) {
 }
 
 }  // namespace
+
+std::string FactorText(float factor) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(factor));
+  return buffer;
+}
 
 std::string FormatAmount(std::int64_t amount) {
   return kx::Format("{0:#,###}", amount);

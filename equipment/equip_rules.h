@@ -34,6 +34,10 @@ std::string CostLine(std::int64_t held, std::int64_t cost);
 /// "held / cost" for pieces: plain decimals, the held count in red when below the cost.
 std::string PieceLine(std::int64_t held, std::int64_t cost);
 
+/// A tool's stat factor as the tool pages write it: the general form of a 32-bit float, at most
+/// seven significant digits, trailing zeros dropped, no grouping (1.5 reads "1.5", 2 reads "2").
+std::string FactorText(float factor);
+
 // --- grade marks ----------------------------------------------------------------------------
 
 /// Stars in each of the two rows.

@@ -5,13 +5,20 @@
 // through dicPageList and these links; this base does nothing and answers "nothing there".
 // Whoever builds such a page installs a subclass that reaches it through its instance.
 
+#include <memory>
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "foundation/boot/links.h"
 
+class ScreenLinks;
+
 class LobbyLinks : public Links<LobbyLinks> {
  public:
+  /// The screen links the lobby controller installs when it wakes: the lobby's own entries
+  /// (LobbyScreenLinks); a later layer adds its screens' entries.
+  virtual std::unique_ptr<ScreenLinks> MakeScreenLinks();
+
   // --- set-up, in the shell's order (its own pages and pop-ups in between) --------------------
   virtual void InitQuestPage() {}
   virtual void InitCollectionsPage() {}

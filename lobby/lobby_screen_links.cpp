@@ -1,5 +1,9 @@
 #include "lobby/lobby_screen_links.h"
 
+#include <memory>
+
+#include "lobby/lobby_links.h"
+
 #include "lobby/can_fill_timer.h"
 #include "lobby/e_warning_type.h"
 #include "lobby/lobby_ui.h"
@@ -38,4 +42,8 @@ bool LobbyScreenLinks::LobbyOpenAdsWarning() {
   if (LobbyUI::instance.Get() == nullptr || pop == nullptr) return false;
   pop->OpenWarningPop(EWarningType::Ads);
   return true;
+}
+
+std::unique_ptr<ScreenLinks> LobbyLinks::MakeScreenLinks() {
+  return std::make_unique<LobbyScreenLinks>();
 }

@@ -185,7 +185,7 @@ void LobbyUI::Awake() {
   if (instance.Get() == nullptr) {
     instance = this;
     SoundLinks::Install(std::make_unique<LobbySoundLinks>(this));
-    ScreenLinks::Install(std::make_unique<LobbyScreenLinks>());
+    ScreenLinks::Install(LobbyLinks::Current().MakeScreenLinks());
   }
   isGameStart = false;
   lobbyPages.clear();

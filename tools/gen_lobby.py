@@ -2,12 +2,12 @@
 """Writes the lobby: data/scenes/Lobby.json and its UI templates under data/prefabs/UI/Lobby/.
 
 The scene is put together from the page modules under tools/lobby_ui/, imported in this order:
-shell, main, chapter, timer, popups, quests, mail, collections, status, event, options, profile,
-stars, cards, weapons, preview, making (a module not written yet is skipped). Each exports
-`pages(ctx)` and `popups(ctx)` returning lists of scene-object dicts, and may export
-`templates()` returning {path below data/: document} for templates of its own
-(tools/lobby_ui/common.py has the helpers and the scene's layout); a page named like a placeholder the shell placed
-replaces it. The shell then writes the canvas, the furniture and the controller (LobbyUI) with
+the names of MODULES (a module not written yet is skipped). Each exports `pages(ctx)` and
+`popups(ctx)` returning lists of scene-object dicts (tools/lobby_ui/common.py has the helpers and
+the scene's layout), and may export `templates()` returning {path below data/: document} for
+templates of its own, and `extend(ctx, pages, popups)`, run once every page and pop-up is merged,
+to put objects of its own inside other modules' pages (a sub-page or a panel under the page it
+belongs to); a page named like a placeholder the shell placed replaces it. The shell then writes the canvas, the furniture and the controller (LobbyUI) with
 every field the modules linked (`ctx.link`). The templates come from tools/lobby_ui/templates.py.
 
     python3 tools/gen_lobby.py            # writes into data/ next to this folder
@@ -26,7 +26,8 @@ from lobby_ui import common, templates  # noqa: E402
 # The battle models the preview bodies follow are read from the repository's data.
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 MODULES = ["shell", "main", "chapter", "timer", "popups", "quests", "mail", "collections", "status",
-           "event", "options", "profile", "stars", "cards", "weapons", "preview", "making"]
+           "event", "options", "profile", "stars", "cards", "weapons", "preview", "making",
+           "parts", "generals", "toollinks", "tools", "uppanels", "shop", "gacha"]
 
 
 def load_modules():
@@ -59,6 +60,9 @@ def build():
     for module in modules:
         merge(pages, module.pages(ctx), "pages")
         merge(popups, module.popups(ctx), "pop-ups")
+    for module in modules:  # then a module may add objects inside other modules' pages
+        if hasattr(module, "extend"):
+            module.extend(ctx, pages, popups)
     shell = next(m for m in modules if m.__name__ == "lobby_ui.shell")
     files = {"scenes/Lobby.json": shell.scene(ctx, pages, popups)}
     files.update(templates.build())

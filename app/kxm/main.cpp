@@ -20,7 +20,7 @@
 #include "engine/io/app_paths.h"
 #include "engine/render/frame_pacer.h"
 #include "engine/render/render_system.h"
-#include "equipment/equipment_links.h"
+#include "shop/shop_links.h"
 #include "foundation/boot/game_engine.h"
 #include "stage_ui/stage_bot.h"
 #include "stage_ui/stage_run.h"
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   overrides.tutorialStart = options->tutorialStart;
   overrides.targetFrameRate = options->targetFrameRate;
   GameEngine::SetOverrides(overrides);
-  InstallEquipmentLinks();
+  InstallShopLinks();
   kx::Application::SetInternetReachable(!options->offline);
 
   if (!options->headless) {

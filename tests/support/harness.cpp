@@ -11,7 +11,7 @@
 #include "engine/io/app_paths.h"
 #include "engine/io/settings.h"
 #include "engine/render/render_system.h"
-#include "equipment/equipment_links.h"
+#include "shop/shop_links.h"
 
 namespace kx::test {
 
@@ -40,7 +40,7 @@ Harness::Harness(HarnessOptions options) : failOnUndeclaredErrors_(options.failO
   AppPaths::SetDataFolder(dataFolder_);
   Settings::Reload();
   // The game's page links, as the app installs them.
-  InstallEquipmentLinks();
+  InstallShopLinks();
   Debug::ClearRecent();
   previousWatcher_ =
       Debug::SetErrorWatcher([this](std::string_view line) { errorLines_.emplace_back(line); });
