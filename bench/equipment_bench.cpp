@@ -1,7 +1,9 @@
-// The weapons page's opening on a 2,000-item player (sort, 2,000 cards from the shipped card
-// templates with their CP, level labels and upgrade arrows, the total CP), headless, against
-// the floor: instantiating the same number of bare card templates under the same grid. The page
-// should stay within twice the floor and within one 60 fps frame (16.7 ms).
+// The weapons page's opening on a 2,000-item player (sort, the grid's places, the cards in view
+// from the shipped card templates with their CP, level labels and upgrade arrows, the total CP),
+// headless, in a scroll view shaped as the shipped page's, against the floor the page had when
+// it built every card: instantiating 2,000 bare card templates under the same grid. The opening
+// should stay within one 60 fps frame (16.7 ms); so should a frame that scrolls the grid by a
+// row (the cards that leave the view are filled again for the row that enters it).
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,8 @@
 #include "engine/core/transform.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "equipment/card_grid.h"
 #include "equipment/weapons_page.h"
 #include "tests/support/stage_services.h"
 
@@ -62,10 +66,26 @@ class PageBench {
     }
     root_ = kx::GameObject::Create("WeaponsPage");
     root_->SetActive(false);
+    // As tools/lobby_ui/weapons.py lays the page out: a 980 x 660 scroll view, its content
+    // stretched across the top, four cards a row.
+    kx::GameObject* view = kx::GameObject::Create("Grid");
+    view->transform()->SetParent(root_->transform());
+    view->AddComponent<kx::RectTransform>()->sizeDelta = {980.0f, 660.0f};
     grid_ = kx::GameObject::Create("Cards");
-    grid_->transform()->SetParent(root_->transform());
-    grid_->AddComponent<kx::RectTransform>()->sizeDelta = {980.0f, 720.0f};
-    grid_->AddComponent<kx::GridLayoutGroup>();
+    grid_->transform()->SetParent(view->transform());
+    auto* content = grid_->AddComponent<kx::RectTransform>();
+    content->anchorMin = {0.0f, 1.0f};
+    content->anchorMax = {1.0f, 1.0f};
+    content->pivot = {0.5f, 1.0f};
+    content->sizeDelta = {0.0f, 660.0f};
+    auto* layout = grid_->AddComponent<kx::GridLayoutGroup>();
+    layout->padding = {16, 16, 16, 16};
+    layout->spacing = {16.0f, 16.0f};
+    layout->constraint = kx::GridLayoutGroup::Constraint::FixedColumnCount;
+    layout->constraintCount = 4;
+    scroll_ = view->AddComponent<kx::ScrollRect>();
+    scroll_->content = content;
+    scroll_->horizontal = false;
     templates_ = kx::GameObject::Create("Templates");
     templates_->transform()->SetParent(root_->transform());
     templates_->SetActive(false);
@@ -80,6 +100,16 @@ class PageBench {
 
   bool ok() const { return ok_; }
   WeaponsPage& page() { return *page_; }
+
+  /// One frame's scroll by a card row, wrapping to the top at the end.
+  void ScrollOneRow() {
+    auto* content = dynamic_cast<kx::RectTransform*>(grid_->transform());
+    const kx::Vector2 cell = grid_->GetComponent<kx::GridLayoutGroup>()->cellSize;
+    const float depth = content->size().y - 660.0f;
+    content->anchoredPosition.y += cell.y + 16.0f;
+    if (content->anchoredPosition.y > depth) content->anchoredPosition.y = 0.0f;
+    grid_->GetComponent<CardGrid>()->UpdateView();
+  }
 
   /// The floor: as many bare card templates under the grid, then gone again.
   void BareCards() {
@@ -98,6 +128,7 @@ class PageBench {
   kx::GameObject* root_ = nullptr;
   kx::GameObject* grid_ = nullptr;
   kx::GameObject* templates_ = nullptr;
+  kx::ScrollRect* scroll_ = nullptr;
   WeaponsPage* page_ = nullptr;
   bool ok_ = false;
 };
@@ -117,6 +148,18 @@ void BM_WeaponsPage_OpenPage(benchmark::State& state) {
   state.counters["cards"] = static_cast<double>(bench.page().dicItems.size());
 }
 BENCHMARK(BM_WeaponsPage_OpenPage)->Unit(benchmark::kMillisecond);
+
+void BM_WeaponsPage_ScrollOneRow(benchmark::State& state) {
+  PageBench& bench = Bench();
+  if (!bench.ok()) {
+    state.SkipWithError("no card templates or tables");
+    return;
+  }
+  bench.page().OpenPage();
+  for (auto _ : state) bench.ScrollOneRow();
+  state.counters["cards"] = static_cast<double>(bench.page().dicItems.size());
+}
+BENCHMARK(BM_WeaponsPage_ScrollOneRow)->Unit(benchmark::kMicrosecond);
 
 void BM_WeaponsPage_BareCardTemplates(benchmark::State& state) {
   PageBench& bench = Bench();

@@ -13,6 +13,7 @@
 #include "engine/ui/persistent_call.h"
 #include "engine/ui/rect_transform.h"
 #include "equipment/button_selecter_group.h"
+#include "equipment/card_grid.h"
 #include "equipment/equip_rules.h"
 #include "equipment/equip_selecter_group.h"
 #include "equipment/mecha_body_image.h"
@@ -223,25 +224,24 @@ std::vector<int> WeaponsPage::SelectEquipItem() {
 }
 
 void WeaponsPage::MakeNormalScroll() {
-  for (auto& [id, card] : dicItems)
-    if (ItemBase* c = card.Get()) kx::Object::Destroy(c->gameObject());
-  dicItems.clear();
+  rows_.clear();
   completeCards_.clear();
   ClearSelection();
   WeaponsSort();
   StateManager* state = Core::STATE();
   if (state != nullptr) {
-    // Copies: a card's set-up never reaches back into the lists it is built from.
-    const std::vector<InvenItem> weapons = state->user.invenWeaponItems;
-    const std::vector<InvenItem> parts = state->user.invenWeaponPartItems;
+    const std::vector<InvenItem>& weapons = state->user.invenWeaponItems;
     const std::vector<int> equipped = SelectEquipItem();
     for (int index : equipped) AddScrollItem(weapons[static_cast<std::size_t>(index)], true, true);
     for (std::size_t i = 0; i < weapons.size(); ++i)
       if (std::find(equipped.begin(), equipped.end(), static_cast<int>(i)) == equipped.end())
         AddScrollItem(weapons[i], false, true);
-    for (const InvenItem& stack : parts) AddScrollItem(stack, false, false);
+    for (const InvenItem& stack : state->user.invenWeaponPartItems)
+      AddScrollItem(stack, false, false);
     state->UpdateUserWeaponEquipData();
   }
+  // Only the cards in view are built; the others are filled as they scroll in.
+  if (CardGrid* grid = Grid()) grid->Build(rows_.size());
   UpdateTotalCP();
   if (ButtonSelecterGroup* slots = selecterGroup.Get()) slots->AllResetSelecters();
   if (EquipSelecterGroup* overlay = equipGroup.Get()) overlay->AllResetSelecters();
@@ -250,51 +250,57 @@ void WeaponsPage::MakeNormalScroll() {
 
 void WeaponsPage::AddScrollItem(const InvenItem& entry, bool equipped, bool complete) {
   const ResourceManager* rss = Core::RSS();
-  kx::GameObject* source = complete ? objWeaponItem.Get() : objWeaponPartItem.Get();
-  kx::GameObject* grid = contentsLayout.Get();
-  if (rss == nullptr || source == nullptr || grid == nullptr) return;
-  WeaponData stats;
-  const ItemInfo* info = nullptr;
+  if (rss == nullptr) return;
   try {
-    const WeaponData& row = rss->GetWeaponData(entry.itemcode);
-    info = &rss->GetWeaponInfo(entry.itemcode);
-    stats = UtilFunction::GetWeaponDataWithLevel(*rss, row, entry.level,
-                                                 UtilFunction::GetWeaponTypeString(row));
-    if (entry.isLinkTool)
-      stats = UtilFunction::GetWeaponDataWithTool(*rss, stats, entry.linkTools[0],
-                                                  weapons_page::ToolCodeOfPlayer());
+    rss->GetWeaponData(entry.itemcode);
+    rss->GetWeaponInfo(entry.itemcode);
   } catch (const KeyNotFound& e) {
     kx::Debug::Log("WeaponsPage: no card for " + entry.itemcode + " (" + e.what() + ")");
     return;
   }
-  kx::GameObject* object = kx::Object::Instantiate(source, grid->transform());
-  WeaponItem* card = object != nullptr ? object->GetComponent<WeaponItem>() : nullptr;
-  if (card == nullptr) {
-    if (object != nullptr) kx::Object::Destroy(object);
-    return;
-  }
-  // Named by its place in the grid: scripts and the tutorial tap cards by position.
-  object->SetName(std::to_string(dicItems.size()));
-  object->SetActive(true);
-  card->SetItem(entry);
-  SetShown(card->objEquipMark.Get(), equipped);
-  if (complete) {
-    card->SetFrameImage(stats.eWeaponType, equip::BrandOf(entry.itemcode));
-    card->SetCP(UtilFunction::GetWeaponCP(stats, 1));
-    card->SetUpIcon(UpgradeArrow(entry));
-  } else {
-    card->SetParts(entry.parts);
-  }
-  card->SetNewCardFrame(!entry.isNewCheck);
-  card->SetLevel();
-  card->SetFrameRate(cellWidth / kCardWidth, cellHeight / kCardHeight);
-  card->SetItem(lobby::ItemPictureName(*rss, entry.itemcode).value_or(""),
-                weapons_page::ItemName(*info), equip::BrandOf(entry.itemcode));
-  const std::int64_t id = entry.id;
+  rows_.push_back({entry, equipped, complete});
+  completeCards_[entry.id] = complete;
+}
+
+CardGrid* WeaponsPage::Grid() {
+  kx::GameObject* content = contentsLayout.Get();
+  if (content == nullptr || objWeaponItem.Get() == nullptr || objWeaponPartItem.Get() == nullptr)
+    return nullptr;
+  if (auto* grid = content->GetComponent<CardGrid>()) return grid;
+  auto* grid = content->AddComponent<CardGrid>();
   const kx::Ref<WeaponsPage> self(this);
+  grid->SetUp(
+      {objWeaponItem, objWeaponPartItem},
+      [self](std::size_t row) -> std::size_t {
+        const WeaponsPage* page = self.Get();
+        return page != nullptr && row < page->rows_.size() && !page->rows_[row].complete ? 1 : 0;
+      },
+      [self](kx::GameObject* card, std::size_t row) {
+        if (WeaponsPage* page = self.Get()) page->SetUpCard(card, row);
+      },
+      [self](kx::GameObject* card, std::size_t row) {
+        if (WeaponsPage* page = self.Get()) page->FillCard(card, row);
+      },
+      [self](kx::GameObject* card, std::size_t row) {
+        if (WeaponsPage* page = self.Get()) page->ReleaseCard(card, row);
+      });
+  return grid;
+}
+
+void WeaponsPage::SetUpCard(kx::GameObject* object, std::size_t row) {
+  auto* card = object->GetComponent<WeaponItem>();
+  if (card == nullptr) return;
+  // Fitting reads the entry's kind, and scales the template's parts: once per clone.
+  if (row < rows_.size()) card->SetItem(rows_[row].entry);
+  card->SetFrameRate(cellWidth / kCardWidth, cellHeight / kCardHeight);
+  const kx::Ref<WeaponsPage> self(this);
+  const kx::Ref<WeaponItem> shown(card);
+  // A clone shows another entry after each scroll: the click reads the one it shows now.
   if (kx::Button* button = card->uiBtn.Get())
-    button->onClick.AddListener([self, id] {
-      if (WeaponsPage* page = self.Get()) page->WeaponBtnClick(id);
+    button->onClick.AddListener([self, shown] {
+      WeaponsPage* page = self.Get();
+      WeaponItem* c = shown.Get();
+      if (page != nullptr && c != nullptr) page->WeaponBtnClick(c->item.id);
     });
   const auto bind = [&self](kx::GameObject* target, void (WeaponsPage::*method)()) {
     kx::Button* button = target != nullptr ? target->GetComponent<kx::Button>() : nullptr;
@@ -306,8 +312,82 @@ void WeaponsPage::AddScrollItem(const InvenItem& entry, bool equipped, bool comp
   bind(card->objEquipBtn.Get(), &WeaponsPage::EquipWeapon);
   bind(card->objReleaseBtn.Get(), &WeaponsPage::ReleaseWeapon);
   bind(card->objStatusBtn.Get(), &WeaponsPage::StatusBtnClick);
-  dicItems[id] = card;
-  completeCards_[id] = complete;
+}
+
+void WeaponsPage::FillCard(kx::GameObject* object, std::size_t row) {
+  const ResourceManager* rss = Core::RSS();
+  auto* card = object->GetComponent<WeaponItem>();
+  if (card == nullptr || rss == nullptr || row >= rows_.size()) return;
+  const GridRow& place = rows_[row];
+  const InvenItem& entry = place.entry;
+  // Everything a clone may carry over from the entry it showed before.
+  card->shieldCheck = false;
+  card->SetParticle(false);
+  card->SetItem(entry);
+  SetShown(card->objEquipMark.Get(), place.equipped);
+  if (place.complete) {
+    try {
+      const WeaponData& data = rss->GetWeaponData(entry.itemcode);
+      WeaponData stats = UtilFunction::GetWeaponDataWithLevel(
+          *rss, data, entry.level, UtilFunction::GetWeaponTypeString(data));
+      if (entry.isLinkTool)
+        stats = UtilFunction::GetWeaponDataWithTool(*rss, stats, entry.linkTools[0],
+                                                    weapons_page::ToolCodeOfPlayer());
+      card->SetFrameImage(stats.eWeaponType, equip::BrandOf(entry.itemcode));
+      card->SetCP(UtilFunction::GetWeaponCP(stats, 1));
+    } catch (const KeyNotFound& e) {
+      kx::Debug::Log("WeaponsPage: no stats for " + entry.itemcode + " (" + e.what() + ")");
+      card->SetCP(0);
+    }
+    card->SetUpIcon(UpgradeArrow(entry));
+  } else {
+    card->SetParts(entry.parts);
+  }
+  card->SetNewCardFrame(!entry.isNewCheck);
+  card->SetLevel();
+  std::string name;
+  try {
+    name = weapons_page::ItemName(rss->GetWeaponInfo(entry.itemcode));
+  } catch (const KeyNotFound&) {
+  }
+  card->SetItem(lobby::ItemPictureName(*rss, entry.itemcode).value_or(""), name,
+                equip::BrandOf(entry.itemcode));
+  dicItems[entry.id] = card;
+  if (hasSelection_ && entry.id == selectedEntry_.id) {
+    // The selected entry scrolled back in: its card looks selected again.
+    selectItem = card;
+    card->OnSelectMark();
+    SetInfo(card, true);
+    if (place.complete) card->SetEquipAndRelease(IsEquip(entry.id));
+    return;
+  }
+  card->OffSelectMark();
+  card->SetStatusView(false, 0.0f, 0.0f);
+}
+
+void WeaponsPage::ReleaseCard(kx::GameObject* object, std::size_t) {
+  auto* card = object->GetComponent<WeaponItem>();
+  if (card == nullptr) return;
+  if (const auto it = dicItems.find(card->item.id);
+      it != dicItems.end() && it->second.Get() == card)
+    dicItems.erase(it);
+  if (selectItem.Get() == card) selectItem = nullptr;
+}
+
+std::size_t WeaponsPage::RowOf(std::int64_t id) const {
+  for (std::size_t row = 0; row < rows_.size(); ++row)
+    if (rows_[row].entry.id == id) return row;
+  return rows_.size();
+}
+
+WeaponItem* WeaponsPage::CardOf(std::int64_t id) {
+  if (const auto it = dicItems.find(id); it != dicItems.end())
+    if (auto* card = dynamic_cast<WeaponItem*>(it->second.Get())) return card;
+  const std::size_t row = RowOf(id);
+  CardGrid* grid = Grid();
+  if (row >= rows_.size() || grid == nullptr) return nullptr;
+  kx::GameObject* object = grid->ShowRow(row);
+  return object != nullptr ? object->GetComponent<WeaponItem>() : nullptr;
 }
 
 bool WeaponsPage::UpgradeArrow(const InvenItem& entry) const {
@@ -329,6 +409,7 @@ bool WeaponsPage::UpgradeArrow(const InvenItem& entry) const {
 }
 
 void WeaponsPage::RefreshScroll() {
+  for (GridRow& row : rows_) row.equipped = IsEquip(row.entry.id);
   for (auto& [id, ref] : dicItems) {
     auto* card = dynamic_cast<WeaponItem*>(ref.Get());
     if (card == nullptr) continue;
@@ -347,6 +428,8 @@ void WeaponsPage::RefreshItem(ItemBase* base) {
   const ResourceManager* rss = Core::RSS();
   if (card == nullptr || rss == nullptr) return;
   const InvenItem copy = card->item;
+  // The grid's place keeps the change for when this card shows another entry and comes back.
+  if (const std::size_t row = RowOf(copy.id); row < rows_.size()) rows_[row].entry = copy;
   card->SetItem(copy);
   try {
     const WeaponData& row = rss->GetWeaponData(copy.itemcode);
@@ -400,8 +483,7 @@ void WeaponsPage::ClearSelection() {
 
 void WeaponsPage::WeaponBtnClick(std::int64_t id) {
   if (isProceeding) return;
-  const auto found = dicItems.find(id);
-  auto* card = found != dicItems.end() ? dynamic_cast<WeaponItem*>(found->second.Get()) : nullptr;
+  WeaponItem* card = CardOf(id);
   if (card == nullptr) return;  // an id without a card (a stale tutorial pick) is ignored
   if (ButtonSelecterGroup* slots = selecterGroup.Get()) slots->AllResetSelecters();
   SetActionFrame(true);
@@ -430,8 +512,7 @@ void WeaponsPage::ManualSelectWeaponItem(std::string slot, bool on) {
       c->SetStatusView(false, 0.0f, 0.0f);
     }
   const ConnectKeyData* entry = weapons_page::FindSlot(slot);
-  const auto found = entry != nullptr ? dicItems.find(entry->weaponData.id) : dicItems.end();
-  auto* card = found != dicItems.end() ? dynamic_cast<WeaponItem*>(found->second.Get()) : nullptr;
+  WeaponItem* card = entry != nullptr ? CardOf(entry->weaponData.id) : nullptr;
   if (card == nullptr) {
     PlayTween(1);
     return;
@@ -586,6 +667,8 @@ void WeaponsPage::NewCardSync(bool complete) {
   WeaponItem* card = selectItem.Get();
   if (state == nullptr || !hasSelection_) return;
   selectedEntry_.isNewCheck = true;
+  if (const std::size_t row = RowOf(selectedEntry_.id); row < rows_.size())
+    rows_[row].entry.isNewCheck = true;
   if (card != nullptr) {
     card->item.isNewCheck = true;
     card->SetNewCardFrame(false);

@@ -25,6 +25,7 @@
 #include "lobby/first_pop_up.h"
 #include "lobby/lobby_page.h"
 
+class CardGrid;
 class ItemBase;
 class WeaponItem;
 class ButtonSelecterGroup;
@@ -36,7 +37,7 @@ class WeaponsPage : public LobbyPage {
   static kx::Ref<WeaponsPage> instance;
 
   // --- runtime state, in the page's order -------------------------------------------------------
-  /// The cards now in the grid, by inventory id.
+  /// The cards now built in the grid (those in view, plus a margin), by inventory id.
   std::map<std::int64_t, kx::Ref<ItemBase>> dicItems;
   /// The selected card; empty after every grid build.
   kx::Ref<WeaponItem> selectItem;
@@ -172,7 +173,26 @@ class WeaponsPage : public LobbyPage {
   void OnEnable() override;
 
  private:
+  /// One place of the grid: what its card shows, whether or not the card is built.
+  struct GridRow {
+    InvenItem entry;
+    bool equipped = false;
+    bool complete = false;
+  };
+
+  /// Appends the grid's row for `entry` (an entry without its table rows gets none).
   void AddScrollItem(const InvenItem& entry, bool equipped, bool complete);
+  CardGrid* Grid();
+  /// Once per card clone (made for grid place `row`): fitted to the cell, its buttons bound.
+  void SetUpCard(kx::GameObject* object, std::size_t row);
+  /// Fills `object` for grid place `row`.
+  void FillCard(kx::GameObject* object, std::size_t row);
+  void ReleaseCard(kx::GameObject* object, std::size_t row);
+  /// The card of inventory id `id`, scrolled into view when the id has a grid place; nullptr
+  /// for an id without one.
+  WeaponItem* CardOf(std::int64_t id);
+  /// The grid place of inventory id `id`, or rows_.size().
+  std::size_t RowOf(std::int64_t id) const;
   /// Whether the upgrade arrow belongs on the card of complete weapon `entry`.
   bool UpgradeArrow(const InvenItem& entry) const;
   /// Selects `card` (shared by the card and the slot paths).
@@ -190,6 +210,8 @@ class WeaponsPage : public LobbyPage {
   bool nextRowFound_ = false;
   /// Per card id: a complete weapon (else a part stack).
   std::map<std::int64_t, bool> completeCards_;
+  /// The grid's places in order: equipped weapons in slot order, the others, the part stacks.
+  std::vector<GridRow> rows_;
   /// The price the sell pop-up shows; paid on confirm.
   std::int64_t sellPrice_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/text/format.h"
 #include "equipment/button_selecter_group.h"
+#include "equipment/card_grid.h"
 #include "equipment/equip_rules.h"
 #include "equipment/equip_selecter_group.h"
 #include "equipment/making_pop.h"
@@ -251,13 +252,13 @@ void WeaponsPage::SellBtn() {
   const std::int64_t id = selectedEntry_.id;
   state->AddNut(static_cast<std::int32_t>(sellPrice_));
   if (LobbyUI* lobby = LobbyUI::instance.Get()) lobby->UpdateNut();
-  if (const auto it = dicItems.find(id); it != dicItems.end()) {
-    if (ItemBase* card = it->second.Get()) kx::Object::Destroy(card->gameObject());
-    dicItems.erase(it);
-    completeCards_.erase(id);
-  }
+  if (const std::size_t row = RowOf(id); row < rows_.size())
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
+  completeCards_.erase(id);
   state->RemoveWeaponItem(id);
   ClearSelection();
+  // The places after it move up; their cards are filled again (and renamed by place).
+  if (CardGrid* grid = Grid()) grid->Build(rows_.size());
   SetShown(objSellPop.Get(), false);
 }
 

@@ -25,8 +25,8 @@ inner names, for pages and input scripts (a page names each card instance itself
 """
 
 from lobby_ui import art_cards
-from lobby_ui.common import (BUTTON, BUTTON_DIM, DIM, WHITE, image, image_component, node, rect,
-                             text)
+from lobby_ui.common import (BOTTOM, BUTTON, BUTTON_DIM, DIM, TOP_RIGHT, WHITE, image,
+                             image_component, node, rect, stretch, text)
 
 DIR = "prefabs/UI/Equipment/"
 TEMPLATES = "UI/Equipment/"
@@ -57,16 +57,23 @@ def localized(name, key, pos, size, font, color=WHITE):
     return out
 
 
-def card_button(name, key, pos, size, color=BUTTON, active=False):
+def card_button(name, key, pos, size, color=BUTTON, active=False, anchor=None):
     """A button of the card; the page attaches its handler at run time."""
-    return node(name, [rect(pos, size), image_component(color, raycast=True), {"type": "Button"}],
+    place = rect(pos, size) if anchor is None else rect(pos, size, anchor)
+    return node(name, [place, image_component(color, raycast=True), {"type": "Button"}],
                 [localized("Text", key, (0, 0), size, 20)], active=active)
 
 
+def mark(name, sprite):
+    """A mark over the whole card, at whatever cell size the page gives the card."""
+    return node(name, [stretch(), image_component(WHITE, ART + sprite)], active=False)
+
+
 def marks(w, h):
-    return [image("SelectMark", size=(w, h), sprite=ART + "Mark_Select", active=False),
+    # The equip mark is fitted to the cell by the card's own scale; the other two stretch.
+    return [mark("SelectMark", "Mark_Select"),
             image("EquipMark", size=(w, h), sprite=ART + "Mark_Equip", active=False),
-            image("MaterialMark", size=(w, h), sprite=ART + "Mark_Material", active=False)]
+            mark("MaterialMark", "Mark_Material")]
 
 
 def new_card(w, h, anim_scale):
@@ -101,33 +108,41 @@ def graded_card(kind, part, w, h, anim_scale, labels):
     badges = node("Grades", [rect((0, -h / 2 + 24), (w - 12, 18)), image_component(CLEAR)],
                   [image(f"Grade_{g}", size=(w - 20, 16), sprite=f"{ART}Badge_{g}",
                          active=False) for g in range(1, top + 1)])
-    status = node("BlackFrame", [rect(size=(w, h)), image_component(DIM)],
+    # The status face covers the card at whatever cell size the page gives it (the page fits
+    # the inner parts by scale and place; this frame follows the card's own rectangle).
+    status = node("BlackFrame", [stretch(), image_component(DIM)],
                   [node("StatusFrame", [rect((0, 10), (w - 12, 90)),
                                         image_component([0.12, 0.14, 0.19, 0.9])],
-                        [localized("Label1", labels[0], (0, 30), (w - 16, 20), 16),
-                         text("Value1", "", (0, 10), (w - 16, 22), 20),
-                         localized("Label2", labels[1], (0, -12), (w - 16, 20), 16),
-                         text("Value2", "", (0, -32), (w - 16, 22), 20)])],
+                        [localized("Label1", labels[0], (0, 30), (w - 16, 20), 12),
+                         text("Value1", "", (0, 10), (w - 16, 22), 16),
+                         localized("Label2", labels[1], (0, -12), (w - 16, 20), 12),
+                         text("Value2", "", (0, -32), (w - 16, 22), 16)])],
                   active=False)
+    # The buttons keep to the card's bottom edge and top-right corner at any cell size (the
+    # status frame grows from the middle and would cover them).
+    at_bottom = (0, 38)
     if kind == "Weapon":
-        buttons = [card_button("EquipBtn", "Card_Equip", (0, -h / 2 + 56), (w - 16, 36)),
-                   card_button("ReleaseBtn", "Card_Release", (0, -h / 2 + 56), (w - 16, 36),
-                               BUTTON_DIM)]
+        buttons = [card_button("EquipBtn", "Card_Equip", at_bottom, (w - 16, 36), anchor=BOTTOM),
+                   card_button("ReleaseBtn", "Card_Release", at_bottom, (w - 16, 36),
+                               BUTTON_DIM, anchor=BOTTOM)]
         frame_sprite = ART + ("Frame_Piece" if part else "Frame_Bullet_KMD")
     else:
-        buttons = [card_button("SetBtn", "Card_Equip", (0, -h / 2 + 56), (w - 16, 36))]
+        buttons = [card_button("SetBtn", "Card_Equip", at_bottom, (w - 16, 36), anchor=BOTTOM)]
         frame_sprite = ART + ("Frame_NotComplete" if part else "Frame_KMD")
-    status_btn = node("StatusBtn", [rect((w / 2 - 18, h / 2 - 18), (30, 30)),
+    status_btn = node("StatusBtn", [rect((-3, -3), (30, 30), TOP_RIGHT),
                                     image_component(WHITE, ART + "Status_Btn", raycast=True),
                                     {"type": "Button"}], active=False)
+    # The level and combat-power labels draw after the glow and the new-card animation, which
+    # would otherwise wash them out over the icon.
+    labels_ = [text("Level", "", (0, h / 2 - 16), (w - 12, 24), 24),
+               text("CP", "", (0, -h / 2 + 46), (w - 12, 26), 24)]
     children = [image("Frame", size=(w, h), sprite=frame_sprite),
                 image("Icon", (0, 10), (w - 24, w - 24)),
-                text("Level", "", (0, h / 2 - 16), (w - 12, 24), 18),
-                text("CP", "", (0, -h / 2 + 46), (w - 12, 26), 20),
-                badges, status, *buttons, status_btn,
+                badges,
                 image("UpgradeParticle", size=(w * 1.3, h * 1.3), sprite=ART + "Upgrade_Glow",
                       active=False),
                 *new_card(w, h, anim_scale),
+                *labels_, status, *buttons, status_btn,
                 node("UpIcon", [rect((-w / 2 + 18, h / 2 - 36), (28, 28)),
                                 image_component(WHITE, ART + "Up_Icon")], active=False),
                 *marks(w, h)]

@@ -23,7 +23,7 @@ code reads the key after the first "_"), laid out like the slots on the machine.
 import json
 import os
 
-from lobby_ui.common import (BUTTON, BUTTON_DIM, GOLD, PLATE, image, image_component, instance,
+from lobby_ui.common import (BUTTON_DIM, GOLD, PLATE, image, image_component, instance,
                              node, rect, ref, text)
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
@@ -33,7 +33,13 @@ SLOT_BUTTON = "UI/Equipment/SlotButton"
 EQUIP_BUTTON = "UI/Equipment/EquipSlotButton"
 MODEL_SIZE = 320   # canvas units of one world unit of a battle model (as the preview bodies)
 PICKER_STEP = 360  # canvas units of one world unit of a slot's place in the pickers
-BUTTON_SIZE = 120
+BUTTON_SIZE = 120  # the equip overlay's buttons (the overlay dims the machine while it shows)
+# The slot buttons sit over the machine the whole time the page shows: small and see-through,
+# so that the body and its weapons show between and through them.
+SLOT_SIZE = 64
+SLOT_BACK = [0.3, 0.3, 0.34, 0.35]
+SLOT_ENABLED = [0.2, 0.45, 0.8, 0.45]
+SLOT_LIT = [1, 0.85, 0.35, 0.55]
 
 
 def _read(path):
@@ -105,14 +111,14 @@ def preview_weapon(row):
 def slot_button_template():
     name = "SlotButton"
     return node(name, [
-        rect(size=(BUTTON_SIZE, BUTTON_SIZE)), image_component(BUTTON_DIM, raycast=True),
+        rect(size=(SLOT_SIZE, SLOT_SIZE)), image_component(SLOT_BACK, raycast=True),
         {"type": "Button"},
         {"type": "ButtonSelecter", "objEnableMark": ref(f"{name}/EnableMark"),
          "objCheckMark": ref(f"{name}/CheckMark")}], [
-        image("EnableMark", size=(BUTTON_SIZE - 12, BUTTON_SIZE - 12), color=BUTTON, active=False),
-        text("Key", "", size=(BUTTON_SIZE, 40), font=26),
-        image("CheckMark", size=(BUTTON_SIZE + 16, BUTTON_SIZE + 16), color=[1, 0.85, 0.35, 0.45],
-              active=False)])
+        image("EnableMark", size=(SLOT_SIZE - 10, SLOT_SIZE - 10), color=SLOT_ENABLED,
+              active=False),
+        text("Key", "", size=(SLOT_SIZE, 30), font=20),
+        image("CheckMark", size=(SLOT_SIZE + 12, SLOT_SIZE + 12), color=SLOT_LIT, active=False)])
 
 
 def equip_button_template():

@@ -8,7 +8,9 @@ brand and weapon-type pop-ups, the sell pop-up and the page's first-time explain
       Content/Preview/Slots                the slot buttons "WeaponSlot_<key>" (tools/lobby_ui/preview.py)
       Content/Preview/Equip                the equip overlay: CancelFrame, Btns/EquipSlot_<key>, EquipText
       Content/TotalCP                      the machine's total combat power
-      Content/Grid/Cards                   the cards (GridLayoutGroup, four a row)
+      Content/Grid/Cards                   the cards (GridLayoutGroup for the cell shape, four
+                                           a row; the page's CardGrid builds only the cards in
+                                           view plus a line of margin and places them itself)
       Content/Templates/WeaponItem, WeaponPartItem   the hidden card templates the page clones
       Content/Info/...                     ItemName, PriceNut, PriceStone (+StoneIcon),
                                            PricePiece (+PieceIcon), LimitFrame/LimitLevel,
@@ -29,8 +31,9 @@ Stable paths for scripts (P = Lobby/Pages/WeaponsPage/Content):
     P/Preview/Slots/WeaponSlot_<key>       selects the weapon of slot <key>
     P/Info/SellBtn, P/SellPop/Panel/OkBtn  sells the selected weapon
     P/FirstPopUp/PopUp/Panel/CloseBtn      closes the first-time explainer
-Cards are named by their place in the grid after each build ("0", "1", ...): the page renames
-its clones, so a script taps by position as the player does.
+Cards are named by their place in the grid ("0", "1", ...): the grid renames its clones as they
+scroll in, so a script taps by position as the player does; a card far down the list exists once
+the list is scrolled to it (the page's own operations scroll to a card they need).
 """
 
 from lobby_ui import cards
