@@ -85,7 +85,8 @@ class ToolLinkPage : public kx::Component {
   void SetTitleText(EToolType type);
   /// The three factor values of the row's type (equip::FactorText).
   void SetValueText(const ToolData& data);
-  /// The unlink itself (the tool in the shown slot set free, the owner's slot emptied).
+  /// The unlink itself: the tool the unlink button refers to set free and its owner's slot
+  /// emptied (rows sent), the button's mark off, the sub-page closed.
   virtual void ReleaseTool();
   /// The tool with this id: flagged `set`, holding the owner's id (set) or 0; nothing when no
   /// tool has the id.
@@ -103,8 +104,6 @@ class ToolLinkPage : public kx::Component {
   virtual std::int64_t OwnerId() const = 0;
   /// The index into the owner's linkTools of the shown slot.
   virtual int ShownSlot() const = 0;
-  /// The type a tool needs for the shown slot.
-  virtual EToolType SlotType() const = 0;
   /// Whether the tool id stands in the shown slot (the in-slot test of the sub-page).
   virtual bool InShownSlot(std::int64_t toolId) = 0;
   virtual ETableName OwnerTable() const = 0;
@@ -112,24 +111,29 @@ class ToolLinkPage : public kx::Component {
   virtual bool FramesByType() const = 0;
   /// After a card was added (the weapon sub-page notes its first).
   virtual void CardListed(std::int64_t /*toolId*/) {}
-  /// After a link: the parent rebuilds, selects the owner and closes the sub-page.
-  virtual void ParentAfterLink() = 0;
-  /// The whole unlink confirm: ReleaseTool and what the parent does after it.
-  virtual void Unlink() = 0;
+  // What the sub-page asks of its parent page.
+  virtual void ParentRebuild() = 0;
+  virtual void ParentSelectOwner() = 0;
+  virtual void ParentClose() = 0;
+  /// After a weapon or wheel unlink: the tool frame goes out and the parent's info is reset.
+  virtual void ParentFrameHideAndClear() {}
+  /// The whole unlink confirm of a one-slot sub-page: ReleaseTool, the parent's frame and info,
+  /// save, the parent's rebuild (the owner not selected again), the assembly row.
+  virtual void Unlink();
 
   /// Destroys the cards, empties dicItems, clears the unlink button, selection and pending
-  /// unlink, empties the info panel; then lists every tool of the shown slot in inventory order.
-  void MakeScroll();
-  /// The leaving steps without the info panel.
+  /// unlink, empties the info panel; then lists every tool of `type` for the shown slot in
+  /// inventory order.
+  void MakeScroll(EToolType type);
+  /// The leaving steps.
   void ClearList();
-  /// The linked tool's owner on weapon and wheel sub-pages: flag and slot 0 cleared, its row
-  /// sent, the tool set free and synced; the button's mark off. Returns whether a tool was there.
-  bool ReleaseSingleSlot();
   /// The owner's entry in OwnerList by id, or nullptr.
   InvenItem* FindOwner(std::int64_t id);
+  /// The player's tool of that id, or nullptr.
+  static InvenItem* FindTool(std::int64_t id);
 
  private:
-  void MakeCard(const InvenItem& info, bool equip, bool inSlot);
+  void MakeCard(const InvenItem& info, bool equip);
 
   bool cellSizeSet_ = false;
 };
@@ -156,13 +160,14 @@ class WeaponToolPage final : public ToolLinkPage {
   std::vector<InvenItem>* OwnerList() override;
   std::int64_t OwnerId() const override { return weaponId; }
   int ShownSlot() const override { return 0; }
-  EToolType SlotType() const override { return weaponData.eToolType; }
   bool InShownSlot(std::int64_t toolId) override;
   ETableName OwnerTable() const override { return ETableName::WeaponItem_table; }
   bool FramesByType() const override { return true; }
   void CardListed(std::int64_t toolId) override;
-  void ParentAfterLink() override;
-  void Unlink() override;
+  void ParentRebuild() override;
+  void ParentSelectOwner() override;
+  void ParentClose() override;
+  void ParentFrameHideAndClear() override;
 };
 
 class BodyToolPage final : public ToolLinkPage {
@@ -195,11 +200,13 @@ class BodyToolPage final : public ToolLinkPage {
   std::vector<InvenItem>* OwnerList() override;
   std::int64_t OwnerId() const override { return bodyId; }
   int ShownSlot() const override { return toolTabIndex; }
-  EToolType SlotType() const override { return SlotToolType(toolTabIndex); }
   bool InShownSlot(std::int64_t toolId) override;
   ETableName OwnerTable() const override { return ETableName::BodyItem_table; }
   bool FramesByType() const override { return true; }
-  void ParentAfterLink() override;
+  void ParentRebuild() override;
+  void ParentSelectOwner() override;
+  void ParentClose() override;
+  /// ReleaseTool (which refreshes the parent and closes), the assembly row, save.
   void Unlink() override;
 };
 
@@ -217,12 +224,13 @@ class WheelToolPage final : public ToolLinkPage {
   std::vector<InvenItem>* OwnerList() override;
   std::int64_t OwnerId() const override { return wheelId; }
   int ShownSlot() const override { return 0; }
-  EToolType SlotType() const override { return wheelData.eToolType; }
   bool InShownSlot(std::int64_t toolId) override;
   ETableName OwnerTable() const override { return ETableName::WheelItem_table; }
   bool FramesByType() const override { return false; }
-  void ParentAfterLink() override;
-  void Unlink() override;
+  void ParentRebuild() override;
+  void ParentSelectOwner() override;
+  void ParentClose() override;
+  void ParentFrameHideAndClear() override;
 };
 
 namespace tool_links {
