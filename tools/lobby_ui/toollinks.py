@@ -15,6 +15,9 @@ there (their `objToolEquipPage` points at the same path).
       Panel/EquipBtn                       confirms: unlinks, or links the selected tool
       Panel/Close                          back to the page (its CloseToolEquipPage)
 
+The weapons page's tool frame (Content/ToolFrame) becomes the button that opens its sub-page;
+the bodies page's tool-slot icons and the wheels page's tool slot open theirs (their modules).
+
 Stable paths for scripts (S = Lobby/Pages/<PageKey>/Content/ToolEquipPage/Panel):
     S/Grid/Cards/<n>                       the n-th listed tool (0 first); selects or deselects it
     S/Tabs/Tab_<n>                         shows body slot n's tab
@@ -120,6 +123,20 @@ def _page_type(page):
     return None
 
 
+def open_by_tool_frame(page):
+    """The weapons page's tool frame opens the sub-page when touched."""
+    frame = next((k for k in page.get("children", ()) if k["name"] == "ToolFrame"), None)
+    if frame is None:
+        return
+    path = "Lobby/Pages/WeaponsPage"
+    for comp in frame["components"]:
+        if comp["type"] == "Image":
+            comp["raycastTarget"] = True
+    if not any(comp["type"] == "Button" for comp in frame["components"]):
+        frame["components"].append(
+            {"type": "Button", "onClick": [call(path, "WeaponsPage.OpenToolEquipPage")]})
+
+
 def extend(ctx, pages, popups):
     for page_key, component in PAGES:
         page = next((p for p in pages if p["name"] == page_key), None)
@@ -134,6 +151,8 @@ def extend(ctx, pages, popups):
             kids[names.index("ToolEquipPage")] = obj
         else:
             kids.append(obj)
+        if page_key == "WeaponsPage":
+            open_by_tool_frame(page)
 
 
 def pages(ctx):
