@@ -34,13 +34,15 @@ PAGES = [("WeaponsPage", "WeaponToolPage"), ("BodiesPage", "BodyToolPage"),
          ("WheelsPage", "WheelToolPage")]
 TABS = ["엔진", "실드", "변속기", "수집기"]
 
-PANEL_SIZE = (1500, 860)
-GRID_POS = (-240, -40)
-GRID_SIZE = (900, 640)
+# Below the page's title bar and back button, which stay in sight.
+PANEL_POS = (0, -60)
+PANEL_SIZE = (1500, 760)
+GRID_POS = (-240, -60)
+GRID_SIZE = (900, 560)
 GRID_PADDING = 16
 GRID_SPACING = 16
-INFO_POS = (470, 90)
-INFO_SIZE = (440, 460)
+INFO_POS = (470, 60)
+INFO_SIZE = (440, 400)
 
 
 def grid(panel):
@@ -60,9 +62,9 @@ def grid(panel):
 
 
 def info():
-    kids = [text("Name", "", (0, 180), (400, 60), 34, GOLD)]
+    kids = [text("Name", "", (0, 150), (400, 60), 34, GOLD)]
     for i in range(3):
-        y = 80 - 90 * i
+        y = 50 - 90 * i
         kids += [text(f"Title{i + 1}", "", (-90, y), (220, 50), 28, align="MiddleLeft"),
                  text(f"Value{i + 1}", "", (120, y), (160, 50), 28, GOLD, align="MiddleRight")]
     return node("Info", [rect(INFO_POS, INFO_SIZE), image_component(PLATE)], kids)
@@ -113,7 +115,7 @@ def sub_page(page_key, component):
         fields["checkList"] = [ref(f"{panel}/Tabs/Tab_{n}/Check") for n in range(len(TABS))]
     fields["parentPage"] = ref(f"Lobby/Pages/{page_key}")
     return node("ToolEquipPage", [stretch(), image_component(DIM, raycast=True), fields],
-                [node("Panel", [rect(size=PANEL_SIZE), image_component(PANEL)], kids)],
+                [node("Panel", [rect(PANEL_POS, PANEL_SIZE), image_component(PANEL)], kids)],
                 active=False)
 
 
