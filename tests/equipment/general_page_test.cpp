@@ -100,6 +100,24 @@ class GeneralPageTest : public lobby_test::LobbySceneTest {
   const LevelGeneral& Row(const std::string& code, int level) const {
     return services.rss->GetLevelGeneral(code, level);
   }
+  /// One general (id 7) and the wallet a table row starts from.
+  struct Given {
+    const char* code;
+    int level, parts;
+    bool complete;
+    std::int64_t gold;
+    int account;
+  };
+  /// The page opened afresh on only that general, its card selected.
+  void SelectOnly(const Given& g) {
+    state->user.invenGeneralItems.clear();
+    Give(g.code, 7, g.level, g.parts, g.complete);
+    state->user.gold = g.gold;
+    state->user.level = g.account;
+    if (page == nullptr) Open();
+    page->OpenPage();
+    page->GeneralBtnClick(7);
+  }
   void RecordRows() { state->SetServerSync(std::make_unique<GeneralRows>(&rows)); }
   /// A fresh player file: nothing saved yet.
   static void ForgetFile() {
@@ -217,41 +235,41 @@ TEST_F(GeneralPageTest, InfoPanelPricesAndLimit) {
   const LevelGeneral& up = Row("Amber", 4);
   struct Case {
     const char* name;
-    const char* code;
-    int level, parts;
-    bool complete;
-    std::int64_t gold;
-    int account;
+    Given given;
     std::string nut, piece;
     int nextLevel;
     std::optional<std::string> limit;  // the notice's level, when shown
   } cases[] = {
-      {"piece card: level-1 row", "Mark", 1, make.generalParts, false, make.nutValue, 30,
+      {"piece card: level-1 row",
+       {"Mark", 1, make.generalParts, false, make.nutValue, 30},
        equip::FormatAmount(make.nutValue) + " / " + equip::FormatAmount(make.nutValue),
-       std::to_string(make.generalParts) + " / " + std::to_string(make.generalParts), 1,
+       std::to_string(make.generalParts) + " / " + std::to_string(make.generalParts),
+       1,
        std::nullopt},
-      {"no nuts", "Amber", 3, 0, true, 0, 30,
+      {"no nuts",
+       {"Amber", 3, 0, true, 0, 30},
        "<color=red>0</color> / " + equip::FormatAmount(up.nutValue),
-       "<color=red>0</color> / " + std::to_string(up.generalParts), 4, std::nullopt},
-      {"short by one", "Amber", 3, up.generalParts - 1, true, up.nutValue - 1, 30,
+       "<color=red>0</color> / " + std::to_string(up.generalParts),
+       4,
+       std::nullopt},
+      {"short by one",
+       {"Amber", 3, up.generalParts - 1, true, up.nutValue - 1, 30},
        "<color=red>" + equip::FormatAmount(up.nutValue - 1) + "</color> / " +
            equip::FormatAmount(up.nutValue),
        "<color=red>" + std::to_string(up.generalParts - 1) + "</color> / " +
            std::to_string(up.generalParts),
-       4, std::nullopt},
-      {"level equals the account's", "Amber", 3, 99, true, 1234567, 3,
-       "1,234,567 / " + equip::FormatAmount(up.nutValue), "99 / " + std::to_string(up.generalParts),
-       4, "4"},
+       4,
+       std::nullopt},
+      {"level equals the account's",
+       {"Amber", 3, 99, true, 1234567, 3},
+       "1,234,567 / " + equip::FormatAmount(up.nutValue),
+       "99 / " + std::to_string(up.generalParts),
+       4,
+       "4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    state->user.invenGeneralItems.clear();
-    Give(c.code, 7, c.level, c.parts, c.complete);
-    state->user.gold = c.gold;
-    state->user.level = c.account;
-    if (page == nullptr) Open();
-    page->OpenPage();
-    page->GeneralBtnClick(7);
+    SelectOnly(c.given);
     EXPECT_EQ(page->nextLevel, c.nextLevel);
     EXPECT_EQ(Nut(), c.nut);
     EXPECT_EQ(Piece(), c.piece);
@@ -260,10 +278,10 @@ TEST_F(GeneralPageTest, InfoPanelPricesAndLimit) {
       EXPECT_EQ(page->uiLimitLevel->text, *c.limit);
     }
     EXPECT_TRUE(ActionShown());
-    EXPECT_EQ(page->clickData.key, c.code);
-    EXPECT_EQ(page->upgradeText->key, c.complete ? "Reinforce_Text" : "Made_Text");
+    EXPECT_EQ(page->clickData.key, c.given.code);
+    EXPECT_EQ(page->upgradeText->key, c.given.complete ? "Reinforce_Text" : "Made_Text");
     EXPECT_EQ(page->uiButton->sprite,
-              c.complete ? LobbyUI::instance->ui_Upgrade : LobbyUI::instance->ui_Making);
+              c.given.complete ? LobbyUI::instance->ui_Upgrade : LobbyUI::instance->ui_Making);
     // Tapping it again deselects it and clears the panel.
     page->GeneralBtnClick(7);
     EXPECT_EQ(Selected(), 0);
@@ -283,29 +301,49 @@ TEST_F(GeneralPageTest, MakeAndUpgradeRefusalsAndResults) {
   const LevelGeneral& up = Row("Amber", 3);
   struct Case {
     const char* name;
-    const char* code;
-    int level, parts;
-    bool complete;
-    std::int64_t gold;
-    int account;
+    Given given;
     std::string warning;
     int levelAfter, partsAfter;
     bool completeAfter;
   } cases[] = {
-      {"upgrade, exact", "Amber", 2, up.generalParts, true, up.nutValue, 30, "", 3, 0, true},
-      {"upgrade, a nut short", "Amber", 2, up.generalParts, true, up.nutValue - 1, 30,
-       "WarningDesc_Upgrade", 2, up.generalParts, true},
-      {"upgrade, a piece short", "Amber", 2, up.generalParts - 1, true, up.nutValue, 30,
-       "WarningDesc_Upgrade", 2, up.generalParts - 1, true},
-      {"upgrade at the account level", "Amber", 2, up.generalParts, true, up.nutValue, 2, "", 2,
-       up.generalParts, true},
-      {"make, exact", "Mark", 1, make.generalParts, false, make.nutValue, 1, "", 1, 0, true},
-      {"make, pieces left over", "Mark", 1, make.generalParts + 4, false, make.nutValue, 1, "", 1,
-       4, true},
-      {"make, a nut short", "Mark", 1, make.generalParts, false, make.nutValue - 1, 30,
-       "WarningDesc_Make", 1, make.generalParts, false},
-      {"make, a piece short", "Mark", 1, make.generalParts - 1, false, make.nutValue, 30,
-       "WarningDesc_Make", 1, make.generalParts - 1, false},
+      {"upgrade, exact", {"Amber", 2, up.generalParts, true, up.nutValue, 30}, "", 3, 0, true},
+      {"upgrade, a nut short",
+       {"Amber", 2, up.generalParts, true, up.nutValue - 1, 30},
+       "WarningDesc_Upgrade",
+       2,
+       up.generalParts,
+       true},
+      {"upgrade, a piece short",
+       {"Amber", 2, up.generalParts - 1, true, up.nutValue, 30},
+       "WarningDesc_Upgrade",
+       2,
+       up.generalParts - 1,
+       true},
+      {"upgrade at the account level",
+       {"Amber", 2, up.generalParts, true, up.nutValue, 2},
+       "",
+       2,
+       up.generalParts,
+       true},
+      {"make, exact", {"Mark", 1, make.generalParts, false, make.nutValue, 1}, "", 1, 0, true},
+      {"make, pieces left over",
+       {"Mark", 1, make.generalParts + 4, false, make.nutValue, 1},
+       "",
+       1,
+       4,
+       true},
+      {"make, a nut short",
+       {"Mark", 1, make.generalParts, false, make.nutValue - 1, 30},
+       "WarningDesc_Make",
+       1,
+       make.generalParts,
+       false},
+      {"make, a piece short",
+       {"Mark", 1, make.generalParts - 1, false, make.nutValue, 30},
+       "WarningDesc_Make",
+       1,
+       make.generalParts - 1,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -313,33 +351,27 @@ TEST_F(GeneralPageTest, MakeAndUpgradeRefusalsAndResults) {
     state->SetServerSync(nullptr);
     rows.clear();
     if (WarningPop::instance) WarningPop::instance->gameObject()->SetActive(false);
-    state->user.invenGeneralItems.clear();
-    Give(c.code, 7, c.level, c.parts, c.complete);
-    state->user.gold = c.gold;
-    state->user.level = c.account;
     const int upCount = state->user.mainQuest.nowGeUpCount;
-    if (page == nullptr) Open();
-    page->OpenPage();
-    page->GeneralBtnClick(7);
+    SelectOnly(c.given);
     RecordRows();
     page->UpgradeGeneral();
     FinishReaction();
-    const bool changed = c.levelAfter != c.level || c.completeAfter != c.complete;
+    const bool changed = c.levelAfter != c.given.level || c.completeAfter != c.given.complete;
     EXPECT_EQ(Warning(), c.warning);
     const InvenItem* g = Owned(7);
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->level, c.levelAfter);
     EXPECT_EQ(g->parts, c.partsAfter);
     EXPECT_EQ(g->isCompleteItem, c.completeAfter);
-    const std::int64_t cost = c.complete ? up.nutValue : make.nutValue;
-    EXPECT_EQ(state->user.gold, changed ? c.gold - cost : c.gold);
-    EXPECT_EQ(state->user.mainQuest.nowGeUpCount, upCount + (changed && c.complete ? 1 : 0));
+    const std::int64_t cost = c.given.complete ? up.nutValue : make.nutValue;
+    EXPECT_EQ(state->user.gold, changed ? c.given.gold - cost : c.given.gold);
+    EXPECT_EQ(state->user.mainQuest.nowGeUpCount, upCount + (changed && c.given.complete ? 1 : 0));
     if (changed) {
-      const std::string row = std::string("GeneralItem_table ") + c.code +
+      const std::string row = std::string("GeneralItem_table ") + c.given.code +
                               " level=" + std::to_string(c.levelAfter) +
                               " parts=" + std::to_string(c.partsAfter) + " complete seen";
-      EXPECT_EQ(rows, (std::vector<std::string>{"User_asset gold=" + std::to_string(c.gold - cost),
-                                                row}));
+      EXPECT_EQ(rows, (std::vector<std::string>{
+                          "User_asset gold=" + std::to_string(c.given.gold - cost), row}));
       const std::optional<UserData> saved = Saved();
       ASSERT_TRUE(saved.has_value());
       ASSERT_EQ(saved->invenGeneralItems.size(), 1u);
