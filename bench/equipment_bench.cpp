@@ -20,7 +20,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "equipment/card_grid.h"
+#include "equipment/tools_page.h"
 #include "equipment/weapons_page.h"
+#include "foundation/boot/core.h"
+#include "foundation/tables/resource_manager.h"
+#include "state/state_manager.h"
 #include "tests/support/stage_services.h"
 
 namespace {
@@ -170,5 +174,100 @@ void BM_WeaponsPage_BareCardTemplates(benchmark::State& state) {
   for (auto _ : state) bench.BareCards();
 }
 BENCHMARK(BM_WeaponsPage_BareCardTemplates)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// --- the tools page ------------------------------------------------------------------------------
+// Its opening on a 2,000-tool player (the sort by grade, the grade lists, 2,000 cards from the
+// shipped tool card template with stars and frames) against the floor of as many bare tool card
+// templates under the same grid.
+
+namespace {
+
+constexpr int kTools = 2000;
+constexpr const char* kToolCard = "UI/Equipment/ToolItem";
+
+class ToolsBench {
+ public:
+  ToolsBench() {
+    // The weapons page's bench set the engine and the services up; the tools share them.
+    PageBench& shared = Bench();
+    StateManager* state = Core::STATE();
+    const ResourceManager* rss = Core::RSS();
+    if (!shared.ok() || state == nullptr || rss == nullptr) return;
+    const std::vector<ToolData>& rows = rss->toolDataInfo.toolDataList;
+    UserData& u = state->user;
+    u.invenToolItems.clear();
+    for (int i = 0; i < kTools; ++i) {
+      InvenItem t;
+      t.id = 500'000 + i;
+      t.itemcode = rows[static_cast<std::size_t>(i * 7) % rows.size()].itemCode;
+      t.isNewCheck = i % 3 != 0;
+      t.isLinkTool = i % 50 == 0;
+      u.invenToolItems.push_back(t);
+    }
+    root_ = kx::GameObject::Create("ToolsPage");
+    root_->SetActive(false);
+    grid_ = kx::GameObject::Create("Cards");
+    grid_->transform()->SetParent(root_->transform());
+    grid_->AddComponent<kx::RectTransform>()->sizeDelta = {840.0f, 620.0f};
+    grid_->AddComponent<kx::GridLayoutGroup>();
+    kx::GameObject* templates = kx::GameObject::Create("Templates");
+    templates->transform()->SetParent(root_->transform());
+    templates->SetActive(false);
+    kx::GameObject* check = kx::GameObject::Create("GradeCheck");
+    check->transform()->SetParent(root_->transform());
+    page_ = root_->AddComponent<ToolsPage>();
+    page_->key = "ToolsPage";
+    page_->contentsLayout = grid_;
+    page_->gradeCheck = check;
+    page_->objToolItem = kx::Object::Instantiate(kToolCard, templates->transform());
+    root_->SetActive(true);
+    ok_ = page_->objToolItem;
+  }
+
+  bool ok() const { return ok_; }
+  ToolsPage& page() { return *page_; }
+
+  void BareCards() {
+    std::vector<kx::GameObject*> cards;
+    cards.reserve(kTools);
+    for (int i = 0; i < kTools; ++i)
+      cards.push_back(kx::Object::Instantiate(page_->objToolItem.Get(), grid_->transform()));
+    for (kx::GameObject* card : cards) kx::Object::Destroy(card);
+  }
+
+ private:
+  kx::GameObject* root_ = nullptr;
+  kx::GameObject* grid_ = nullptr;
+  ToolsPage* page_ = nullptr;
+  bool ok_ = false;
+};
+
+ToolsBench& Tools() {
+  static ToolsBench bench;
+  return bench;
+}
+
+void BM_ToolsPage_OpenPage(benchmark::State& state) {
+  ToolsBench& bench = Tools();
+  if (!bench.ok()) {
+    state.SkipWithError("no card template or tables");
+    return;
+  }
+  for (auto _ : state) bench.page().OpenPage();
+  state.counters["cards"] = static_cast<double>(bench.page().dicItems.size());
+}
+BENCHMARK(BM_ToolsPage_OpenPage)->Unit(benchmark::kMillisecond);
+
+void BM_ToolsPage_BareCardTemplates(benchmark::State& state) {
+  ToolsBench& bench = Tools();
+  if (!bench.ok()) {
+    state.SkipWithError("no card template or tables");
+    return;
+  }
+  for (auto _ : state) bench.BareCards();
+}
+BENCHMARK(BM_ToolsPage_BareCardTemplates)->Unit(benchmark::kMillisecond);
 
 }  // namespace

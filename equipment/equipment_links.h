@@ -11,6 +11,8 @@
 class EquipmentLinks : public LobbyPageLinks {
  public:
   void InitMakingPop() override;
+  /// The combine panel empties its slots (ToolsUpPage.AllClearSlot).
+  void LeaveToolsPage() override;
   /// True when the body carries a MechaBodyImage: it mounts wheel and weapons itself on its
   /// first enable.
   bool MountPreview(kx::GameObject& body) override;

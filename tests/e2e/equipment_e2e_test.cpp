@@ -12,7 +12,6 @@
 #include "equipment/weapons_page.h"
 #include "foundation/tables/resource_manager.h"
 #include "lobby/lobby_ui.h"
-#include "services/server_value.h"
 #include "tests/e2e/lobby_e2e_fixture.h"
 
 namespace {
@@ -42,17 +41,6 @@ class EquipmentE2E : public lobby_e2e::LobbyRunTest {
     for (const InvenItem& w : Core::STATE()->user.invenWeaponItems)
       if (w.itemcode == code) return &w;
     return nullptr;
-  }
-  /// The ids the game server holds in an inventory table.
-  static std::vector<std::int64_t> ServerIds(const char* table) {
-    std::vector<std::int64_t> out;
-    const kx::svc::Reply reply =
-        Core::BM()->services()->Server().Tables().Get(table, kx::svc::Where(), 100, "");
-    if (!reply.IsSuccess()) return out;
-    for (const auto& row : reply.Body()["rows"])
-      out.push_back(ServerValue::Int64(row, "id").value_or(-1));
-    std::sort(out.begin(), out.end());
-    return out;
   }
   static std::vector<std::int64_t> Ids(const std::vector<InvenItem>& list) {
     std::vector<std::int64_t> out;

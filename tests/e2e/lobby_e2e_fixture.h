@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/core/time.h"
 #include "engine/io/clock.h"
 #include "lobby/lobby_ui.h"
+#include "services/server_value.h"
 #include "tests/state/title_fixture.h"
 
 namespace lobby_e2e {
@@ -30,6 +32,18 @@ class LobbyRunTest : public TitleTest, public ::testing::WithParamInterface<bool
   }
 
   UserData& User() { return Core::STATE()->user; }
+
+  /// The ids the game server holds in an inventory table, ascending.
+  static std::vector<std::int64_t> ServerIds(const char* table) {
+    std::vector<std::int64_t> out;
+    const kx::svc::Reply reply =
+        Core::BM()->services()->Server().Tables().Get(table, kx::svc::Where(), 100, "");
+    if (!reply.IsSuccess()) return out;
+    for (const auto& row : reply.Body()["rows"])
+      out.push_back(ServerValue::Int64(row, "id").value_or(-1));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
 
   /// Boots at the title (logged in through it in server mode) with a player whom the story and
   /// the lobby tutorial are behind; the title's touch enters the lobby. `folder` keeps the
