@@ -17,6 +17,7 @@
 #include "equipment/equip_selecter_group.h"
 #include "equipment/mecha_body_image.h"
 #include "equipment/num_text.h"
+#include "equipment/tool_link_page.h"
 #include "equipment/weapon_item.h"
 #include "equipment/weapons_page_support.h"
 #include "foundation/boot/core.h"
@@ -679,8 +680,10 @@ void WeaponsPage::WeaponTypeClose() {
 
 void WeaponsPage::OpenToolEquipPage() {
   if (isProceeding || !hasSelection_ || selectItem.Get() == nullptr) return;
-  SetShown(objToolEquipPage.Get(), true);
-  // The tool-link sub-page fills itself once it is built (WeaponToolPage.InitPage).
+  kx::GameObject* sub = objToolEquipPage.Get();
+  SetShown(sub, true);
+  if (WeaponToolPage* tools = sub != nullptr ? sub->GetComponent<WeaponToolPage>() : nullptr)
+    tools->InitPage(selectItem.Get(), selectItem->item.id);
 }
 
 void WeaponsPage::CloseToolEquipPage() {
