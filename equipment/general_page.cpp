@@ -524,10 +524,10 @@ void GeneralPage::UpgradeGeneral() {
     StartRoutine(UpgradeGeneralReaction());
     return;
   }
-  const std::string code = owned->itemcode;
+  madeCode_ = owned->itemcode;
   MakeNormalScroll();
   SetActionFrame(false);
-  if (MakingPop* pop = MakingPop::instance.Get()) pop->OpenMakingPop(code);
+  MakingItemPop();
   ClearSelection();
   isProceeding = false;
 }
@@ -550,8 +550,8 @@ kx::Routine GeneralPage::UpgradeGeneralReaction() {
 }
 
 void GeneralPage::MakingItemPop() {
-  if (GeneralItem* card = SelectedCard())
-    if (MakingPop* pop = MakingPop::instance.Get()) pop->OpenMakingPop(card->item.itemcode);
+  if (madeCode_.empty()) return;
+  if (MakingPop* pop = MakingPop::instance.Get()) pop->OpenMakingPop(madeCode_);
 }
 
 void GeneralPage::StatusReaction() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -133,4 +134,6 @@ class GeneralPage : public LobbyPage {
   bool nextRowFound_ = false;
   /// The general the running upgrade reaction is about.
   std::int64_t reactionId_ = 0;
+  /// The general just made: the item-made pop-up shows it after the list (and the card) is new.
+  std::string madeCode_;
 };

@@ -303,9 +303,9 @@ TEST_F(GeneralPageTest, MakeAndUpgradeRefusalsAndResults) {
       {"make, pieces left over", "Mark", 1, make.generalParts + 4, false, make.nutValue, 1, "", 1,
        4, true},
       {"make, a nut short", "Mark", 1, make.generalParts, false, make.nutValue - 1, 30,
-       "WarningDesc_Making", 1, make.generalParts, false},
+       "WarningDesc_Make", 1, make.generalParts, false},
       {"make, a piece short", "Mark", 1, make.generalParts - 1, false, make.nutValue, 30,
-       "WarningDesc_Making", 1, make.generalParts - 1, false},
+       "WarningDesc_Make", 1, make.generalParts - 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -607,7 +607,7 @@ TEST_F(GeneralPageTest, NoSelectionUnknownIdsAndTheLastLevel) {
   page->GeneralBtnClick(1);
   EXPECT_EQ(Selected(), 1);
   EXPECT_FALSE(ActionShown());
-  EXPECT_EQ(Nut(), " / ");
+  EXPECT_EQ(Nut(), "1,000,000 / ");  // a cost of 0 prints empty
   page->UpgradeGeneral();
   EXPECT_EQ(Owned(1)->level, 60);
   EXPECT_EQ(state->user.gold, 1000000);

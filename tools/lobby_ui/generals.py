@@ -39,12 +39,17 @@ KEY = "GeneralPage"
 NUT_ICON = "ItemImage/RewardItem/IT_Nut_001"
 PIECE_ICON = "UI/Equipment/Frame_Piece"
 
-GRID_POS = (300, 10)   # the top stays clear of the page title
-GRID_SIZE = (680, 660)
+CARD_SIZE = (429, 119)  # the general card template (tools/lobby_ui/cards.py)
 GRID_PADDING = 16
-SLOTS_POS = (-460, 80)
+SCROLL_BAR = 20
+# One column whose cell is the card template's size: the page's cell rule takes the paddings and
+# the bar off the grid's width.
+GRID_SIZE = (CARD_SIZE[0] + 2 * GRID_PADDING + SCROLL_BAR, 720)
+GRID_POS = (380, -20)   # the top stays clear of the page title
+SLOTS_POS = (-330, 80)
 SLOT_SIZE = 240
-INFO_POS = (300, -400)
+INFO_POS = (-330, -300)   # under the slots
+INFO_SIZE = (680, 200)
 RED = [0.85, 0.2, 0.2, 1]
 
 
@@ -54,7 +59,7 @@ def grid(page):
     layout = {"type": "GridLayoutGroup",
               "padding": {"left": GRID_PADDING, "right": GRID_PADDING, "top": GRID_PADDING,
                           "bottom": GRID_PADDING},
-              "spacing": [0, 12], "cellSize": [429, 119],
+              "spacing": [0, 12], "cellSize": list(CARD_SIZE),
               "constraint": "FixedColumnCount", "constraintCount": 1}
     content = node("Cards", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1],
                               "anchoredPosition": [0, 0], "sizeDelta": [0, GRID_SIZE[1]],
@@ -111,7 +116,7 @@ def info_panel(page):
         image("PieceIcon", (-160, -25), (40, 40), sprite=PIECE_ICON),
         text("PricePiece", "0 / 0", (30, -25), (300, 40), 26, align="MiddleLeft")],
         active=False)
-    return node("Info", [rect(INFO_POS, (GRID_SIZE[0], 240)), image_component(PANEL)],
+    return node("Info", [rect(INFO_POS, INFO_SIZE), image_component(PANEL)],
                 [limit, material, action]), info
 
 
