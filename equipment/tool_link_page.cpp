@@ -270,7 +270,8 @@ void ToolLinkPage::SetValueText(const ToolData& data) {
   const kx::Ref<kx::Text>* values[] = {&uiValue1, &uiValue2, &uiValue3};
   for (int i = 0; i < 3; ++i) {
     const StatLine& line = lines->lines[i];
-    SetText(*values[i], line.factor == nullptr ? std::string() : equip::FactorText(data.*line.factor));
+    SetText(*values[i],
+            line.factor == nullptr ? std::string() : equip::FactorText(data.*line.factor));
   }
 }
 

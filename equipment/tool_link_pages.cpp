@@ -3,13 +3,15 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/debug.h"
 #include "engine/ui/persistent_call.h"
-#include "equipment/item_base.h"
-#include "equipment/tool_link_page.h"
+#include "equipment/bodies_page.h"
 #include "equipment/body_item.h"
+#include "equipment/item_base.h"
 #include "equipment/release_tool_btn.h"
+#include "equipment/tool_link_page.h"
 #include "equipment/weapon_item.h"
-#include "equipment/wheel_item.h"
 #include "equipment/weapons_page.h"
+#include "equipment/wheel_item.h"
+#include "equipment/wheels_page.h"
 #include "foundation/boot/core.h"
 #include "foundation/tables/key_not_found.h"
 #include "foundation/tables/resource_manager.h"
@@ -19,9 +21,9 @@
 KX_COMPONENT(WeaponToolPage, contentsLayout, objToolItem, releaseToolBtn, uiName, uiTitle1,
              uiTitle2, uiTitle3, uiValue1, uiValue2, uiValue3, parentPage);
 KX_COMPONENT(BodyToolPage, contentsLayout, objToolItem, releaseToolBtn, uiName, uiTitle1, uiTitle2,
-             uiTitle3, uiValue1, uiValue2, uiValue3, checkList);
+             uiTitle3, uiValue1, uiValue2, uiValue3, checkList, parentPage);
 KX_COMPONENT(WheelToolPage, contentsLayout, objToolItem, releaseToolBtn, uiName, uiTitle1, uiTitle2,
-             uiTitle3, uiValue1, uiValue2, uiValue3);
+             uiTitle3, uiValue1, uiValue2, uiValue3, parentPage);
 KX_UI_METHOD(WeaponToolPage, ReleaseBtnClick);
 KX_UI_METHOD(WeaponToolPage, EquipTool);
 KX_UI_METHOD(BodyToolPage, ReleaseBtnClick);
@@ -222,11 +224,17 @@ void BodyToolPage::Unlink() {
   state->SaveUserData();
 }
 
-void BodyToolPage::ParentRebuild() {}
+void BodyToolPage::ParentRebuild() {
+  if (BodiesPage* page = parentPage.Get()) page->MakeAllScroll();
+}
 
-void BodyToolPage::ParentSelectOwner() {}
+void BodyToolPage::ParentSelectOwner() {
+  if (BodiesPage* page = parentPage.Get()) page->BodyBtnClick(bodyId);
+}
 
-void BodyToolPage::ParentClose() {}
+void BodyToolPage::ParentClose() {
+  if (BodiesPage* page = parentPage.Get()) page->CloseToolEquipPage();
+}
 
 // --- wheels --------------------------------------------------------------------------------------
 
@@ -255,10 +263,21 @@ bool WheelToolPage::InShownSlot(std::int64_t toolId) {
   return InCardSlots(wheelItem.Get(), toolId);
 }
 
-void WheelToolPage::ParentRebuild() {}
+void WheelToolPage::ParentRebuild() {
+  if (WheelsPage* page = parentPage.Get()) page->MakeAllScroll();
+}
 
-void WheelToolPage::ParentSelectOwner() {}
+void WheelToolPage::ParentSelectOwner() {
+  if (WheelsPage* page = parentPage.Get()) page->WheelBtnClick(wheelId);
+}
 
-void WheelToolPage::ParentClose() {}
+void WheelToolPage::ParentClose() {
+  if (WheelsPage* page = parentPage.Get()) page->CloseToolEquipPage();
+}
 
-void WheelToolPage::ParentFrameHideAndClear() {}
+void WheelToolPage::ParentFrameHideAndClear() {
+  if (WheelsPage* page = parentPage.Get()) {
+    page->EquipToolFrameHide();
+    page->ClearInfo();
+  }
+}

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,12 +18,14 @@
 
 #include "engine/core/object.h"
 #include "equipment/body_item.h"
+#include "equipment/equip_rules.h"
 #include "equipment/release_tool_btn.h"
 #include "equipment/tool_item.h"
 #include "equipment/tool_link_page.h"
 #include "equipment/weapons_page_support.h"
 #include "equipment/wheel_item.h"
 #include "foundation/rules/util_function.h"
+#include "foundation/saves/save_load_data.h"
 #include "foundation/tables/resource_manager.h"
 #include "state/state_manager.h"
 #include "tests/equipment/weapons_page_fixture.h"
@@ -57,7 +60,7 @@ class LinkRows final : public NullStateServerSync {
     lines_->push_back(line);
   }
   void InsertItem(ETableName table, const InvenItem&) override {
-    lines_->push_back(std::string("insert ") + ETableNameText(table));
+    lines_->push_back("insert " + std::string(ETableNameText(table)));
   }
   void UpdateAssembleData(const MechaData&) override { lines_->push_back("Assemble_table"); }
 
@@ -203,7 +206,8 @@ class ToolLinks : public WeaponsPageTest {
   std::vector<InvenItem>& List(Kind kind) {
     UserData& u = state->user;
     return kind == Kind::Weapon ? u.invenWeaponItems
-                                : kind == Kind::Body ? u.invenBodyItems : u.invenWheelItems;
+           : kind == Kind::Body ? u.invenBodyItems
+                                : u.invenWheelItems;
   }
   InvenItem* Find(std::vector<InvenItem>& list, std::int64_t id) {
     for (InvenItem& e : list)
@@ -285,7 +289,8 @@ class ToolLinks : public WeaponsPageTest {
   }
   std::string Row(const char* table, std::int64_t id, bool linked,
                   std::array<std::int64_t, 4> links) {
-    std::string line = std::string(table) + " " + std::to_string(id) + (linked ? " linked" : " free");
+    std::string line =
+        std::string(table) + " " + std::to_string(id) + (linked ? " linked" : " free");
     for (const std::int64_t l : links) line += " " + std::to_string(l);
     return line;
   }
@@ -303,8 +308,8 @@ TEST_F(ToolLinks, ListHoldsFreeToolsOfTheSlotTypeAndTheSlotsOwnInInventoryOrder)
   GiveOwner(Kind::Weapon, kBulletWeapon, 1);
   GiveOwner(Kind::Weapon, kBulletWeapon, 2);
   GiveTool(kBullet, 11);
-  GiveTool(kBullet, 12);  // linked to the other weapon
-  GiveTool(kFuel, 13);    // another type
+  GiveTool(kBullet, 12);   // linked to the other weapon
+  GiveTool(kFuel, 13);     // another type
   GiveTool(kBullet2, 14);  // in the slot
   GiveTool(kBullet, 15);
   GiveTool(kBullet, 16);  // a stray entry of the owner whose tool is not flagged
@@ -503,7 +508,9 @@ TEST_F(ToolLinks, LinkWritesBothSidesAndSendsTheRowsInOrder) {
       EXPECT_TRUE(Owner(c.kind, 1).isLinkTool);
       EXPECT_TRUE(Tool(chosen).isLinkTool);
       EXPECT_EQ(Tool(chosen).linkTools[0], 1);
-      if (step == Replace) EXPECT_FALSE(Tool(11).isLinkTool);
+      if (step == Replace) {
+        EXPECT_FALSE(Tool(11).isLinkTool);
+      }
       if (step == Again) {
         EXPECT_EQ(u.invenToolItems, before.invenToolItems);
         EXPECT_EQ(List(c.kind), c.kind == Kind::Weapon ? before.invenWeaponItems
@@ -520,7 +527,7 @@ TEST_F(ToolLinks, LinkWritesBothSidesAndSendsTheRowsInOrder) {
       ExpectSavedAsHeld();
       if (c.kind == Kind::Weapon) {
         EXPECT_FALSE(sub->gameObject()->activeSelf());  // closed by its page
-        EXPECT_EQ(page->GetSelectItem(), Card(1));     // the page selected the owner again
+        EXPECT_EQ(page->GetSelectItem(), Card(1));      // the page selected the owner again
       }
     }
   }
@@ -558,9 +565,9 @@ TEST_F(ToolLinks, UnlinkClearsBothSides) {
     EXPECT_FALSE(Tool(11).isLinkTool);
     EXPECT_EQ(Tool(11).linkTools[0], 0);
     EXPECT_TRUE(Holds());
-    EXPECT_EQ(rows, (std::vector<std::string>{Row(c.table, 1, false, {}),
-                                              Row("ToolItem_table", 11, false, {}),
-                                              "Assemble_table"}));
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{Row(c.table, 1, false, {}),
+                                        Row("ToolItem_table", 11, false, {}), "Assemble_table"}));
     ExpectSavedAsHeld();
     if (c.kind == Kind::Weapon) {
       EXPECT_FALSE(sub->gameObject()->activeSelf());
@@ -584,8 +591,8 @@ TEST_F(ToolLinks, UnlinkClearsBothSides) {
     sub->EquipTool();
     EXPECT_EQ(Owner(Kind::Body, 2).isLinkTool, slot == 0);
     EXPECT_TRUE(Holds());
-    const std::array<std::int64_t, 4> left = slot == 0 ? std::array<std::int64_t, 4>{0, 22, 0, 0}
-                                                       : std::array<std::int64_t, 4>{};
+    const std::array<std::int64_t, 4> left =
+        slot == 0 ? std::array<std::int64_t, 4>{0, 22, 0, 0} : std::array<std::int64_t, 4>{};
     EXPECT_EQ(rows, (std::vector<std::string>{Row("BodyItem_table", 2, slot == 0, left),
                                               Row("ToolItem_table", slot == 0 ? 21 : 22, false, {}),
                                               "Assemble_table"}));
@@ -615,11 +622,18 @@ TEST_F(ToolLinks, InfoPanelTitlesAndFactorsByToolType) {
     std::vector<std::string> titles;
     std::vector<std::string> values;
   } cases[] = {
-      {EToolType::Bullet, &ToolData::attackDamage, {"공격력", "방어관통력", "공격속도"},
+      {EToolType::Bullet,
+       &ToolData::attackDamage,
+       {"공격력", "방어관통력", "공격속도"},
        {"1.25", "0", "0.9524"}},
       {EToolType::Engine, &ToolData::healthPoint, {"체력", "이동속도", ""}, {"1.25", "0", ""}},
-      {EToolType::Collector, &ToolData::getMoney, {"재화증가", "경험치증가", ""}, {"1.25", "0", ""}},
-      {EToolType::Hydraulic, &ToolData::defensivePower, {"체력", "방어력", "이동속도"},
+      {EToolType::Collector,
+       &ToolData::getMoney,
+       {"재화증가", "경험치증가", ""},
+       {"1.25", "0", ""}},
+      {EToolType::Hydraulic,
+       &ToolData::defensivePower,
+       {"체력", "방어력", "이동속도"},
        {"0", "1.25", "0"}},
   };
   for (const Case& c : cases) {
@@ -630,12 +644,12 @@ TEST_F(ToolLinks, InfoPanelTitlesAndFactorsByToolType) {
     row.fireInterval = 0.9524f;
     sub->SetTitleText(c.type);
     sub->SetValueText(row);
-    EXPECT_EQ((std::vector<std::string>{sub->uiTitle1->text, sub->uiTitle2->text,
-                                        sub->uiTitle3->text}),
-              c.titles);
-    EXPECT_EQ((std::vector<std::string>{sub->uiValue1->text, sub->uiValue2->text,
-                                        sub->uiValue3->text}),
-              c.values);
+    EXPECT_EQ(
+        (std::vector<std::string>{sub->uiTitle1->text, sub->uiTitle2->text, sub->uiTitle3->text}),
+        c.titles);
+    EXPECT_EQ(
+        (std::vector<std::string>{sub->uiValue1->text, sub->uiValue2->text, sub->uiValue3->text}),
+        c.values);
   }
   // None leaves every text as it was.
   ToolData none;
@@ -647,8 +661,7 @@ TEST_F(ToolLinks, InfoPanelTitlesAndFactorsByToolType) {
   // A shipped tool: its first name and its own factors.
   sub->SetInfo(kShield);
   const ToolData& shield = services.rss->GetToolData(kShield);
-  EXPECT_EQ(sub->uiName->text,
-            weapons_page::ItemName(services.rss->GetToolInfo(kShield)));
+  EXPECT_EQ(sub->uiName->text, weapons_page::ItemName(services.rss->GetToolInfo(kShield)));
   EXPECT_EQ(sub->uiValue1->text, equip::FactorText(shield.healthPoint));
   EXPECT_EQ(sub->uiValue3->text, "");
   sub->ClearInfo();
@@ -666,9 +679,10 @@ TEST_F(ToolLinks, TutorialLinksTheFirstListedTool) {
   GiveTool(kFuel, 10);
   GiveTool(kBullet, 11);
   GiveTool(kBullet, 12);
-  ASSERT_EQ(WeaponToolPage::instance.Get(), weaponTools);
   EXPECT_EQ(weaponTools->firstId, 0);
   Open(Kind::Weapon, 1);
+  // Registered at the latest by its first showing.
+  ASSERT_EQ(WeaponToolPage::instance.Get(), weaponTools);
   WeaponToolPage* tutorial = WeaponToolPage::instance.Get();
   EXPECT_EQ(tutorial->firstId, 11);
   tutorial->ToolBtnClick(tutorial->firstId);
@@ -691,8 +705,8 @@ TEST_F(ToolLinks, TutorialLinksTheFirstListedTool) {
 // The factors the bodies page shows are the ones the machine gets: linked factors above 0
 // multiply (two tools of 1.1 give 1.21, not their sum), and no factor leaves the stat alone.
 TEST_F(ToolLinks, BodyFactorsMultiplyAsTheMachineDoes) {
-  GiveTool(kEngine, 11);   // health 1.1, no defence
-  GiveTool(kShield, 12);   // health 1.1, defence 1.05
+  GiveTool(kEngine, 11);  // health 1.1, no defence
+  GiveTool(kShield, 12);  // health 1.1, defence 1.05
   GiveTool(kCollector, 13);
   const ResourceManager& rss = *services.rss;
   const BodyData& row = rss.GetBodyData(kBody);

@@ -15,6 +15,9 @@ there (their `objToolEquipPage` points at the same path).
       Panel/EquipBtn                       confirms: unlinks, or links the selected tool
       Panel/Close                          back to the page (its CloseToolEquipPage)
 
+The weapons page's tool frame (Content/ToolFrame) becomes the button that opens its sub-page;
+the bodies page's tool-slot icons and the wheels page's tool slot open theirs (their modules).
+
 Stable paths for scripts (S = Lobby/Pages/<PageKey>/Content/ToolEquipPage/Panel):
     S/Grid/Cards/<n>                       the n-th listed tool (0 first); selects or deselects it
     S/Tabs/Tab_<n>                         shows body slot n's tab
@@ -31,13 +34,15 @@ PAGES = [("WeaponsPage", "WeaponToolPage"), ("BodiesPage", "BodyToolPage"),
          ("WheelsPage", "WheelToolPage")]
 TABS = ["엔진", "실드", "변속기", "수집기"]
 
-PANEL_SIZE = (1500, 860)
-GRID_POS = (-240, -40)
-GRID_SIZE = (900, 640)
+# Below the page's title bar and back button, which stay in sight.
+PANEL_POS = (0, -60)
+PANEL_SIZE = (1500, 760)
+GRID_POS = (-240, -60)
+GRID_SIZE = (900, 560)
 GRID_PADDING = 16
 GRID_SPACING = 16
-INFO_POS = (470, 90)
-INFO_SIZE = (440, 460)
+INFO_POS = (470, 60)
+INFO_SIZE = (440, 400)
 
 
 def grid(panel):
@@ -57,9 +62,9 @@ def grid(panel):
 
 
 def info():
-    kids = [text("Name", "", (0, 180), (400, 60), 34, GOLD)]
+    kids = [text("Name", "", (0, 150), (400, 60), 34, GOLD)]
     for i in range(3):
-        y = 80 - 90 * i
+        y = 50 - 90 * i
         kids += [text(f"Title{i + 1}", "", (-90, y), (220, 50), 28, align="MiddleLeft"),
                  text(f"Value{i + 1}", "", (120, y), (160, 50), 28, GOLD, align="MiddleRight")]
     return node("Info", [rect(INFO_POS, INFO_SIZE), image_component(PLATE)], kids)
@@ -110,7 +115,7 @@ def sub_page(page_key, component):
         fields["checkList"] = [ref(f"{panel}/Tabs/Tab_{n}/Check") for n in range(len(TABS))]
     fields["parentPage"] = ref(f"Lobby/Pages/{page_key}")
     return node("ToolEquipPage", [stretch(), image_component(DIM, raycast=True), fields],
-                [node("Panel", [rect(size=PANEL_SIZE), image_component(PANEL)], kids)],
+                [node("Panel", [rect(PANEL_POS, PANEL_SIZE), image_component(PANEL)], kids)],
                 active=False)
 
 
@@ -118,6 +123,20 @@ def _page_type(page):
     for comp in page.get("components", ()):
         return comp.get("type")
     return None
+
+
+def open_by_tool_frame(page):
+    """The weapons page's tool frame opens the sub-page when touched."""
+    frame = next((k for k in page.get("children", ()) if k["name"] == "ToolFrame"), None)
+    if frame is None:
+        return
+    path = "Lobby/Pages/WeaponsPage"
+    for comp in frame["components"]:
+        if comp["type"] == "Image":
+            comp["raycastTarget"] = True
+    if not any(comp["type"] == "Button" for comp in frame["components"]):
+        frame["components"].append(
+            {"type": "Button", "onClick": [call(path, "WeaponsPage.OpenToolEquipPage")]})
 
 
 def extend(ctx, pages, popups):
@@ -134,6 +153,8 @@ def extend(ctx, pages, popups):
             kids[names.index("ToolEquipPage")] = obj
         else:
             kids.append(obj)
+        if page_key == "WeaponsPage":
+            open_by_tool_frame(page)
 
 
 def pages(ctx):
