@@ -701,6 +701,22 @@ TEST_F(ExpUpPanel, HiddenMidEffectLeavesThePageFree) {
   }
 }
 
+// A general the level table does not know offers no further step: no exception, the amounts
+// read " / MAX", no costs, and the upgrade is refused.
+TEST_F(ExpUpPanel, UnknownGeneralOffersNoStep) {
+  Build(kGeneral);
+  const InvenItem entry = Entry("Nobody", 1, 3, 50);
+  state->user.invenGeneralItems.push_back(entry);
+  state->user.gold = 1000000;
+  ItemBase* card = MakeCard(entry, "None");
+  panel->InitUpPage(card);
+  EXPECT_EQ(panel->uiPartAmountText->text, "0 / MAX");
+  EXPECT_EQ(panel->gainNutCost, 0);
+  upgrade();
+  EXPECT_FALSE(page->isProceeding);
+  EXPECT_EQ(state->user.invenGeneralItems[0].level, 3);
+}
+
 // The general's top part: its levels and the skill texts of both levels, five parts or three.
 TEST_F(ExpUpPanel, GeneralSkillTexts) {
   Build(kGeneral);
