@@ -10,7 +10,7 @@
 #include "foundation/boot/core.h"
 #include "foundation/tables/resource_manager.h"
 
-KX_COMPONENT(GachaProbabilityPop, rateFrames, titleText, objRatePop);
+KX_COMPONENT(GachaProbabilityPop, rateFrames, titleText);
 KX_UI_METHOD_ARG(GachaProbabilityPop, OpenGachaRatePop, int);
 KX_UI_METHOD(GachaProbabilityPop, CloseGachaRatePop);
 
@@ -54,14 +54,10 @@ EGachaType GachaProbabilityPop::PoolOfNumber(int num) {
   }
 }
 
-kx::GameObject* GachaProbabilityPop::PopObject() const {
-  return objRatePop ? objRatePop.Get() : gameObject();
-}
-
 void GachaProbabilityPop::Init() {
   rateFrames.clear();
   for (RateFrame* row : GetComponentsInChildren<RateFrame>(true))
-    if (ActiveBelow(row->gameObject(), PopObject())) rateFrames.emplace_back(row);
+    if (ActiveBelow(row->gameObject(), gameObject())) rateFrames.emplace_back(row);
 }
 
 void GachaProbabilityPop::OpenGachaRatePop(int num) {
@@ -81,9 +77,9 @@ void GachaProbabilityPop::OpenGachaRatePop(int num) {
     for (std::size_t i = 0; i < shown; ++i)
       if (RateFrame* row = rateFrames[i].Get()) row->SetRateFrame(type, (*pool)[i].itemCode);
   }
-  PopObject()->SetActive(true);
+  gameObject()->SetActive(true);
 }
 
 void GachaProbabilityPop::CloseGachaRatePop() {
-  PopObject()->SetActive(false);
+  gameObject()->SetActive(false);
 }

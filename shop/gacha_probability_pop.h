@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
 #include "foundation/tables/table_enums.h"
@@ -18,10 +17,6 @@ class GachaProbabilityPop final : public kx::Component {
   /// The rows, collected once by Init.
   std::vector<kx::Ref<RateFrame>> rateFrames;
   kx::Ref<kx::Text> titleText;
-  /// The pop-up that opening shows and closing hides. This component sits on an always-active
-  /// holder above it, so that the shop's rate buttons reach it while the pop-up is hidden (a
-  /// hidden object takes no bound call); unset, the component's own object is the pop-up.
-  kx::Ref<kx::GameObject> objRatePop;
 
   /// The shop page, when it is created: collects the rows that are active then (each row's own
   /// switch, below the pop-up), in hierarchy order, whether or not the pop-up is shown.
@@ -35,7 +30,4 @@ class GachaProbabilityPop final : public kx::Component {
 
   /// The pool a button number opens; EGachaType::None for a number outside the ten.
   static EGachaType PoolOfNumber(int num);
-
- private:
-  kx::GameObject* PopObject() const;
 };

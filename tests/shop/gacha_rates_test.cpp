@@ -1,5 +1,4 @@
-// The gacha rate pop-up of the shipped lobby over the shipped rate table: a rate button's call
-// reaches it while it is hidden; every pool number
+// The gacha rate pop-up of the shipped lobby over the shipped rate table: every pool number
 // fills one row per entry in list order and hides the rest, whatever the previous pool showed;
 // the numbers without a pool open it empty; a row's stars, brand line and rate text.
 
@@ -9,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/ui/persistent_call.h"
 #include "foundation/tables/resource_manager.h"
 #include "shop/gacha_probability_pop.h"
 #include "shop/rate_frame.h"
@@ -17,9 +15,7 @@
 
 namespace {
 
-// The holder that takes the rate buttons' calls, and the pop-up it shows.
-const std::string kHolder = "Lobby/Popups/GachaProbabilityPop";
-const std::string kPop = kHolder + "/Pop";
+const std::string kPop = "Lobby/Popups/GachaProbabilityPop";
 const std::string kRows = kPop + "/Panel/Content/List/Rows";
 
 class GachaRatesTest : public lobby_test::LobbySceneTest {
@@ -27,7 +23,7 @@ class GachaRatesTest : public lobby_test::LobbySceneTest {
   void SetUp() override {
     LobbySceneTest::SetUp();
     LoadLobby();
-    pop = h->Find(kHolder)->GetComponent<GachaProbabilityPop>();
+    pop = h->Find(kPop)->GetComponent<GachaProbabilityPop>();
     ASSERT_NE(pop, nullptr);
     pop->Init();
   }
@@ -69,18 +65,6 @@ TEST_F(GachaRatesTest, InitTakesAsManyRowsAsTheLargestPoolInHierarchyOrder) {
   ASSERT_EQ(pop->rateFrames.size(), largest);
   for (std::size_t i = 0; i < largest; ++i)
     EXPECT_EQ(pop->rateFrames[i]->gameObject(), h->Find(Row(static_cast<int>(i)))) << i;
-  EXPECT_FALSE(Shown(kPop));
-}
-
-TEST_F(GachaRatesTest, ARateButtonsBoundCallOpensTheHiddenPopUpAndItsCloseButtonHidesIt) {
-  // As the shop's rate buttons are bound: to the holder, with the pool number.
-  ASSERT_FALSE(Shown(kPop));
-  kx::UiMethods::Invoke(
-      {kx::PersistentCall{h->Find(kHolder), "GachaProbabilityPop.OpenGachaRatePop", 1}});
-  EXPECT_TRUE(Shown(kPop));
-  EXPECT_EQ(ShownRows(), static_cast<int>(Rss().gachaRateInfo.gacha_General_Star.size()));
-  h->Step();
-  Tap(kPop + "/Panel/Close");
   EXPECT_FALSE(Shown(kPop));
 }
 

@@ -19,16 +19,15 @@ Stable paths for scripts (R = Lobby/Popups/GachaReaction):
     R/EndBtn                           close the result (GachaReaction.ClickCheckEnd), bottom;
                                        not interactable until every card has turned
 
-    P = Lobby/Popups/GachaProbabilityPop   GachaProbabilityPop (ShopPage.gachaProbabilityPop) on
-                                       an always-active holder that draws nothing: a hidden
-                                       object takes no bound call, and the shop's rate buttons
-                                       call it with the pool number (1, 3, 6 to 13)
-    P/Pop                              the pop-up itself (objRatePop), hidden until opened
-    P/Pop/Panel/Title                  its title (titleText)
-    P/Pop/Panel/Content/List/Rows/Row_<i>  the rows, as many as the largest pool (template
+    P = Lobby/Popups/GachaProbabilityPop   GachaProbabilityPop (ShopPage.gachaProbabilityPop)
+    P/Panel/Title                      its title (titleText)
+    P/Panel/Content/List/Rows/Row_<i>  the rows, as many as the largest pool (template
                                        prefabs/UI/Gacha/RateFrame: Name, Stars/Yellow_<k>,
                                        Stars/Purple_<k>, Brand, Rate)
-    P/Pop/Panel/Close                  GachaProbabilityPop.CloseGachaRatePop
+    P/Panel/Close                      GachaProbabilityPop.CloseGachaRatePop
+
+A hidden object takes no bound call: the shop's rate buttons call the pop-up through the shop
+page, with the pop-up's pool number (1, 3, 6 to 13).
 """
 
 import json
@@ -211,8 +210,7 @@ def reaction(ctx):
 
 def rate_pop(ctx):
     path = ctx.popup(RATES)
-    pop = f"{path}/Pop"
-    rows_path = f"{pop}/Panel/Content/List/Rows"
+    rows_path = f"{path}/Panel/Content/List/Rows"
     rows = [instance(f"Row_{i}", RATE_FRAME) for i in range(largest_pool())]
     grid = node("Rows", [
         {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
@@ -226,13 +224,9 @@ def rate_pop(ctx):
                             {"type": "RectMask2D"},
                             {"type": "ScrollRect", "content": ref(rows_path), "horizontal": False,
                              "vertical": True, "movementType": "Clamped"}], [grid])
-    frame = popup_frame("Pop", "확률", (1440, 860), None, [listing],
-                        close=(path, "GachaProbabilityPop.CloseGachaRatePop"))
-    component = {"type": "GachaProbabilityPop", "titleText": ref(f"{pop}/Panel/Title"),
-                 "objRatePop": ref(pop)}
-    # The holder stays active and draws nothing: the shop's rate buttons call it while the
-    # pop-up under it is hidden.
-    return node(RATES, [stretch(), component], [frame])
+    component = {"type": "GachaProbabilityPop", "titleText": ref(f"{path}/Panel/Title")}
+    return popup_frame(RATES, "확률", (1440, 860), component, [listing],
+                       close=(path, "GachaProbabilityPop.CloseGachaRatePop"))
 
 
 def pages(ctx):
