@@ -8,6 +8,7 @@
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "equipment/equip_rules.h"
+#include "equipment/item_base.h"
 #include "equipment/release_tool_btn.h"
 #include "equipment/tool_item.h"
 #include "equipment/weapons_page_support.h"
@@ -169,6 +170,21 @@ void ToolLinkPage::MakeScroll(EToolType type) {
   }
 }
 
+void ToolLinkPage::ListForOwner(
+    const ItemBase* item,
+    const std::function<EToolType(const ResourceManager&, const std::string&)>& readRow) {
+  const ResourceManager* rss = Core::RSS();
+  if (rss == nullptr || item == nullptr) return;
+  EToolType type = EToolType::None;
+  try {
+    type = readRow(*rss, item->item.itemcode);
+  } catch (const KeyNotFound& e) {
+    kx::Debug::Log("ToolLinkPage: no owner row for " + item->item.itemcode + " (" + e.what() + ")");
+    return;
+  }
+  MakeScroll(type);
+}
+
 void ToolLinkPage::AddScrollItem(const InvenItem& info, bool equip) {
   MakeCard(info, equip);
 }
@@ -319,11 +335,16 @@ void ToolLinkPage::EquipTool() {
   state->SaveUserData();
 }
 
+std::int64_t ToolLinkPage::ReleaseTarget() const {
+  const ReleaseToolBtn* button = releaseToolBtn.Get();
+  const ::ItemBase* card = button != nullptr ? button->ItemBase.Get() : nullptr;
+  return card != nullptr ? card->item.id : 0;
+}
+
 void ToolLinkPage::ReleaseTool() {
   StateManager* state = Core::STATE();
   ReleaseToolBtn* button = releaseToolBtn.Get();
-  const ::ItemBase* card = button != nullptr ? button->ItemBase.Get() : nullptr;
-  const std::int64_t toolId = card != nullptr ? card->item.id : 0;
+  const std::int64_t toolId = ReleaseTarget();
   std::vector<InvenItem>* owners = OwnerList();
   if (toolId != 0 && state != nullptr && owners != nullptr) {
     for (InvenItem& owner : *owners) {

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -127,6 +128,13 @@ class ToolLinkPage : public kx::Component {
   void MakeScroll(EToolType type);
   /// The leaving steps.
   void ClearList();
+  /// A one-slot opening's list: `readRow` keeps the owner's stat row of the card's code and
+  /// gives the slot's tool type (a code without a row: logged, no list).
+  void ListForOwner(
+      const ItemBase* item,
+      const std::function<EToolType(const ResourceManager&, const std::string&)>& readRow);
+  /// The tool id of the card the unlink button refers to (0 without one).
+  std::int64_t ReleaseTarget() const;
   /// The owner's entry in OwnerList by id, or nullptr.
   InvenItem* FindOwner(std::int64_t id);
   /// The player's tool of that id, or nullptr.

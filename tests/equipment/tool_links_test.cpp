@@ -45,7 +45,6 @@ constexpr const char* kShield2 = "TO_BD_020";
 constexpr const char* kCollector = "TO_BD_055";
 constexpr const char* kWheel = "WH_KMD_001";  // Gear
 constexpr const char* kGear = "TO_WH_001";
-constexpr const char* kGear2 = "TO_WH_002";
 constexpr const char* kRoller = "TO_WH_019";
 
 /// Logged in; writes down every row it is sent with the link fields it carries.
@@ -149,6 +148,17 @@ const char* KindName(Kind kind) {
       return "wheel";
   }
 }
+
+/// An owner of each kind with a tool of its slot's type (the body's: its Shield slot, 1).
+struct OwnerCase {
+  Kind kind;
+  const char* owner;
+  const char* tool;
+  const char* table;
+};
+const OwnerCase kWeaponCase{Kind::Weapon, kBulletWeapon, kBullet, "WeaponItem_table"};
+const OwnerCase kBodyCase{Kind::Body, kBody, kShield, "BodyItem_table"};
+const OwnerCase kWheelCase{Kind::Wheel, kWheel, kGear, "WheelItem_table"};
 
 class ToolLinks : public WeaponsPageTest {
  protected:
@@ -275,6 +285,21 @@ class ToolLinks : public WeaponsPageTest {
   }
   static ::ItemBase* ReleaseRefersTo(const ToolLinkPage* sub) {
     return sub->releaseToolBtn->ItemBase.Get();
+  }
+  /// No player file, no rows, every sub-page closed and an empty record of owners and tools.
+  void FreshCase() {
+    std::filesystem::remove(SaveLoadData::PathOf(SaveLoadData::dataFile));
+    std::filesystem::remove(SaveLoadData::PathOf(StateManager::backupFile));
+    state->SetServerSync(nullptr);
+    rows.clear();
+    page->CloseToolEquipPage();
+    bodyTools->gameObject()->SetActive(false);
+    wheelTools->gameObject()->SetActive(false);
+    UserData& u = state->user;
+    u.invenToolItems.clear();
+    u.invenWeaponItems.clear();
+    u.invenBodyItems.clear();
+    u.invenWheelItems.clear();
   }
   void RecordLinkRows() { state->SetServerSync(std::make_unique<LinkRows>(&rows)); }
   ::testing::AssertionResult Holds() { return LinksHold(state->user, *services.rss); }
@@ -459,30 +484,12 @@ TEST_F(ToolLinks, LeavingEndsThePendingUnlink) {
 // sent). The body's case links into its Shield slot while its Engine slot holds a tool: the
 // slot takes the id. The sub-page hands back to its page; the file holds the record.
 TEST_F(ToolLinks, LinkWritesBothSidesAndSendsTheRowsInOrder) {
-  struct Case {
-    Kind kind;
-    const char* owner;
-    const char* tool;
-    const char* table;
-  } kinds[] = {{Kind::Weapon, kBulletWeapon, kBullet, "WeaponItem_table"},
-               {Kind::Body, kBody, kShield, "BodyItem_table"},
-               {Kind::Wheel, kWheel, kGear, "WheelItem_table"}};
   enum Step { IntoEmpty, Replace, Again };
-  for (const Case& c : kinds) {
+  for (const OwnerCase& c : {kWeaponCase, kBodyCase, kWheelCase}) {
     for (const Step step : {IntoEmpty, Replace, Again}) {
       SCOPED_TRACE(std::string(KindName(c.kind)) + " step " + std::to_string(step));
-      std::filesystem::remove(SaveLoadData::PathOf(SaveLoadData::dataFile));
-      std::filesystem::remove(SaveLoadData::PathOf(StateManager::backupFile));
-      state->SetServerSync(nullptr);
-      rows.clear();
-      page->CloseToolEquipPage();
-      bodyTools->gameObject()->SetActive(false);
-      wheelTools->gameObject()->SetActive(false);
+      FreshCase();
       UserData& u = state->user;
-      u.invenToolItems.clear();
-      u.invenWeaponItems.clear();
-      u.invenBodyItems.clear();
-      u.invenWheelItems.clear();
       const int slot = c.kind == Kind::Body ? 1 : 0;
       GiveOwner(c.kind, c.owner, 1);
       GiveTool(c.tool, 11);
@@ -539,20 +546,9 @@ TEST_F(ToolLinks, LinkWritesBothSidesAndSendsTheRowsInOrder) {
 // assembly row; a body keeps its flag while another slot holds a tool. An unlink with an empty
 // slot changes no record and still sends the assembly row and saves.
 TEST_F(ToolLinks, UnlinkClearsBothSides) {
-  struct Case {
-    Kind kind;
-    const char* owner;
-    const char* tool;
-    const char* table;
-  } kinds[] = {{Kind::Weapon, kBulletWeapon, kBullet, "WeaponItem_table"},
-               {Kind::Wheel, kWheel, kGear2, "WheelItem_table"}};
-  for (const Case& c : kinds) {
+  for (const OwnerCase& c : {kWeaponCase, kWheelCase}) {
     SCOPED_TRACE(KindName(c.kind));
-    std::filesystem::remove(SaveLoadData::PathOf(SaveLoadData::dataFile));
-    state->SetServerSync(nullptr);
-    rows.clear();
-    state->user.invenToolItems.clear();
-    List(c.kind).clear();
+    FreshCase();
     GiveOwner(c.kind, c.owner, 1);
     GiveTool(c.tool, 11);
     Seat(c.kind, 1, 0, 11);
