@@ -69,6 +69,10 @@ struct PartKind {
   bool hideFrameAtLimit;
 };
 
+/// Writes `total` into `nowCP` of each of those pages of the lobby's page list (weapons, bodies
+/// or wheels page), so that a change shown on one page floats no second number on another.
+void HandOnNowCP(const char* const* pageKeys, std::size_t count, int total);
+
 class PartPage : public LobbyPage {
  public:
   // --- scene references and state, shared, in the pages' order ----------------------------------
@@ -186,8 +190,9 @@ class PartPage : public LobbyPage {
   virtual kx::GameObject* CardUpgradeParticle(ItemBase* card) = 0;
   /// Sets clickData and levelUpdata from the entry; gives the two status-face values.
   virtual bool LevelStats(const InvenItem& entry, float* first, float* second) = 0;
-  /// The tool area of the info panel for the selected card.
-  virtual void ShowToolArea(ItemBase* card, bool complete) = 0;
+  /// The tool area of the info panel for the selected part (its card may be gone: then only
+  /// the page's own objects).
+  virtual void ShowToolArea(ItemBase* card, const InvenItem& entry, bool complete) = 0;
   /// The kind's panels at the opening.
   virtual void OpenPanels() = 0;
   /// The brand update on selection (the wheels page also sets the wheel-type area).
@@ -208,6 +213,8 @@ class PartPage : public LobbyPage {
 
  private:
   void BuildGrid(bool completeOnly);
+  /// The info panel for that entry; the status face and the card's stat texts when `item`.
+  void ShowInfo(const InvenItem& entry, bool complete, ItemBase* item, bool view);
   /// Whether the up arrow belongs on the card of complete `entry`.
   bool UpgradeArrow(const InvenItem& entry) const;
   void ClearSelection();

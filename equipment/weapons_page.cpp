@@ -17,6 +17,7 @@
 #include "equipment/equip_selecter_group.h"
 #include "equipment/mecha_body_image.h"
 #include "equipment/num_text.h"
+#include "equipment/part_page.h"
 #include "equipment/tool_link_page.h"
 #include "equipment/weapon_item.h"
 #include "equipment/weapons_page_support.h"
@@ -611,6 +612,9 @@ void WeaponsPage::UpdateTotalCP() {
   }
   SetText(uiTotalCP.Get(), equip::FormatAmount(total));
   nowCP = total;
+  // The part pages show no second floating number for a change shown here.
+  static constexpr const char* kOtherPages[] = {"WheelsPage", "BodiesPage"};
+  HandOnNowCP(kOtherPages, std::size(kOtherPages), total);
 }
 
 void WeaponsPage::IsButtonImageChange() {

@@ -78,7 +78,7 @@ class WheelsPage final : public PartPage {
   kx::GameObject* CardStatusButton(ItemBase* card) override;
   kx::GameObject* CardUpgradeParticle(ItemBase* card) override;
   bool LevelStats(const InvenItem& entry, float* first, float* second) override;
-  void ShowToolArea(ItemBase* card, bool complete) override;
+  void ShowToolArea(ItemBase* card, const InvenItem& entry, bool complete) override;
   void OpenPanels() override;
   void SelectBrand(ItemBase* card) override;
   std::string ItemName(const std::string& code) override;
