@@ -11,7 +11,6 @@
 #include "equipment/item_base.h"
 #include "equipment/release_tool_btn.h"
 #include "equipment/tool_item.h"
-#include "equipment/weapons_page_support.h"
 #include "foundation/boot/core.h"
 #include "foundation/rules/util_function.h"
 #include "foundation/tables/key_not_found.h"
@@ -400,31 +399,3 @@ InvenItem* ToolLinkPage::FindTool(std::int64_t id) {
     if (tool.id == id) return &tool;
   return nullptr;
 }
-
-// --- the body's factors --------------------------------------------------------------------------
-
-namespace tool_links {
-
-BodyFactors BodyToolFactors(const ResourceManager& rss, const std::array<std::int64_t, 4>& tools) {
-  BodyFactors out;
-  const UtilFunction::ToolCodeLookup code = weapons_page::ToolCodeOfPlayer();
-  // As the machine gets them: each factor above 0 multiplies, the others leave the stat alone.
-  const auto scale = [](float& product, float factor) {
-    if (factor > 0.0f) product = product == 0.0f ? factor : product * factor;
-  };
-  for (const std::int64_t id : tools) {
-    if (id == 0) continue;
-    const std::string itemCode = UtilFunction::GetToolItemCodeByID(id, code);
-    if (itemCode.empty()) continue;
-    try {
-      const ToolData& row = rss.GetToolData(itemCode);
-      scale(out.healthPoint, row.healthPoint);
-      scale(out.defensivePower, row.defensivePower);
-    } catch (const KeyNotFound& e) {
-      kx::Debug::Log("BodyToolFactors: " + std::string(e.what()));
-    }
-  }
-  return out;
-}
-
-}  // namespace tool_links

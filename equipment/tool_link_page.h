@@ -13,7 +13,6 @@
 // a tool is flagged linked exactly when its id stands in an owner's slot, and then its
 // linkTools[0] is that owner's id; the tool in a slot is of the slot's type.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -240,16 +239,3 @@ class WheelToolPage final : public ToolLinkPage {
   void ParentClose() override;
   void ParentFrameHideAndClear() override;
 };
-
-namespace tool_links {
-
-/// The health and defence factors of a body's four linked tools as the machine gets them: the
-/// product of the factors above 0 (GetBodyDataWithTool's rule); 0 when no linked tool has one,
-/// so that a caller leaves the stat's text as it is.
-struct BodyFactors {
-  float healthPoint = 0.0f;
-  float defensivePower = 0.0f;
-};
-BodyFactors BodyToolFactors(const ResourceManager& rss, const std::array<std::int64_t, 4>& tools);
-
-}  // namespace tool_links

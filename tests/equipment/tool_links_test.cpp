@@ -1,8 +1,8 @@
 // Tool links: the weapon, body and wheel sub-pages listing the tools of the shown slot, the three
 // states (browsing, a tool selected, an unlink pending), the confirm that links (freeing the
 // slot's old tool) or unlinks, the rows it sends in order and its save point, leaving, the body's
-// tabs, the info panel, the tutorial's first card, and the body's tool factors as the machine
-// gets them. After every confirm the link invariants hold over the whole record.
+// tabs, the info panel and the tutorial's first card. After every confirm the link invariants hold
+// over the whole record.
 
 #include <gtest/gtest.h>
 
@@ -694,35 +694,6 @@ TEST_F(ToolLinks, TutorialLinksTheFirstListedTool) {
   tutorial->ToolBtnClick(tutorial->firstId);
   tutorial->EquipTool();
   EXPECT_FALSE(Owner(Kind::Weapon, 2).isLinkTool);
-}
-
-// --- the body's factors --------------------------------------------------------------------------
-
-// The factors the bodies page shows are the ones the machine gets: linked factors above 0
-// multiply (two tools of 1.1 give 1.21, not their sum), and no factor leaves the stat alone.
-TEST_F(ToolLinks, BodyFactorsMultiplyAsTheMachineDoes) {
-  GiveTool(kEngine, 11);  // health 1.1, no defence
-  GiveTool(kShield, 12);  // health 1.1, defence 1.05
-  GiveTool(kCollector, 13);
-  const ResourceManager& rss = *services.rss;
-  const BodyData& row = rss.GetBodyData(kBody);
-  struct Case {
-    std::array<std::int64_t, 4> tools;
-  } cases[] = {{{0, 12, 0, 0}}, {{11, 12, 0, 0}}, {{11, 0, 0, 13}}, {{0, 0, 0, 13}}, {{}}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.tools[0]) + "," + std::to_string(c.tools[1]) + "," +
-                 std::to_string(c.tools[3]));
-    const tool_links::BodyFactors f = tool_links::BodyToolFactors(rss, c.tools);
-    const BodyData machine =
-        UtilFunction::GetBodyDataWithTool(rss, row, c.tools, weapons_page::ToolCodeOfPlayer());
-    EXPECT_FLOAT_EQ(f.healthPoint == 0 ? row.healthPoint : row.healthPoint * f.healthPoint,
-                    machine.healthPoint);
-    EXPECT_FLOAT_EQ(
-        f.defensivePower == 0 ? row.defensivePower : row.defensivePower * f.defensivePower,
-        machine.defensivePower);
-  }
-  EXPECT_FLOAT_EQ(tool_links::BodyToolFactors(rss, {11, 12, 0, 0}).healthPoint, 1.1f * 1.1f);
-  EXPECT_EQ(tool_links::BodyToolFactors(rss, {0, 0, 0, 13}).healthPoint, 0.0f);
 }
 
 }  // namespace
