@@ -8,6 +8,7 @@
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "equipment/equip_rules.h"
+#include "equipment/graded_card.h"
 #include "equipment/item_base.h"
 #include "equipment/release_tool_btn.h"
 #include "equipment/tool_item.h"
@@ -209,15 +210,8 @@ void ToolLinkPage::MakeCard(const InvenItem& info, bool equip) {
     kx::Debug::Log("ToolLinkPage: no card for " + info.itemcode + " (" + e.what() + ")");
     return;
   }
-  kx::GameObject* object = kx::Object::Instantiate(source, grid->transform());
-  ToolItem* card = object != nullptr ? object->GetComponent<ToolItem>() : nullptr;
-  if (card == nullptr) {
-    if (object != nullptr) kx::Object::Destroy(object);
-    return;
-  }
-  // Named by its place in the list: scripts tap cards by position.
-  object->SetName(std::to_string(dicItems.size()));
-  object->SetActive(true);
+  ToolItem* card = equip::card::CloneCard<ToolItem>(source, grid, dicItems.size());
+  if (card == nullptr) return;
   card->SetItem(info);
   if (card->objEquipMark) card->objEquipMark->SetActive(equip);
   card->SetItem("ToolItem\\" + display->itemImage, FirstName(*display), "none");
