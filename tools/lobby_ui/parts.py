@@ -112,7 +112,7 @@ def body_tool_slots(page):
         kids.append(button(f"ToolSlot_{n}", None, (-210 + 140 * n, 0), (120, 120), page,
                            "BodiesPage.OpenToolEquipPage", n, color=PLATE,
                            children=[marker, icon]))
-    return node("ToolSlots", [rect((-520, -400), (580, 140))], kids)
+    return node("ToolSlots", [rect((-520, -440), (580, 140))], kids)
 
 
 def wheel_tool_frame(page):
@@ -152,7 +152,7 @@ def part_page(ctx, key):
                      active=False)
     preview = node("Preview", [rect(weapons.PREVIEW_POS, (720, 720))],
                    [node("PlayerPoint", [rect((0, -40), (10, 10))])])
-    kids = [preview, text("TotalCP", "", (-620, -300), (300, 60), 40, GOLD),
+    kids = [preview, text("TotalCP", "", (-620, -250), (300, 60), 40, GOLD),
             grid(page, kind["cell"], kind["columns"]), templates, info_panel(page, key, wheels)]
     component = {
         "type": key, "contentsLayout": ref(f"{content}/Grid/Cards"),
