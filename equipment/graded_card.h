@@ -2,10 +2,12 @@
 // What the weapon, body and wheel cards do alike, written once over their same-named fields
 // (the three are separate classes with their own field lists, so this works by template).
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
 #include "engine/core/game_object.h"
+#include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/core/vector3.h"
@@ -110,6 +112,22 @@ void SetBrandFrame(Card& card, const std::string& brand) {
   if (brand == "288") sprite = &card.frame_288;
   if (brand == "SVH") sprite = &card.frame_SVH;
   card.frame->sprite = *sprite;
+}
+
+/// A card cloned from `source` into `grid`, shown and named by its place in the grid ("0", "1",
+/// ...: scripts and the tutorial tap cards by position); nullptr (nothing left behind) when the
+/// clone carries no `Card`.
+template <class Card>
+Card* CloneCard(kx::GameObject* source, kx::GameObject* grid, std::size_t place) {
+  kx::GameObject* object = kx::Object::Instantiate(source, grid->transform());
+  Card* card = object != nullptr ? object->GetComponent<Card>() : nullptr;
+  if (card == nullptr) {
+    if (object != nullptr) kx::Object::Destroy(object);
+    return nullptr;
+  }
+  object->SetName(std::to_string(place));
+  object->SetActive(true);
+  return card;
 }
 
 inline std::string CPText(int cp, bool zeroShows) {

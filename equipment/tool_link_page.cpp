@@ -8,9 +8,10 @@
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "equipment/equip_rules.h"
+#include "equipment/graded_card.h"
+#include "equipment/item_base.h"
 #include "equipment/release_tool_btn.h"
 #include "equipment/tool_item.h"
-#include "equipment/weapons_page_support.h"
 #include "foundation/boot/core.h"
 #include "foundation/rules/util_function.h"
 #include "foundation/tables/key_not_found.h"
@@ -169,6 +170,21 @@ void ToolLinkPage::MakeScroll(EToolType type) {
   }
 }
 
+void ToolLinkPage::ListForOwner(
+    const ItemBase* item,
+    const std::function<EToolType(const ResourceManager&, const std::string&)>& readRow) {
+  const ResourceManager* rss = Core::RSS();
+  if (rss == nullptr || item == nullptr) return;
+  EToolType type = EToolType::None;
+  try {
+    type = readRow(*rss, item->item.itemcode);
+  } catch (const KeyNotFound& e) {
+    kx::Debug::Log("ToolLinkPage: no owner row for " + item->item.itemcode + " (" + e.what() + ")");
+    return;
+  }
+  MakeScroll(type);
+}
+
 void ToolLinkPage::AddScrollItem(const InvenItem& info, bool equip) {
   MakeCard(info, equip);
 }
@@ -194,15 +210,8 @@ void ToolLinkPage::MakeCard(const InvenItem& info, bool equip) {
     kx::Debug::Log("ToolLinkPage: no card for " + info.itemcode + " (" + e.what() + ")");
     return;
   }
-  kx::GameObject* object = kx::Object::Instantiate(source, grid->transform());
-  ToolItem* card = object != nullptr ? object->GetComponent<ToolItem>() : nullptr;
-  if (card == nullptr) {
-    if (object != nullptr) kx::Object::Destroy(object);
-    return;
-  }
-  // Named by its place in the list: scripts tap cards by position.
-  object->SetName(std::to_string(dicItems.size()));
-  object->SetActive(true);
+  ToolItem* card = equip::card::CloneCard<ToolItem>(source, grid, dicItems.size());
+  if (card == nullptr) return;
   card->SetItem(info);
   if (card->objEquipMark) card->objEquipMark->SetActive(equip);
   card->SetItem("ToolItem\\" + display->itemImage, FirstName(*display), "none");
@@ -319,11 +328,16 @@ void ToolLinkPage::EquipTool() {
   state->SaveUserData();
 }
 
+std::int64_t ToolLinkPage::ReleaseTarget() const {
+  const ReleaseToolBtn* button = releaseToolBtn.Get();
+  const ::ItemBase* card = button != nullptr ? button->ItemBase.Get() : nullptr;
+  return card != nullptr ? card->item.id : 0;
+}
+
 void ToolLinkPage::ReleaseTool() {
   StateManager* state = Core::STATE();
   ReleaseToolBtn* button = releaseToolBtn.Get();
-  const ::ItemBase* card = button != nullptr ? button->ItemBase.Get() : nullptr;
-  const std::int64_t toolId = card != nullptr ? card->item.id : 0;
+  const std::int64_t toolId = ReleaseTarget();
   std::vector<InvenItem>* owners = OwnerList();
   if (toolId != 0 && state != nullptr && owners != nullptr) {
     for (InvenItem& owner : *owners) {
@@ -379,31 +393,3 @@ InvenItem* ToolLinkPage::FindTool(std::int64_t id) {
     if (tool.id == id) return &tool;
   return nullptr;
 }
-
-// --- the body's factors --------------------------------------------------------------------------
-
-namespace tool_links {
-
-BodyFactors BodyToolFactors(const ResourceManager& rss, const std::array<std::int64_t, 4>& tools) {
-  BodyFactors out;
-  const UtilFunction::ToolCodeLookup code = weapons_page::ToolCodeOfPlayer();
-  // As the machine gets them: each factor above 0 multiplies, the others leave the stat alone.
-  const auto scale = [](float& product, float factor) {
-    if (factor > 0.0f) product = product == 0.0f ? factor : product * factor;
-  };
-  for (const std::int64_t id : tools) {
-    if (id == 0) continue;
-    const std::string itemCode = UtilFunction::GetToolItemCodeByID(id, code);
-    if (itemCode.empty()) continue;
-    try {
-      const ToolData& row = rss.GetToolData(itemCode);
-      scale(out.healthPoint, row.healthPoint);
-      scale(out.defensivePower, row.defensivePower);
-    } catch (const KeyNotFound& e) {
-      kx::Debug::Log("BodyToolFactors: " + std::string(e.what()));
-    }
-  }
-  return out;
-}
-
-}  // namespace tool_links

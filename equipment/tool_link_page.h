@@ -13,8 +13,8 @@
 // a tool is flagged linked exactly when its id stands in an owner's slot, and then its
 // linkTools[0] is that owner's id; the tool in a slot is of the slot's type.
 
-#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -127,6 +127,13 @@ class ToolLinkPage : public kx::Component {
   void MakeScroll(EToolType type);
   /// The leaving steps.
   void ClearList();
+  /// A one-slot opening's list: `readRow` keeps the owner's stat row of the card's code and
+  /// gives the slot's tool type (a code without a row: logged, no list).
+  void ListForOwner(
+      const ItemBase* item,
+      const std::function<EToolType(const ResourceManager&, const std::string&)>& readRow);
+  /// The tool id of the card the unlink button refers to (0 without one).
+  std::int64_t ReleaseTarget() const;
   /// The owner's entry in OwnerList by id, or nullptr.
   InvenItem* FindOwner(std::int64_t id);
   /// The player's tool of that id, or nullptr.
@@ -232,16 +239,3 @@ class WheelToolPage final : public ToolLinkPage {
   void ParentClose() override;
   void ParentFrameHideAndClear() override;
 };
-
-namespace tool_links {
-
-/// The health and defence factors of a body's four linked tools as the machine gets them: the
-/// product of the factors above 0 (GetBodyDataWithTool's rule); 0 when no linked tool has one,
-/// so that a caller leaves the stat's text as it is.
-struct BodyFactors {
-  float healthPoint = 0.0f;
-  float defensivePower = 0.0f;
-};
-BodyFactors BodyToolFactors(const ResourceManager& rss, const std::array<std::int64_t, 4>& tools);
-
-}  // namespace tool_links

@@ -61,17 +61,11 @@ void WeaponToolPage::InitPage(ItemBase* item, std::int64_t id) {
   ClearInfo();
   weaponItem = dynamic_cast<WeaponItem*>(item);
   weaponId = id;
-  selectItem = nullptr;
   weaponData = WeaponData();
-  const ResourceManager* rss = Core::RSS();
-  if (rss == nullptr || item == nullptr) return;
-  try {
-    weaponData = rss->GetWeaponData(item->item.itemcode);
-  } catch (const KeyNotFound& e) {
-    kx::Debug::Log("WeaponToolPage: " + std::string(e.what()));
-    return;
-  }
-  MakeScroll(weaponData.eToolType);
+  ListForOwner(item, [this](const ResourceManager& rss, const std::string& code) {
+    weaponData = rss.GetWeaponData(code);
+    return weaponData.eToolType;
+  });
 }
 
 std::vector<InvenItem>* WeaponToolPage::OwnerList() {
@@ -195,8 +189,7 @@ bool BodyToolPage::InShownSlot(std::int64_t toolId) {
 void BodyToolPage::ReleaseTool() {
   StateManager* state = Core::STATE();
   ReleaseToolBtn* button = releaseToolBtn.Get();
-  const ::ItemBase* card = button != nullptr ? button->ItemBase.Get() : nullptr;
-  const std::int64_t toolId = card != nullptr ? card->item.id : 0;
+  const std::int64_t toolId = ReleaseTarget();
   if (toolId != 0 && state != nullptr) {
     ResetLinkTools(toolId);
     InvenItem* body = FindOwner(bodyId);
@@ -242,17 +235,11 @@ void WheelToolPage::InitPage(ItemBase* item, std::int64_t id) {
   ClearInfo();
   wheelItem = dynamic_cast<WheelItem*>(item);
   wheelId = id;
-  selectItem = nullptr;
   wheelData = WheelData();
-  const ResourceManager* rss = Core::RSS();
-  if (rss == nullptr || item == nullptr) return;
-  try {
-    wheelData = rss->GetWheelData(item->item.itemcode);
-  } catch (const KeyNotFound& e) {
-    kx::Debug::Log("WheelToolPage: " + std::string(e.what()));
-    return;
-  }
-  MakeScroll(wheelData.eToolType);
+  ListForOwner(item, [this](const ResourceManager& rss, const std::string& code) {
+    wheelData = rss.GetWheelData(code);
+    return wheelData.eToolType;
+  });
 }
 
 std::vector<InvenItem>* WheelToolPage::OwnerList() {

@@ -1,8 +1,8 @@
 // Tool links: the weapon, body and wheel sub-pages listing the tools of the shown slot, the three
 // states (browsing, a tool selected, an unlink pending), the confirm that links (freeing the
 // slot's old tool) or unlinks, the rows it sends in order and its save point, leaving, the body's
-// tabs, the info panel, the tutorial's first card, and the body's tool factors as the machine
-// gets them. After every confirm the link invariants hold over the whole record.
+// tabs, the info panel and the tutorial's first card. After every confirm the link invariants hold
+// over the whole record.
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,6 @@ constexpr const char* kShield2 = "TO_BD_020";
 constexpr const char* kCollector = "TO_BD_055";
 constexpr const char* kWheel = "WH_KMD_001";  // Gear
 constexpr const char* kGear = "TO_WH_001";
-constexpr const char* kGear2 = "TO_WH_002";
 constexpr const char* kRoller = "TO_WH_019";
 
 /// Logged in; writes down every row it is sent with the link fields it carries.
@@ -149,6 +148,17 @@ const char* KindName(Kind kind) {
       return "wheel";
   }
 }
+
+/// An owner of each kind with a tool of its slot's type (the body's: its Shield slot, 1).
+struct OwnerCase {
+  Kind kind;
+  const char* owner;
+  const char* tool;
+  const char* table;
+};
+const OwnerCase kWeaponCase{Kind::Weapon, kBulletWeapon, kBullet, "WeaponItem_table"};
+const OwnerCase kBodyCase{Kind::Body, kBody, kShield, "BodyItem_table"};
+const OwnerCase kWheelCase{Kind::Wheel, kWheel, kGear, "WheelItem_table"};
 
 class ToolLinks : public WeaponsPageTest {
  protected:
@@ -275,6 +285,21 @@ class ToolLinks : public WeaponsPageTest {
   }
   static ::ItemBase* ReleaseRefersTo(const ToolLinkPage* sub) {
     return sub->releaseToolBtn->ItemBase.Get();
+  }
+  /// No player file, no rows, every sub-page closed and an empty record of owners and tools.
+  void FreshCase() {
+    std::filesystem::remove(SaveLoadData::PathOf(SaveLoadData::dataFile));
+    std::filesystem::remove(SaveLoadData::PathOf(StateManager::backupFile));
+    state->SetServerSync(nullptr);
+    rows.clear();
+    page->CloseToolEquipPage();
+    bodyTools->gameObject()->SetActive(false);
+    wheelTools->gameObject()->SetActive(false);
+    UserData& u = state->user;
+    u.invenToolItems.clear();
+    u.invenWeaponItems.clear();
+    u.invenBodyItems.clear();
+    u.invenWheelItems.clear();
   }
   void RecordLinkRows() { state->SetServerSync(std::make_unique<LinkRows>(&rows)); }
   ::testing::AssertionResult Holds() { return LinksHold(state->user, *services.rss); }
@@ -459,30 +484,12 @@ TEST_F(ToolLinks, LeavingEndsThePendingUnlink) {
 // sent). The body's case links into its Shield slot while its Engine slot holds a tool: the
 // slot takes the id. The sub-page hands back to its page; the file holds the record.
 TEST_F(ToolLinks, LinkWritesBothSidesAndSendsTheRowsInOrder) {
-  struct Case {
-    Kind kind;
-    const char* owner;
-    const char* tool;
-    const char* table;
-  } kinds[] = {{Kind::Weapon, kBulletWeapon, kBullet, "WeaponItem_table"},
-               {Kind::Body, kBody, kShield, "BodyItem_table"},
-               {Kind::Wheel, kWheel, kGear, "WheelItem_table"}};
   enum Step { IntoEmpty, Replace, Again };
-  for (const Case& c : kinds) {
+  for (const OwnerCase& c : {kWeaponCase, kBodyCase, kWheelCase}) {
     for (const Step step : {IntoEmpty, Replace, Again}) {
       SCOPED_TRACE(std::string(KindName(c.kind)) + " step " + std::to_string(step));
-      std::filesystem::remove(SaveLoadData::PathOf(SaveLoadData::dataFile));
-      std::filesystem::remove(SaveLoadData::PathOf(StateManager::backupFile));
-      state->SetServerSync(nullptr);
-      rows.clear();
-      page->CloseToolEquipPage();
-      bodyTools->gameObject()->SetActive(false);
-      wheelTools->gameObject()->SetActive(false);
+      FreshCase();
       UserData& u = state->user;
-      u.invenToolItems.clear();
-      u.invenWeaponItems.clear();
-      u.invenBodyItems.clear();
-      u.invenWheelItems.clear();
       const int slot = c.kind == Kind::Body ? 1 : 0;
       GiveOwner(c.kind, c.owner, 1);
       GiveTool(c.tool, 11);
@@ -539,20 +546,9 @@ TEST_F(ToolLinks, LinkWritesBothSidesAndSendsTheRowsInOrder) {
 // assembly row; a body keeps its flag while another slot holds a tool. An unlink with an empty
 // slot changes no record and still sends the assembly row and saves.
 TEST_F(ToolLinks, UnlinkClearsBothSides) {
-  struct Case {
-    Kind kind;
-    const char* owner;
-    const char* tool;
-    const char* table;
-  } kinds[] = {{Kind::Weapon, kBulletWeapon, kBullet, "WeaponItem_table"},
-               {Kind::Wheel, kWheel, kGear2, "WheelItem_table"}};
-  for (const Case& c : kinds) {
+  for (const OwnerCase& c : {kWeaponCase, kWheelCase}) {
     SCOPED_TRACE(KindName(c.kind));
-    std::filesystem::remove(SaveLoadData::PathOf(SaveLoadData::dataFile));
-    state->SetServerSync(nullptr);
-    rows.clear();
-    state->user.invenToolItems.clear();
-    List(c.kind).clear();
+    FreshCase();
     GiveOwner(c.kind, c.owner, 1);
     GiveTool(c.tool, 11);
     Seat(c.kind, 1, 0, 11);
@@ -698,35 +694,6 @@ TEST_F(ToolLinks, TutorialLinksTheFirstListedTool) {
   tutorial->ToolBtnClick(tutorial->firstId);
   tutorial->EquipTool();
   EXPECT_FALSE(Owner(Kind::Weapon, 2).isLinkTool);
-}
-
-// --- the body's factors --------------------------------------------------------------------------
-
-// The factors the bodies page shows are the ones the machine gets: linked factors above 0
-// multiply (two tools of 1.1 give 1.21, not their sum), and no factor leaves the stat alone.
-TEST_F(ToolLinks, BodyFactorsMultiplyAsTheMachineDoes) {
-  GiveTool(kEngine, 11);  // health 1.1, no defence
-  GiveTool(kShield, 12);  // health 1.1, defence 1.05
-  GiveTool(kCollector, 13);
-  const ResourceManager& rss = *services.rss;
-  const BodyData& row = rss.GetBodyData(kBody);
-  struct Case {
-    std::array<std::int64_t, 4> tools;
-  } cases[] = {{{0, 12, 0, 0}}, {{11, 12, 0, 0}}, {{11, 0, 0, 13}}, {{0, 0, 0, 13}}, {{}}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.tools[0]) + "," + std::to_string(c.tools[1]) + "," +
-                 std::to_string(c.tools[3]));
-    const tool_links::BodyFactors f = tool_links::BodyToolFactors(rss, c.tools);
-    const BodyData machine =
-        UtilFunction::GetBodyDataWithTool(rss, row, c.tools, weapons_page::ToolCodeOfPlayer());
-    EXPECT_FLOAT_EQ(f.healthPoint == 0 ? row.healthPoint : row.healthPoint * f.healthPoint,
-                    machine.healthPoint);
-    EXPECT_FLOAT_EQ(
-        f.defensivePower == 0 ? row.defensivePower : row.defensivePower * f.defensivePower,
-        machine.defensivePower);
-  }
-  EXPECT_FLOAT_EQ(tool_links::BodyToolFactors(rss, {11, 12, 0, 0}).healthPoint, 1.1f * 1.1f);
-  EXPECT_EQ(tool_links::BodyToolFactors(rss, {0, 0, 0, 13}).healthPoint, 0.0f);
 }
 
 }  // namespace
