@@ -19,12 +19,12 @@
 #include "lobby/lobby_ui.h"
 #include "lobby/warning_pop.h"
 #include "shop/gacha_draws.h"
+#include "shop/gacha_reaction.h"
 #include "shop/shop_item.h"
 #include "shop/shop_page.h"
 #include "state/back_end_manager.h"
 #include "state/e_table_name.h"
 #include "state/state_manager.h"
-// GACHA_INCLUDE
 
 using shop::DrawPrice;
 using shop::GachaDraw;
@@ -218,7 +218,7 @@ kx::Routine ShopPage::GachaRoutine(int type) {
   const std::vector<std::string> codes = bm->gachaList;
   ShowAndGrant(codes);
   if (!free && type != 4) Pay(*state, *draw, stackId);
-  PresentDraw(draw->price == DrawPrice::Nut);
+  PresentDraw(draw->price == DrawPrice::Nut, draw->Eleven());
   state->PushAsset();
   co_await kx::WaitUntil{[this] { return DrawClosed(); }};
   bm->ReadyToGacha();
@@ -262,7 +262,7 @@ kx::Routine ShopPage::GachaRoutine_NoServer(int type) {
   const std::int64_t stackId = StackId(user, stack);
   if (!free) Pay(*state, *draw, stackId);
   ShowAndGrant(codes);
-  PresentDraw(draw->price == DrawPrice::Nut);
+  PresentDraw(draw->price == DrawPrice::Nut, draw->Eleven());
   co_await kx::WaitUntil{[this] { return DrawClosed(); }};
   gachaCheck = false;
   co_await kx::NextFrame{};
@@ -292,12 +292,24 @@ void ShopPage::ItemCodeCheck(std::string itemCode) {
 void ShopPage::TutorialGachaEndHook() {}
 
 void ShopPage::ShowAndGrant(const std::vector<std::string>& codes) {
-  // GACHA_SHOW
-  for (std::size_t i = 0; i < codes.size(); ++i) ItemCodeCheck(codes[i]);
+  GachaReaction* reaction = gachaReaction.Get();
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (reaction != nullptr) {
+      if (codes.size() == 1)
+        reaction->CardDrawSingle(codes[i]);
+      else
+        reaction->CardDrawSequence(codes[i], static_cast<int>(i));
+    }
+    ItemCodeCheck(codes[i]);
+  }
 }
 
-void ShopPage::PresentDraw(bool nut) {
-  // GACHA_PRESENT
+void ShopPage::PresentDraw(bool nut, bool eleven) {
+  if (GachaReaction* reaction = gachaReaction.Get()) {
+    reaction->gameObject()->SetActive(true);
+    reaction->SetDrawSequence(eleven);
+    reaction->StartGachaAction();
+  }
   if (LobbyUI* lobby = LobbyUI::instance.Get()) {
     if (nut)
       lobby->UpdateNut();
@@ -307,8 +319,8 @@ void ShopPage::PresentDraw(bool nut) {
 }
 
 bool ShopPage::DrawClosed() const {
-  // GACHA_CLOSED
-  return true;
+  const GachaReaction* reaction = gachaReaction.Get();
+  return reaction == nullptr || reaction->checkEnd;
 }
 
 void ShopPage::EndDraw() {

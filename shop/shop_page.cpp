@@ -6,6 +6,8 @@
 #include "engine/ui/persistent_call.h"
 #include "foundation/boot/core.h"
 #include "shop/buy_pop.h"
+#include "shop/gacha_probability_pop.h"
+#include "shop/gacha_reaction.h"
 #include "shop/shop_item.h"
 #include "state/google_ads_manager.h"
 #include "state/in_app_manager.h"
@@ -58,7 +60,8 @@ int FirstToggleOn(std::vector<kx::Ref<kx::Toggle>>& toggles, int index) {
 void ShopPage::Awake() {
   if (!instance) instance = this;
   gachaCheck = false;
-  // GACHA_INIT
+  if (gachaReaction) gachaReaction->Init();
+  if (gachaProbabilityPop) gachaProbabilityPop->Init();
   couponChecks.clear();
   for (CouponCheck* check : gameObject()->GetComponentsInChildren<CouponCheck>(true))
     couponChecks.emplace_back(check);

@@ -111,8 +111,9 @@ class ShopPage : public LobbyPage {
  private:
   /// Puts each code on its card (the single card, or cards 0 to 10) and grants it at once.
   void ShowAndGrant(const std::vector<std::string>& codes);
-  /// Starts the draw animation and refreshes the money bar (nuts, or star candy).
-  void PresentDraw(bool nut);
+  /// Starts the draw animation (one card or eleven) and refreshes the money bar (nuts, or star
+  /// candy).
+  void PresentDraw(bool nut, bool eleven);
   /// The player has closed the draw's result (or there is no animation to close).
   bool DrawClosed() const;
   /// The free draw used up (its column written once), every price label refreshed.

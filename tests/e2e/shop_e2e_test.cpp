@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/clock.h"
 #include "foundation/boot/core.h"
 #include "foundation/tables/resource_manager.h"
 #include "lobby/lobby_ui.h"
 #include "shop/shop_page.h"
-#include "engine/io/clock.h"
 #include "tests/e2e/lobby_e2e_fixture.h"
 
 namespace {

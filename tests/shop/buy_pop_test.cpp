@@ -56,8 +56,8 @@ TEST_F(BuyPopTest, GoodsForStarCandyAndMileage) {
   // Every case starts with 0 nuts and stones, max cans 29, 2 tokens.
   const std::vector<Case> cases{
       {"nuts, exactly the price", "List1/Detail2/Nut_2", 500, 0, 5, 3,
-       "cash 0 gold 55000 stones 0/0/0/0 can 5 mileage 0 token 2 left 3 starQuest 500", "",
-       false, true},
+       "cash 0 gold 55000 stones 0/0/0/0 can 5 mileage 0 token 2 left 3 starQuest 500", "", false,
+       true},
       {"nuts, one short", "List1/Detail2/Nut_2", 499, 0, 5, 3,
        "cash 499 gold 0 stones 0/0/0/0 can 5 mileage 0 token 2 left 3 starQuest 0",
        "WarningDesc_StarCandy", false, false},
@@ -68,11 +68,11 @@ TEST_F(BuyPopTest, GoodsForStarCandyAndMileage) {
        "cash 0 gold 0 stones 0/0/0/300 can 5 mileage 0 token 2 left 3 starQuest 300", "", false,
        true},
       {"cans landing on the maximum", "List1/Detail3/Can", 50, 0, 19, 3,
-       "cash 0 gold 0 stones 0/0/0/0 can 29 full mileage 0 token 2 left 3 starQuest 50", "",
-       false, true},
+       "cash 0 gold 0 stones 0/0/0/0 can 29 full mileage 0 token 2 left 3 starQuest 50", "", false,
+       true},
       {"cans past the maximum keep the extra", "List1/Detail3/Can", 60, 0, 25, 3,
-       "cash 10 gold 0 stones 0/0/0/0 can 35 full mileage 0 token 2 left 3 starQuest 50", "",
-       false, true},
+       "cash 10 gold 0 stones 0/0/0/0 can 35 full mileage 0 token 2 left 3 starQuest 50", "", false,
+       true},
       {"cans below the maximum", "List1/Detail3/Can", 50, 0, 5, 3,
        "cash 0 gold 0 stones 0/0/0/0 can 15 mileage 0 token 2 left 3 starQuest 50", "", false,
        true},
@@ -80,8 +80,7 @@ TEST_F(BuyPopTest, GoodsForStarCandyAndMileage) {
        "cash 49 gold 0 stones 0/0/0/0 can 5 mileage 0 token 2 left 3 starQuest 0",
        "WarningDesc_StarCandy", false, false},
       {"challenge token", "List3/Challenge", 0, 150, 5, 3,
-       "cash 0 gold 0 stones 0/0/0/0 can 5 mileage 50 token 3 left 2 starQuest 0", "", false,
-       true},
+       "cash 0 gold 0 stones 0/0/0/0 can 5 mileage 50 token 3 left 2 starQuest 0", "", false, true},
       {"challenge token, none left today, mileage short too", "List3/Challenge", 0, 10, 5, 0,
        "cash 0 gold 0 stones 0/0/0/0 can 5 mileage 10 token 2 left 0 starQuest 0",
        "WarningDesc_Limit", false, true},
@@ -150,12 +149,12 @@ TEST_F(BuyPopTest, TilesThatBuyNothing) {
   // A tool tile and a tile of no kind close the pop-up; a star-candy or pack tile whose id is no
   // product logs, closes and leaves the shop usable.
   h->ExpectError("BuyPop: no store product");
-  for (const auto& [kind, code] :
-       std::vector<std::pair<EShopItemType, std::string>>{{EShopItemType::Tool, "x"},
-                                                          {EShopItemType::None, ""},
-                                                          {EShopItemType::StarCandy, "starcandy_1"},
-                                                          {EShopItemType::Pack, "starcandy_42"},
-                                                          {EShopItemType::StarCandy, "qv_low_pack"}}) {
+  for (const auto& [kind, code] : std::vector<std::pair<EShopItemType, std::string>>{
+           {EShopItemType::Tool, "x"},
+           {EShopItemType::None, ""},
+           {EShopItemType::StarCandy, "starcandy_1"},
+           {EShopItemType::Pack, "starcandy_42"},
+           {EShopItemType::StarCandy, "qv_low_pack"}}) {
     SCOPED_TRACE(code);
     h->Find(kPop)->SetActive(true);
     Page()->buyPop->SetProduct(code, kind, 1, 0);
@@ -245,7 +244,9 @@ TEST_F(BuyPopTest, EachStoreProductIsDeliveredOnceAndTheShopIsFreeAgain) {
     h->Step(5);
     EXPECT_EQ(iap->ledger()->size(), granted + 1);  // once
     granted = iap->ledger()->size();
-    if (tile.find("starcandy_") != std::string::npos) EXPECT_GT(state->user.cash, cash);
+    if (tile.find("starcandy_") != std::string::npos) {
+      EXPECT_GT(state->user.cash, cash);
+    }
   }
   EXPECT_EQ(TextAt(kPage + "/Mileage/Value"), std::to_string(state->user.mileage));
   services.core->managerDic.erase(std::type_index(typeid(InAppManager)));

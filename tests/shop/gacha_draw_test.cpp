@@ -16,6 +16,7 @@
 #include "foundation/tables/resource_manager.h"
 #include "lobby/warning_pop.h"
 #include "services/fault_injector.h"
+#include "shop/gacha_reaction.h"
 #include "shop/shop_item.h"
 #include "shop/shop_page.h"
 #include "state/back_end_manager.h"
@@ -44,11 +45,20 @@ class GachaDrawTest : public lobby_e2e::LobbyRunTest {
   static StateManager* State() { return Core::STATE(); }
   kx::svc::GameServer& GameServer() { return Core::BM()->services()->Server(); }
 
-  /// Presses a draw and runs it to its end (closing the result when the animation shows it).
+  /// Presses a draw and runs it to its end, the result closed as soon as it shows.
   void Draw(int type, int maxFrames = 60) {
     Page()->Click_Gacha(type);
-    ASSERT_TRUE(harness->RunUntil([] { return !Page()->gachaCheck; }, maxFrames));
+    ASSERT_TRUE(RunDrawToItsEnd(maxFrames));
+  }
+  bool RunDrawToItsEnd(int maxFrames) {
+    const bool ended = harness->RunUntil(
+        [] {
+          if (GachaReaction* reaction = Page()->gachaReaction.Get()) reaction->ClickCheckEnd();
+          return !Page()->gachaCheck;
+        },
+        maxFrames);
     harness->Step(2);
+    return ended;
   }
   static std::string Warning() {
     const WarningPop* pop = WarningPop::instance.Get();
@@ -79,8 +89,8 @@ class GachaDrawTest : public lobby_e2e::LobbyRunTest {
     const UserData& u = State()->user;
     const auto pieces = [](const UserData& d) {
       int n = 0;
-      for (const auto* list : {&d.invenWeaponPartItems, &d.invenBodyItems, &d.invenWheelItems,
-                               &d.invenGeneralItems})
+      for (const auto* list :
+           {&d.invenWeaponPartItems, &d.invenBodyItems, &d.invenWheelItems, &d.invenGeneralItems})
         for (const InvenItem& i : *list) n += i.parts;
       return n;
     };
@@ -94,15 +104,15 @@ TEST_P(GachaDrawTest, EachDrawChargesItsPriceAndGrantsEveryCard) {
   struct Case {
     const char* name;
     int type;
-    bool free;         // firstToolGacha unset
+    bool free;  // firstToolGacha unset
     const char* ticket;
-    int tickets;       // -1: no stack
+    int tickets;  // -1: no stack
     int cash, gold;
     // After:
-    int ticketsLeft;   // -1: no stack
+    int ticketsLeft;  // -1: no stack
     int cashLeft, goldLeft;
     const char* warning;
-    int cards;         // cards granted (0: refused)
+    int cards;  // cards granted (0: refused)
   };
   const char* general = "IT_GeneralGacha_001";
   const char* tool = "IT_ToolGacha_001";
@@ -139,7 +149,9 @@ TEST_P(GachaDrawTest, EachDrawChargesItsPriceAndGrantsEveryCard) {
     EXPECT_EQ(CardsGranted(before), c.cards);
     EXPECT_EQ(u.cash, c.cashLeft);
     EXPECT_EQ(u.gold, c.goldLeft);
-    if (*c.ticket) EXPECT_EQ(Tickets(c.ticket), c.ticketsLeft);
+    if (*c.ticket) {
+      EXPECT_EQ(Tickets(c.ticket), c.ticketsLeft);
+    }
     const bool paidStar = c.cards > 0 && c.cash != c.cashLeft;
     const bool paidNut = c.cards > 0 && c.gold != c.goldLeft;
     EXPECT_EQ(u.mainQuest.nowSpendStarCount - before.mainQuest.nowSpendStarCount,
@@ -152,7 +164,9 @@ TEST_P(GachaDrawTest, EachDrawChargesItsPriceAndGrantsEveryCard) {
               Server() && general_pool && c.cards > 0 ? c.cards : 0);
     // Any draw that ran ends the free one; a refused one leaves it.
     EXPECT_EQ(u.firstExample.firstToolGacha, !c.free || c.cards > 0);
-    if (c.cards == 0) EXPECT_EQ(u, before);
+    if (c.cards == 0) {
+      EXPECT_EQ(u, before);
+    }
     EXPECT_FALSE(Page()->gachaCheck);
     EXPECT_FALSE(Page()->isProceeding);
   }
@@ -163,11 +177,10 @@ TEST_P(GachaDrawTest, EachDrawChargesItsPriceAndGrantsEveryCard) {
   // Eleven tools drawn in one frame carry eleven distinct ids, none an id already owned.
   std::set<std::int64_t> ids;
   std::size_t owned = 0;
-  for (const auto* list :
-       {&State()->user.invenToolItems, &State()->user.invenWeaponPartItems,
-        &State()->user.invenBodyItems, &State()->user.invenWheelItems,
-        &State()->user.invenGeneralItems, &State()->user.invenItems,
-        &State()->user.invenWeaponItems})
+  for (const auto* list : {&State()->user.invenToolItems, &State()->user.invenWeaponPartItems,
+                           &State()->user.invenBodyItems, &State()->user.invenWheelItems,
+                           &State()->user.invenGeneralItems, &State()->user.invenItems,
+                           &State()->user.invenWeaponItems})
     for (const InvenItem& i : *list) {
       ids.insert(i.id);
       ++owned;
@@ -190,8 +203,7 @@ TEST_P(GachaDrawTest, APressWhileADrawRunsAndATypeOutsideTheTwentyDoNothing) {
   Page()->Click_Gacha(1);
   EXPECT_TRUE(Page()->gachaCheck);
   Page()->Click_Gacha(1);  // ignored: one draw only
-  ASSERT_TRUE(harness->RunUntil([] { return !Page()->gachaCheck; }, 60));
-  harness->Step(2);
+  ASSERT_TRUE(RunDrawToItsEnd(60));
   EXPECT_EQ(u.cash, 900);
 }
 
@@ -302,8 +314,8 @@ TEST_P(GachaDrawTest, ManyToolDrawsSpreadUniformlyLocallyAndByTheTableOnTheServe
   const double picks = 11.0 * kDraws;
   for (const auto& [percent, g] : groups) {
     SCOPED_TRACE(percent);
-    const double expected = Server() ? g.first * percent / total
-                                     : static_cast<double>(g.first) / pool.size();
+    const double expected =
+        Server() ? g.first * percent / total : static_cast<double>(g.first) / pool.size();
     EXPECT_NEAR(g.second / picks, expected, 0.05);
   }
 }

@@ -17,6 +17,7 @@
 #include "foundation/tables/resource_manager.h"
 #include "shop/shop_item.h"
 #include "state/in_app_manager.h"
+#include "state/screen_links.h"
 #include "tests/shop/shop_fixture.h"
 
 namespace {
@@ -55,11 +56,11 @@ TEST_F(ShopPageTest, ShortcutsPickTheGoodsSubTabAndAPlainOpeningKeepsTheLastTabs
     const char* tabs;
   };
   const std::vector<Case> cases{
-      {0, "tab 2 stuff 0 gacha 0 shown List2"},             // the tab last left
-      {2, "tab 1 stuff 1 gacha 0 shown List1 Detail1"},     // 2 is the same sub-tab as 1
+      {0, "tab 2 stuff 0 gacha 0 shown List2"},          // the tab last left
+      {2, "tab 1 stuff 1 gacha 0 shown List1 Detail1"},  // 2 is the same sub-tab as 1
       {1, "tab 1 stuff 1 gacha 0 shown List1 Detail1"},
       {3, "tab 1 stuff 3 gacha 0 shown List1 Detail3"},
-      {7, "tab 1 stuff 3 gacha 0 shown List1 Detail3"},     // not a shortcut: as last left
+      {7, "tab 1 stuff 3 gacha 0 shown List1 Detail3"},  // not a shortcut: as last left
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.linkNum);
@@ -104,9 +105,8 @@ TEST_F(ShopPageTest, OffersShowOnlyWhileTheyCanBeBoughtAndThePageNeverHidesOne) 
   OpenShop();
   const auto shown = [this] {
     std::string out;
-    for (const char* name :
-         {"qv_starter_pack", "qv_low_pack", "qv_middle_pack", "qv_high_pack", "qv_need_pack",
-          "qv_hurry_pack", "qv_warhorn_subscribe"}) {
+    for (const char* name : {"qv_starter_pack", "qv_low_pack", "qv_middle_pack", "qv_high_pack",
+                             "qv_need_pack", "qv_hurry_pack", "qv_warhorn_subscribe"}) {
       const kx::GameObject* tile = h->Find(kPage + "/List1/Detail0/" + name);
       if (tile != nullptr && tile->activeSelf()) out += std::string(out.empty() ? "" : " ") + name;
     }
@@ -151,8 +151,7 @@ TEST_F(ShopPageTest, TheStoneAdCountdownShowsMinutesAndSecondsAndUnlocksAtTheHou
   };
   const std::vector<Case> cases{
       {0.0, "00:00", true},  // 3600 s left: whole hours are not shown
-      {1.0, "59:59", true},
-      {3599.5, "00:00", true},
+      {1.0, "59:59", true},     {3599.5, "00:00", true},
       {-600.0, "10:00", true},  // 4200 s left (clock set back): minutes and seconds only
       {-4000.0, "06:40", true},
   };
@@ -266,7 +265,9 @@ TEST_F(ShopPageTest, EveryTileHasItsTextRowAndEveryPoolItsLabels) {
     EXPECT_NE(Core::RSS()->GetShopItem(tile->key), nullptr);
     EXPECT_TRUE(tile->objBuyPop);
     // Store goods carry a product of their group; the two ad offers are told apart by the code.
-    if (tile->eShopItemType == EShopItemType::StarCandy) EXPECT_TRUE(tile->productCode.starts_with("starcandy_"));
+    if (tile->eShopItemType == EShopItemType::StarCandy) {
+      EXPECT_TRUE(tile->productCode.starts_with("starcandy_"));
+    }
   }
   std::vector<EGachaType> pools;
   for (const kx::Ref<CouponCheck>& check : Page()->couponChecks) pools.push_back(check->eGachaType);
