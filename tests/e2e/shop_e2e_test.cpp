@@ -11,6 +11,7 @@
 #include "foundation/boot/core.h"
 #include "foundation/tables/resource_manager.h"
 #include "lobby/lobby_ui.h"
+#include "shop/gacha_probability_pop.h"
 #include "shop/shop_page.h"
 #include "tests/e2e/lobby_e2e_fixture.h"
 
@@ -130,6 +131,12 @@ TEST_P(ShopE2E, BuyWatchDrawAndReadTheRatesByTouch) {
   if (server) EXPECT_GE(u.mainQuest.nowSummonsCount, before.mainQuest.nowSummonsCount + 11);
   EXPECT_FALSE(Page()->gachaCheck);
   EXPECT_FALSE(Page()->isProceeding);
+
+  // The rates of the general pool.
+  TapByScript({gacha + "/SubTabs/Sub0", gacha + "/Detail0/General/Rate"}, 5);
+  if (const GachaProbabilityPop* rates = Page()->gachaProbabilityPop.Get()) {
+    EXPECT_TRUE(rates->gameObject()->activeInHierarchy());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, ShopE2E, ::testing::Values(false, true),

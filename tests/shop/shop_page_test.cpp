@@ -79,6 +79,16 @@ TEST_F(ShopPageTest, ShortcutsPickTheGoodsSubTabAndAPlainOpeningKeepsTheLastTabs
   EXPECT_FALSE(StuffToggle(0)->isOn);
 }
 
+TEST_F(ShopPageTest, TheShortcutReachesThePageBeforeItsFirstOpening) {
+  LoadLobby();
+  ASSERT_EQ(Page(), nullptr);  // it wakes at its first opening
+  LobbyUI::instance->ShopQuickPage(1);
+  h->Step(2);
+  ASSERT_NE(Page(), nullptr);
+  EXPECT_EQ(LobbyUI::instance->CurrentPageName(), "ShopPage");
+  EXPECT_EQ(Tabs(), "tab 1 stuff 1 gacha 0 shown List1 Detail1");
+}
+
 TEST_F(ShopPageTest, NothingSwitchesWhileBusyNorOnTheCurrentTab) {
   OpenShop();
   Page()->isProceeding = true;

@@ -110,10 +110,12 @@ POOLS = [
 STAR_ICON = ICONS + "IT_StarCandy_001"
 NUT_ICON = ICONS + "IT_Nut_001"
 
-# Where the draw animation and the rate pop-up live (the gacha module builds them).
-GACHA_REACTION = "Lobby/GachaReaction"
-RATE_POP = "Lobby/Popups/GachaProbabilityPop"
-RATE_OPEN = "GachaProbabilityPop.OpenPop"
+# The draw animation and the rate pop-up are the gacha module's objects, found by name once every
+# module's objects are in (see extend); until then the fields stay empty and the rate buttons
+# call nothing.
+GACHA_REACTION = "GachaReaction"
+RATE_POP = "GachaProbabilityPop"
+RATE_OPEN = "GachaProbabilityPop.OpenGachaRatePop"
 
 PANEL_POS = (110, -90)
 PANEL_SIZE = (1560, 760)
@@ -203,6 +205,11 @@ def detail(name, kids, active):
     return node(name, [rect((0, -40), (1500, 660))], kids, active=active)
 
 
+def rate_number(gacha_type):
+    """The rate pop-up's number of a pool: 1 general, 3 tool, 6 to 13 the brand pools."""
+    return {0: 1, 1: 3}.get(gacha_type, gacha_type + 4)
+
+
 def pool_box(page, path, name, caption, gacha_type, one, eleven, pos):
     nut = gacha_type in (2, 4, 6, 8)
     icon = NUT_ICON if nut else STAR_ICON
@@ -220,7 +227,8 @@ def pool_box(page, path, name, caption, gacha_type, one, eleven, pos):
               "groupText": ref(f"{path}/Group/Price"), "eGachaType": gacha_type}
     return node(name, [rect(pos, (700, 300)), image_component(PLATE), coupon], [
         text("Title", caption, (0, 100), (600, 60), 36),
-        button("Rate", "확률", (290, 100), (100, 56), RATE_POP, RATE_OPEN, gacha_type, font=24),
+        button("Rate", "확률", (290, 100), (100, 56), None, None, font=24)
+        | {"rateNumber": rate_number(gacha_type)},
         draw_button("Each", "1회", one, each_price),
         draw_button("Group", "11회", eleven, group_price),
     ])
@@ -277,7 +285,6 @@ def shop_page(ctx):
                  else f"{goods}/Detail{t[5][1]}/{t[0]}" for t in TILES}
     component = {
         "type": "ShopPage",
-        "gachaReaction": ref(GACHA_REACTION), "gachaProbabilityPop": ref(RATE_POP),
         **{field: ref(tile_path[key]) for field, key in OFFERS.items()},
         "objRestoreBtn": ref(f"{content}/RestoreBtn"),
         "objShopList": [ref(f"{content}/List{i}") for i in range(4)],
@@ -322,6 +329,43 @@ def buy_pop(ctx):
 
 def pages(ctx):
     return [shop_page(ctx)]
+
+
+def find(objects, name, parent):
+    """The scene path of the object called `name` among `objects` (below `parent`), or None."""
+    for obj in objects:
+        base = f"{parent}/{obj['into']}" if obj.get("into") else parent
+        path = f"{base}/{obj['name']}"
+        if obj["name"] == name:
+            return path
+        found = find(obj.get("children", []), name, path)
+        if found:
+            return found
+    return None
+
+
+def extend(ctx, pages, popups):
+    """Points the page at the gacha module's overlay and rate pop-up, and binds the rate
+    buttons, when those objects are in the scene."""
+    page = next(p for p in pages if p["name"] == KEY)
+    reaction = find(pages, GACHA_REACTION, "Lobby/Pages") or find(popups, GACHA_REACTION,
+                                                                  "Lobby/Popups")
+    rates = find(pages, RATE_POP, "Lobby/Pages") or find(popups, RATE_POP, "Lobby/Popups")
+    component = next(c for c in page["components"] if c["type"] == "ShopPage")
+    if reaction:
+        component["gachaReaction"] = ref(reaction)
+    if rates:
+        component["gachaProbabilityPop"] = ref(rates)
+
+    def bind(objects):
+        for obj in objects:
+            number = obj.pop("rateNumber", None)
+            if number is not None and rates:
+                for comp in obj["components"]:
+                    if comp["type"] == "Button":
+                        comp["onClick"] = [call(rates, RATE_OPEN, number)]
+            bind(obj.get("children", []))
+    bind(page.get("children", []))
 
 
 def popups(ctx):
