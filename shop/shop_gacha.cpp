@@ -51,12 +51,23 @@ int TicketStack(const UserData& user, const GachaDraw& draw) {
   return stack;
 }
 
-/// The warning of a price the player cannot pay; nothing when the price can be paid.
-std::optional<EWarningType> PriceShortage(const UserData& user, const GachaDraw& draw, int stack) {
-  if (draw.price == DrawPrice::Nut)
-    return user.gold < draw.Cost() ? std::optional(EWarningType::Nut) : std::nullopt;
-  if (stack < 0 && user.cash < draw.Cost()) return EWarningType::StarCandy;
-  return std::nullopt;
+/// The first tool one-draw of a player whose draws have never ended costs nothing.
+bool IsFreeDraw(const UserData& user, const GachaDraw& draw) {
+  return draw.type == 4 && !user.firstExample.firstToolGacha;
+}
+
+/// Whether the player can pay `draw` (from the ticket stack `stack`, or in star candy or nuts);
+/// otherwise the shortage's warning is shown.
+bool CanPay(const UserData& user, const GachaDraw& draw, int stack) {
+  if (IsFreeDraw(user, draw)) return true;
+  if (draw.price == DrawPrice::Nut) {
+    if (user.gold >= draw.Cost()) return true;
+    Warn(EWarningType::Nut);
+    return false;
+  }
+  if (stack >= 0 || user.cash >= draw.Cost()) return true;
+  Warn(EWarningType::StarCandy);
+  return false;
 }
 
 /// What one payment took, so that it can be given back.
@@ -174,14 +185,11 @@ kx::Routine ShopPage::GachaRoutine(int type) {
     co_return;
   }
   UserData& user = state->user;
-  const bool free = type == 4 && !user.firstExample.firstToolGacha;
+  const bool free = IsFreeDraw(user, *draw);
   const int stack = TicketStack(user, *draw);
-  if (!free) {
-    if (const auto shortage = PriceShortage(user, *draw, stack)) {
-      gachaCheck = false;
-      Warn(*shortage);
-      co_return;
-    }
+  if (!CanPay(user, *draw, stack)) {
+    gachaCheck = false;
+    co_return;
   }
   const std::string field = bm->GetDicGachaTable(draw->pool);
   if (field.empty()) {
@@ -236,14 +244,11 @@ kx::Routine ShopPage::GachaRoutine_NoServer(int type) {
     co_return;
   }
   UserData& user = state->user;
-  const bool free = type == 4 && !user.firstExample.firstToolGacha;
+  const bool free = IsFreeDraw(user, *draw);
   const int stack = TicketStack(user, *draw);
-  if (!free) {
-    if (const auto shortage = PriceShortage(user, *draw, stack)) {
-      gachaCheck = false;
-      Warn(*shortage);
-      co_return;
-    }
+  if (!CanPay(user, *draw, stack)) {
+    gachaCheck = false;
+    co_return;
   }
   const GachaRateInfo::Pool* pool = rss->gachaRateInfo.GetPool(draw->gachaType);
   std::vector<std::string> codes;

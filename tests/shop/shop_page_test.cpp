@@ -13,6 +13,7 @@
 #include "engine/io/clock.h"
 #include "engine/ui/image.h"
 #include "engine/ui/toggle.h"
+#include "engine/core/object.h"
 #include "foundation/boot/core.h"
 #include "foundation/tables/resource_manager.h"
 #include "shop/shop_item.h"
@@ -111,6 +112,7 @@ TEST_F(ShopPageTest, NothingSwitchesWhileBusyNorOnTheCurrentTab) {
 
 TEST_F(ShopPageTest, OffersShowOnlyWhileTheyCanBeBoughtAndThePageNeverHidesOne) {
   auto* iap = kx::GameObject::Create("InAppManager")->AddComponent<InAppManager>();
+  kx::Object::DontDestroyOnLoad(iap->gameObject());  // the lobby is loaded after it
   services.core->managerDic[std::type_index(typeid(InAppManager))] = iap;
   OpenShop();
   const auto shown = [this] {
