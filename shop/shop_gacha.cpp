@@ -228,6 +228,7 @@ kx::Routine ShopPage::GachaRoutine(int type) {
   if (!free && type != 4) Pay(*state, *draw, stackId);
   PresentDraw(draw->price == DrawPrice::Nut, draw->Eleven());
   state->PushAsset();
+  co_await kx::NextFrame{};  // the result shows for at least one frame
   co_await kx::WaitUntil{[this] { return DrawClosed(); }};
   bm->ReadyToGacha();
   gachaCheck = false;
@@ -268,6 +269,7 @@ kx::Routine ShopPage::GachaRoutine_NoServer(int type) {
   if (!free) Pay(*state, *draw, stackId);
   ShowAndGrant(codes);
   PresentDraw(draw->price == DrawPrice::Nut, draw->Eleven());
+  co_await kx::NextFrame{};  // the result shows for at least one frame
   co_await kx::WaitUntil{[this] { return DrawClosed(); }};
   gachaCheck = false;
   co_await kx::NextFrame{};

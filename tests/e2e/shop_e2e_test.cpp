@@ -13,6 +13,7 @@
 #include "lobby/lobby_ui.h"
 #include "shop/gacha_probability_pop.h"
 #include "shop/shop_page.h"
+#include "state/e_table_name.h"
 #include "tests/e2e/lobby_e2e_fixture.h"
 
 namespace {
@@ -108,6 +109,7 @@ TEST_P(ShopE2E, BuyWatchDrawAndReadTheRatesByTouch) {
   tickets.itemcode = "IT_GeneralGacha_001";
   tickets.value = 10;
   u.invenItems.push_back(tickets);
+  state->PushItem(ETableName::Item_table, tickets, true);
   u.gold = 10000;
   const UserData before = u;
   const std::string gacha = kPage + "/List2";

@@ -20,6 +20,7 @@
 #include "shop/shop_item.h"
 #include "shop/shop_page.h"
 #include "state/back_end_manager.h"
+#include "state/e_table_name.h"
 #include "tests/e2e/lobby_e2e_fixture.h"
 
 namespace {
@@ -78,6 +79,7 @@ class GachaDrawTest : public lobby_e2e::LobbyRunTest {
     stack.itemcode = code;
     stack.value = count;
     items.push_back(stack);
+    State()->PushItem(ETableName::Item_table, stack, true);  // the server holds its row too
   }
   static int Tickets(const std::string& code) {
     for (const InvenItem& i : State()->user.invenItems)

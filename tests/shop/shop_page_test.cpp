@@ -9,11 +9,11 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/io/clock.h"
 #include "engine/ui/image.h"
 #include "engine/ui/toggle.h"
-#include "engine/core/object.h"
 #include "foundation/boot/core.h"
 #include "foundation/tables/resource_manager.h"
 #include "shop/shop_item.h"
