@@ -13,6 +13,7 @@
 #include "lobby/lobby_ui.h"
 #include "shop/gacha_probability_pop.h"
 #include "shop/shop_page.h"
+#include "state/google_ads_manager.h"
 #include "state/e_table_name.h"
 #include "tests/e2e/lobby_e2e_fixture.h"
 
@@ -47,8 +48,6 @@ TEST_P(ShopE2E, BuyWatchDrawAndReadTheRatesByTouch) {
   UserData& u = state->user;
   u.mileage = 100;
   u.purchaseTokenCount = 3;
-  u.can = 0;
-  u.canFull = false;
   Tap("Canvas/Touch");
   ASSERT_TRUE(LoadedScene("Lobby"));
   ASSERT_TRUE(MainPageSettled());
@@ -75,8 +74,9 @@ TEST_P(ShopE2E, BuyWatchDrawAndReadTheRatesByTouch) {
   const std::int64_t gold = u.gold;
   TapByScript({kPage + "/List1/SubTabs/Sub2", kPage + "/List1/Detail2/Nut_1", kBuy}, 5);
   EXPECT_EQ(u.gold, gold + 10000);
+  const int cans = u.can;
   TapByScript({kPage + "/List1/SubTabs/Sub3", kPage + "/List1/Detail3/Can", kBuy}, 5);
-  EXPECT_EQ(u.can, 10);
+  EXPECT_EQ(u.can, cans + 10);
   EXPECT_EQ(u.cash, cash + 290 - 100 - 50);
 
   // A challenge token for mileage.
@@ -90,7 +90,7 @@ TEST_P(ShopE2E, BuyWatchDrawAndReadTheRatesByTouch) {
   TapByScript({kPage + "/Tabs/Tab0", kPage + "/List0/Ads_Can", kBuy}, 5);
   ASSERT_TRUE(harness->RunUntil([&] { return u.canAdsview; }, 600));
   harness->Step(5);
-  EXPECT_EQ(u.can, 25);
+  EXPECT_EQ(u.can, cans + 25);
   const std::int64_t svh = u.brandValue_SVH;
   ASSERT_TRUE(harness->RunUntil([] { return Core::ADS()->IsRewardBasedLoad(); }, 120));
   TapByScript({kPage + "/List0/Ads_Stone", kBuy}, 5);
@@ -130,7 +130,9 @@ TEST_P(ShopE2E, BuyWatchDrawAndReadTheRatesByTouch) {
   for (const std::string& code : NewCodes(before))
     EXPECT_NE(Core::RSS()->gachaRateInfo.GetGachaRate(EGachaType::Star_Tool, code), nullptr)
         << code;
-  if (server) EXPECT_GE(u.mainQuest.nowSummonsCount, before.mainQuest.nowSummonsCount + 11);
+  if (server) {
+    EXPECT_EQ(u.mainQuest.nowSummonsCount, before.mainQuest.nowSummonsCount + 11);
+  }
   EXPECT_FALSE(Page()->gachaCheck);
   EXPECT_FALSE(Page()->isProceeding);
 
