@@ -13,16 +13,17 @@
 #include "state/in_app_manager.h"
 #include "state/state_manager.h"
 
-KX_COMPONENT(ShopPage, key, canvasGroup, checkMaker, objWarhorn, objStarterPack, objLowPack,
-             objMiddlePack, objHighPack, objNeedPack, objHurryPack, objRestoreBtn, objShopList,
-             objStuffDetail, objGachaDetail, objCheckList, objBuyPop, buyPop, stuffToggleList,
-             gachaToggleList, uiMileage, uiCanAdsTimer, uiStoneAdsTimer, shopTapIndex,
-             stuff_TapIndex, gacha_TapIndex, stoneFillTimeInterval, linkNum);
+KX_COMPONENT(ShopPage, key, canvasGroup, checkMaker, gachaReaction, gachaProbabilityPop, objWarhorn,
+             objStarterPack, objLowPack, objMiddlePack, objHighPack, objNeedPack, objHurryPack,
+             objRestoreBtn, objShopList, objStuffDetail, objGachaDetail, objCheckList, objBuyPop,
+             buyPop, stuffToggleList, gachaToggleList, uiMileage, uiCanAdsTimer, uiStoneAdsTimer,
+             shopTapIndex, stuff_TapIndex, gacha_TapIndex, stoneFillTimeInterval, linkNum);
 KX_UI_METHOD_ARG(ShopPage, SetListButtonValue, int);
 KX_UI_METHOD(ShopPage, SetStuffToggleValue);
 KX_UI_METHOD(ShopPage, SetGachaToggleValue);
 KX_UI_METHOD(ShopPage, PurchaseClosePop);
 KX_UI_METHOD(ShopPage, RestoreBtnClick);
+KX_UI_METHOD_ARG(ShopPage, OpenRatePop, int);
 KX_UI_METHOD_ARG(ShopPage, Click_Gacha, int);
 
 kx::Ref<ShopPage> ShopPage::instance;
@@ -178,6 +179,10 @@ kx::Routine ShopPage::ShopAdsRoutine(int type) {
 
 void ShopPage::RestoreBtnClick() {
   if (InAppManager* iap = Core::IAP()) iap->RestorePurchase();
+}
+
+void ShopPage::OpenRatePop(int num) {
+  if (GachaProbabilityPop* pop = gachaProbabilityPop.Get()) pop->OpenGachaRatePop(num);
 }
 
 void ShopPage::StoneAdsCountdown() {

@@ -89,6 +89,9 @@ class ShopPage : public LobbyPage {
   /// The rewarded video of the can ad (3) or the stone ad (4); any other type ends after a frame.
   kx::Routine ShopAdsRoutine(int type);
   void RestoreBtnClick();
+  /// A pool's rate button: the rate pop-up with pool `num` (its numbering). The pop-up is hidden
+  /// until then, and a hidden object takes no bound call, so the button calls the page.
+  void OpenRatePop(int num);
   /// One fixed step of the stone ad countdown (only while user.stoneAdsView).
   void StoneAdsCountdown();
 

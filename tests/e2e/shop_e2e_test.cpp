@@ -11,24 +11,40 @@
 #include "foundation/boot/core.h"
 #include "foundation/tables/resource_manager.h"
 #include "lobby/lobby_ui.h"
-#include "shop/gacha_probability_pop.h"
 #include "shop/shop_page.h"
-#include "state/google_ads_manager.h"
 #include "state/e_table_name.h"
+#include "state/google_ads_manager.h"
 #include "tests/e2e/lobby_e2e_fixture.h"
 
 namespace {
 
 const std::string kPage = "Lobby/Pages/ShopPage/Content";
 const std::string kBuy = "Lobby/Popups/BuyPop/Panel/Content/BuyBtn";
+const std::string kResult = "Lobby/Popups/GachaReaction";
 
 class ShopE2E : public lobby_e2e::LobbyRunTest {
  protected:
   static ShopPage* Page() { return ShopPage::instance.Get(); }
-  /// Taps a draw button and closes its result as the player does.
-  void DrawByTouch(const std::string& button) {
+  /// Taps a draw button and goes through its result as a player does: either skips the
+  /// animation, or speeds it up and turns every card by touch; then closes the result.
+  void DrawByTouch(const std::string& button, bool skip, int cards) {
     TapByScript({button}, 5);
-    ASSERT_TRUE(harness->RunUntil([] { return !Page()->gachaCheck; }, 900));
+    ASSERT_TRUE(Shown(kResult));
+    if (skip) {
+      TapByScript({kResult + "/SkipBtn"}, 5);
+    } else {
+      TapByScript({kResult + "/Action", kResult + "/Action"}, 3);  // speed up
+      const std::string frame = kResult + (cards == 1 ? "/Cards_1" : "/Cards_11");
+      ASSERT_TRUE(WaitShown(frame, 600));
+      harness->Step(60);  // the flash fades
+      std::vector<std::string> taps;
+      for (int i = 0; i < cards; ++i)
+        taps.push_back(cards == 1 ? frame + "/Card" : frame + "/Card_" + std::to_string(i));
+      TapByScript(taps, 3);
+    }
+    ASSERT_TRUE(harness->RunUntil([this] { return Interactable(kResult + "/EndBtn"); }, 900));
+    TapByScript({kResult + "/EndBtn"}, 5);
+    ASSERT_TRUE(harness->RunUntil([] { return !Page()->gachaCheck; }, 60));
     harness->Step(3);
   }
   /// The codes of the tools added since `before`.
@@ -114,15 +130,15 @@ TEST_P(ShopE2E, BuyWatchDrawAndReadTheRatesByTouch) {
   const UserData before = u;
   const std::string gacha = kPage + "/List2";
   TapByScript({kPage + "/Tabs/Tab2", gacha + "/SubTabs/Sub0"}, 5);
-  DrawByTouch(gacha + "/Detail0/Tool/Each");
+  DrawByTouch(gacha + "/Detail0/Tool/Each", /*skip=*/false, 1);
   EXPECT_TRUE(u.firstExample.firstToolGacha);
   EXPECT_EQ(u.cash, before.cash);
   ASSERT_EQ(u.invenToolItems.size(), before.invenToolItems.size() + 1);
-  DrawByTouch(gacha + "/Detail0/General/Group");
+  DrawByTouch(gacha + "/Detail0/General/Group", /*skip=*/true, 11);
   for (const InvenItem& i : u.invenItems) EXPECT_NE(i.itemcode, "IT_GeneralGacha_001");
   EXPECT_EQ(TextAt(gacha + "/Detail0/General/Group/Price"), "1,000");
   TapByScript({gacha + "/SubTabs/Sub2"}, 5);
-  DrawByTouch(gacha + "/Detail2/KMD_Nut/Each");
+  DrawByTouch(gacha + "/Detail2/KMD_Nut/Each", /*skip=*/false, 1);
   EXPECT_EQ(u.gold, 0);
   EXPECT_EQ(u.cash, before.cash);
 
@@ -138,9 +154,10 @@ TEST_P(ShopE2E, BuyWatchDrawAndReadTheRatesByTouch) {
 
   // The rates of the general pool.
   TapByScript({gacha + "/SubTabs/Sub0", gacha + "/Detail0/General/Rate"}, 5);
-  if (const GachaProbabilityPop* rates = Page()->gachaProbabilityPop.Get()) {
-    EXPECT_TRUE(rates->gameObject()->activeInHierarchy());
-  }
+  ASSERT_TRUE(Shown("Lobby/Popups/GachaProbabilityPop"));
+  EXPECT_TRUE(Shown("Lobby/Popups/GachaProbabilityPop/Panel/Content/List/Rows/Row_0"));
+  TapByScript({"Lobby/Popups/GachaProbabilityPop/Panel/Close"}, 5);
+  EXPECT_FALSE(Shown("Lobby/Popups/GachaProbabilityPop"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, ShopE2E, ::testing::Values(false, true),

@@ -111,11 +111,11 @@ STAR_ICON = ICONS + "IT_StarCandy_001"
 NUT_ICON = ICONS + "IT_Nut_001"
 
 # The draw animation and the rate pop-up are the gacha module's objects, found by name once every
-# module's objects are in (see extend); until then the fields stay empty and the rate buttons
-# call nothing.
+# module's objects are in (see extend); without them the fields stay empty and the rate buttons
+# call nothing. The rate buttons call the page (a hidden pop-up takes no bound call).
 GACHA_REACTION = "GachaReaction"
 RATE_POP = "GachaProbabilityPop"
-RATE_OPEN = "GachaProbabilityPop.OpenGachaRatePop"
+RATE_OPEN = "ShopPage.OpenRatePop"
 
 PANEL_POS = (110, -90)
 PANEL_SIZE = (1560, 760)
@@ -363,7 +363,7 @@ def extend(ctx, pages, popups):
             if number is not None and rates:
                 for comp in obj["components"]:
                     if comp["type"] == "Button":
-                        comp["onClick"] = [call(rates, RATE_OPEN, number)]
+                        comp["onClick"] = [call(ctx.page(KEY), RATE_OPEN, number)]
             bind(obj.get("children", []))
     bind(page.get("children", []))
 
