@@ -117,12 +117,12 @@ GACHA_REACTION = "GachaReaction"
 RATE_POP = "GachaProbabilityPop"
 RATE_OPEN = "ShopPage.OpenRatePop"
 
-PANEL_POS = (110, -90)
-PANEL_SIZE = (1560, 760)
+PANEL_POS = (110, -130)
+PANEL_SIZE = (1560, 720)
 TILE = (250, 300)
 TILE_STEP = (280, 330)
 TILES_PER_ROW = 5
-SUB_TABS_Y = 320
+SUB_TABS_Y = 310
 RED_MARK = [0.9, 0.3, 0.25, 1]
 
 
@@ -179,9 +179,9 @@ def top_tabs(page, content):
     kids = []
     for i, caption in enumerate(TOP_TABS):
         mark = node("Check", [rect((0, -40), (240, 8)), image_component(GOLD)], active=False)
-        kids.append(button(f"Tab{i}", caption, (-570 + 300 * i, 0), (270, 80), page,
+        kids.append(button(f"Tab{i}", caption, (-640 + 290 * i, 0), (260, 80), page,
                            "ShopPage.SetListButtonValue", i, children=[mark]))
-    return node("Tabs", [rect((110, 400), (1560, 90))], kids)
+    return node("Tabs", [rect((110, 320), (1560, 90))], kids)
 
 
 def sub_tabs(path, captions):
@@ -201,8 +201,15 @@ def panel(name, kids, active=False):
                 active=active)
 
 
-def detail(name, kids, active):
-    return node(name, [rect((0, -40), (1500, 660))], kids, active=active)
+def detail(name, kids, active, grid=False):
+    """A sub-panel; with `grid` its tiles are laid out in rows, hidden tiles leaving no gap."""
+    comps = [rect((0, -40), (1500, 620))]
+    if grid:
+        comps.append({"type": "GridLayoutGroup", "cellSize": list(TILE),
+                      "spacing": [TILE_STEP[0] - TILE[0], TILE_STEP[1] - TILE[1]],
+                      "constraint": "FixedColumnCount", "constraintCount": TILES_PER_ROW,
+                      "childAlignment": "UpperCenter", "padding": {"top": 20}})
+    return node(name, comps, kids, active=active)
 
 
 def rate_number(gacha_type):
@@ -250,7 +257,7 @@ def gacha_panel(page, content):
 
 def goods_panel(page, content):
     path = f"{content}/List1"
-    details = [detail(f"Detail{j}", tiles_in(f"{path}/Detail{j}", ("Detail", j)), j == 0)
+    details = [detail(f"Detail{j}", tiles_in(f"{path}/Detail{j}", ("Detail", j)), j == 0, True)
                for j in range(len(STUFF_TABS))]
     return panel("List1", [sub_tabs(f"{path}/SubTabs", STUFF_TABS)] + details, active=True)
 
@@ -275,7 +282,7 @@ def shop_page(ctx):
         top_tabs(page, content),
         free_panel(page, content), goods_panel(page, content), gacha_panel(page, content),
         mileage_panel(page, content),
-        node("Mileage", [rect((640, 470), (360, 60)), image_component(PLATE)], [
+        node("Mileage", [rect((700, 320), (360, 60)), image_component(PLATE)], [
             text("Label", "마일리지", (-90, 0), (160, 50), 26),
             text("Value", "0", (80, 0), (180, 50), 30, GOLD)]),
         button("RestoreBtn", "구매 복원", (-560, 470), (220, 60), page, "ShopPage.RestoreBtnClick",
