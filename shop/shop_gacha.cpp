@@ -180,17 +180,15 @@ kx::Routine ShopPage::GachaRoutine(int type) {
   StateManager* state = Core::STATE();
   BackEndManager* bm = Core::BM();
   const ResourceManager* rss = Core::RSS();
-  if (draw == nullptr || state == nullptr || bm == nullptr || rss == nullptr) {
+  // The ticket lookup and the price check come before anything else.
+  const int stack = draw != nullptr && state != nullptr ? TicketStack(state->user, *draw) : -1;
+  if (draw == nullptr || state == nullptr || bm == nullptr || rss == nullptr ||
+      !CanPay(state->user, *draw, stack)) {
     gachaCheck = false;
     co_return;
   }
   UserData& user = state->user;
   const bool free = IsFreeDraw(user, *draw);
-  const int stack = TicketStack(user, *draw);
-  if (!CanPay(user, *draw, stack)) {
-    gachaCheck = false;
-    co_return;
-  }
   const std::string field = bm->GetDicGachaTable(draw->pool);
   if (field.empty()) {
     gachaCheck = false;
@@ -240,17 +238,14 @@ kx::Routine ShopPage::GachaRoutine_NoServer(int type) {
   const GachaDraw* draw = shop::FindGachaDraw(type);
   StateManager* state = Core::STATE();
   const ResourceManager* rss = Core::RSS();
-  if (draw == nullptr || state == nullptr || rss == nullptr) {
+  // The ticket lookup and the price check come before anything else.
+  const int stack = draw != nullptr && state != nullptr ? TicketStack(state->user, *draw) : -1;
+  if (draw == nullptr || state == nullptr || rss == nullptr || !CanPay(state->user, *draw, stack)) {
     gachaCheck = false;
     co_return;
   }
   UserData& user = state->user;
   const bool free = IsFreeDraw(user, *draw);
-  const int stack = TicketStack(user, *draw);
-  if (!CanPay(user, *draw, stack)) {
-    gachaCheck = false;
-    co_return;
-  }
   const GachaRateInfo::Pool* pool = rss->gachaRateInfo.GetPool(draw->gachaType);
   std::vector<std::string> codes;
   if (pool != nullptr && !pool->empty()) {
