@@ -26,4 +26,6 @@ enum class EWarningType {
   EventTap = 19,
   AdventureTap = 20,
   None = 21,
+  /// A gacha draw the server or the pool could not serve; nothing was charged.
+  GachaFailed = 22,
 };

@@ -50,6 +50,8 @@ void WarningPop::Init() {
 }
 
 std::optional<std::pair<std::string, std::string>> WarningPop::Keys(EWarningType type) {
+  if (type == EWarningType::GachaFailed)
+    return std::pair<std::string, std::string>{"WarningTitle_Gacha", "WarningDesc_GachaFailed"};
   const int value = static_cast<int>(type);
   if (value < 0 || value >= static_cast<int>(kWarnings.size())) return std::nullopt;
   return std::pair<std::string, std::string>{kWarnings[value].title, kWarnings[value].description};

@@ -12,11 +12,18 @@
 class ShopLinks : public EquipmentLinks {
  public:
   std::unique_ptr<ScreenLinks> MakeScreenLinks() override;
+  /// ShopPage.linkNum; -1 when there is no shop page.
+  int ShopLinkNum() override;
+  void SetShopLinkNum(int num) override;
 };
 
 /// The lobby's screen entries and the shop page's, each answering whether the page is there.
 class ShopScreenLinks : public LobbyScreenLinks {
  public:
+  bool ShopReleaseProceeding() override;
+  bool ShopUpdateMileage() override;
+  bool ShopHideOffer(const std::string& offer) override;
+  bool ShopSetStoneAdsFilltime(kx::DateTime time) override;
 };
 
 /// Installs the equipment layer's links, then ShopLinks over them (the app and the test harness

@@ -124,6 +124,7 @@ TEST_F(SharedPopupsTest, EveryWarningShowsItsTitleAndDescriptionKeys) {
       {EWarningType::PostTap, "WarningTitle_Read", "WarningDesc_PostTap"},
       {EWarningType::EventTap, "WarningTitle_Read", "WarningDesc_EventTap"},
       {EWarningType::AdventureTap, "WarningTitle_Read", "WarningDesc_AdventureTap"},
+      {EWarningType::GachaFailed, "WarningTitle_Gacha", "WarningDesc_GachaFailed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);

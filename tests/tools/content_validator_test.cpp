@@ -54,6 +54,7 @@
 #include "foundation/text/dialogue_enums.h"
 #include "foundation/ui/sprite.h"
 #include "lobby/item_display.h"
+#include "shop/gacha_draws.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -413,6 +414,9 @@ TEST_F(Content, GachaPoolsMatchTheServerTables) {
       EXPECT_EQ(item.at("itemcode"), (*pool)[k].itemCode) << name;
       EXPECT_FLOAT_EQ(item.at("percent").get<float>(), (*pool)[k].percent) << name;
       EXPECT_TRUE(Grantable((*pool)[k].itemCode)) << name << " " << (*pool)[k].itemCode;
+      // The draw's own test: every row a card needs is there.
+      EXPECT_TRUE(shop::IsDrawableCode(*rss_, (*pool)[k].itemCode))
+          << name << " " << (*pool)[k].itemCode;
       sum += item.at("percent").get<double>();
     }
     EXPECT_NEAR(sum, 100.0, 1e-6) << name;
