@@ -20,8 +20,8 @@
 #include "engine/io/app_paths.h"
 #include "engine/render/frame_pacer.h"
 #include "engine/render/render_system.h"
-#include "shop/shop_links.h"
 #include "foundation/boot/game_engine.h"
+#include "shop/shop_links.h"
 #include "stage_ui/stage_bot.h"
 #include "stage_ui/stage_run.h"
 
