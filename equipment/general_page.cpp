@@ -1,4 +1,5 @@
 #include "equipment/general_page.h"
+#include "equipment/graded_card.h"
 
 #include <algorithm>
 #include <optional>
@@ -208,22 +209,11 @@ void GeneralPage::AddScrollItem(const InvenItem& info, bool equip) {
   // Every card reads its general's skill, not only the selected one.
   card->SetSkillDetailText(info.itemcode, info.level, fontRate);
   const std::int64_t id = info.id;
-  const kx::Ref<GeneralPage> self(this);
-  if (kx::Button* button = card->uiBtn.Get())
-    button->onClick.AddListener([self, id] {
-      if (GeneralPage* page = self.Get()) page->GeneralBtnClick(id);
-    });
-  const auto bind = [&self](kx::GameObject* target, void (GeneralPage::*method)()) {
-    kx::Button* button = target != nullptr ? target->GetComponent<kx::Button>() : nullptr;
-    if (button == nullptr) return;
-    button->onClick.AddListener([self, method] {
-      if (GeneralPage* page = self.Get()) (page->*method)();
-    });
-  };
-  bind(card->objEquipBtn.Get(), &GeneralPage::EquipGeneral);
-  bind(card->objReleaseBtn.Get(), &GeneralPage::ReleaseGeneral);
-  bind(card->objIllustBtn.Get(), &GeneralPage::IllustPopup);
-  bind(card->objStatusBtn.Get(), &GeneralPage::StatusBtnClick);
+  equip::card::OnClick(card->uiBtn.Get(), this, &GeneralPage::GeneralBtnClick, id);
+  equip::card::OnClick(card->objEquipBtn.Get(), this, &GeneralPage::EquipGeneral);
+  equip::card::OnClick(card->objReleaseBtn.Get(), this, &GeneralPage::ReleaseGeneral);
+  equip::card::OnClick(card->objIllustBtn.Get(), this, &GeneralPage::IllustPopup);
+  equip::card::OnClick(card->objStatusBtn.Get(), this, &GeneralPage::StatusBtnClick);
   dicItems[id] = card;
 }
 

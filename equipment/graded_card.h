@@ -11,6 +11,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/core/vector3.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "equipment/equip_rules.h"
 #include "foundation/boot/core.h"
@@ -128,6 +129,22 @@ Card* CloneCard(kx::GameObject* source, kx::GameObject* grid, std::size_t place)
   object->SetName(std::to_string(place));
   object->SetActive(true);
   return card;
+}
+
+/// Binds a card's button to an operation of its page, with the arguments given now; the page is
+/// held weakly (a click after the page is gone does nothing). A target without a button binds
+/// nothing.
+template <class Page, class... Params, class... Args>
+void OnClick(kx::Button* button, Page* page, void (Page::*method)(Params...), Args... args) {
+  if (button == nullptr) return;
+  const kx::Ref<Page> self(page);
+  button->onClick.AddListener([self, method, args...] {
+    if (Page* p = self.Get()) (p->*method)(args...);
+  });
+}
+template <class Page, class... Params, class... Args>
+void OnClick(kx::GameObject* target, Page* page, void (Page::*method)(Params...), Args... args) {
+  OnClick(target != nullptr ? target->GetComponent<kx::Button>() : nullptr, page, method, args...);
 }
 
 inline std::string CPText(int cp, bool zeroShows) {

@@ -1,4 +1,5 @@
 #include "equipment/part_page.h"
+#include "equipment/graded_card.h"
 
 #include <optional>
 
@@ -184,20 +185,9 @@ void PartPage::AddScrollItem(const InvenItem& info, bool equip, bool isCompleteI
   SetCardNewFrame(card, !info.isNewCheck);
   card->SetItem(*icon, ItemName(info.itemcode), equip::BrandOf(info.itemcode));
   const std::int64_t id = info.id;
-  const kx::Ref<PartPage> self(this);
-  if (kx::Button* button = card->uiBtn.Get())
-    button->onClick.AddListener([self, id] {
-      if (PartPage* page = self.Get()) page->ItemBtnClick(id);
-    });
-  const auto bind = [&self](kx::GameObject* target, void (PartPage::*method)()) {
-    kx::Button* button = target != nullptr ? target->GetComponent<kx::Button>() : nullptr;
-    if (button == nullptr) return;
-    button->onClick.AddListener([self, method] {
-      if (PartPage* page = self.Get()) (page->*method)();
-    });
-  };
-  bind(CardSetButton(card), &PartPage::EquipItem);
-  bind(CardStatusButton(card), &PartPage::StatusBtnClick);
+  equip::card::OnClick(card->uiBtn.Get(), this, &PartPage::ItemBtnClick, id);
+  equip::card::OnClick(CardSetButton(card), this, &PartPage::EquipItem);
+  equip::card::OnClick(CardStatusButton(card), this, &PartPage::StatusBtnClick);
   dicItems[id] = card;
   completeCards_[id] = isCompleteItem;
 }

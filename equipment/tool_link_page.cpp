@@ -218,11 +218,7 @@ void ToolLinkPage::MakeCard(const InvenItem& info, bool equip) {
   card->SetGrade(row->toolGrade);
   if (FramesByType()) card->SetFrameImage(row->eToolType);
   const std::int64_t id = info.id;
-  const kx::Ref<ToolLinkPage> self(this);
-  if (kx::Button* button = card->uiBtn.Get())
-    button->onClick.AddListener([self, id] {
-      if (ToolLinkPage* page = self.Get()) page->ToolBtnClick(id);
-    });
+  equip::card::OnClick(card->uiBtn.Get(), this, &ToolLinkPage::ToolBtnClick, id);
   dicItems[id] = card;
 }
 

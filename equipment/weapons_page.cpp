@@ -1,4 +1,5 @@
 #include "equipment/weapons_page.h"
+#include "equipment/graded_card.h"
 
 #include <algorithm>
 #include <optional>
@@ -304,16 +305,9 @@ void WeaponsPage::SetUpCard(kx::GameObject* object, std::size_t row) {
       WeaponItem* c = shown.Get();
       if (page != nullptr && c != nullptr) page->WeaponBtnClick(c->item.id);
     });
-  const auto bind = [&self](kx::GameObject* target, void (WeaponsPage::*method)()) {
-    kx::Button* button = target != nullptr ? target->GetComponent<kx::Button>() : nullptr;
-    if (button == nullptr) return;
-    button->onClick.AddListener([self, method] {
-      if (WeaponsPage* page = self.Get()) (page->*method)();
-    });
-  };
-  bind(card->objEquipBtn.Get(), &WeaponsPage::EquipWeapon);
-  bind(card->objReleaseBtn.Get(), &WeaponsPage::ReleaseWeapon);
-  bind(card->objStatusBtn.Get(), &WeaponsPage::StatusBtnClick);
+  equip::card::OnClick(card->objEquipBtn.Get(), this, &WeaponsPage::EquipWeapon);
+  equip::card::OnClick(card->objReleaseBtn.Get(), this, &WeaponsPage::ReleaseWeapon);
+  equip::card::OnClick(card->objStatusBtn.Get(), this, &WeaponsPage::StatusBtnClick);
 }
 
 void WeaponsPage::FillCard(kx::GameObject* object, std::size_t row) {
