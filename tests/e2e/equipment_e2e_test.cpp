@@ -24,12 +24,6 @@ constexpr const char* kSold = "WP_IMT_001";
 
 class EquipmentE2E : public lobby_e2e::LobbyRunTest {
  protected:
-  void EnterLobby() {
-    Tap("Canvas/Touch");
-    ASSERT_TRUE(LoadedScene("Lobby"));
-    ASSERT_TRUE(MainPageSettled());
-    harness->Step(10);
-  }
   static WeaponsPage* Page() { return WeaponsPage::instance.Get(); }
   /// The grid name of the card of inventory id `id` ("" when it has none).
   static std::string CardPath(std::int64_t id) {

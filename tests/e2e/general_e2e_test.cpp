@@ -24,12 +24,6 @@ constexpr const char* kCode = "Mark";
 
 class GeneralE2E : public lobby_e2e::LobbyRunTest {
  protected:
-  void EnterLobby() {
-    Tap("Canvas/Touch");
-    ASSERT_TRUE(LoadedScene("Lobby"));
-    ASSERT_TRUE(MainPageSettled());
-    harness->Step(10);
-  }
   static GeneralPage* Page() { return GeneralPage::instance.Get(); }
   /// The list name of the card of general id `id` ("" when it has none).
   static std::string CardPath(std::int64_t id) {

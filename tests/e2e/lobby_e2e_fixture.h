@@ -61,6 +61,14 @@ class LobbyRunTest : public TitleTest, public ::testing::WithParamInterface<bool
   /// before the title's touch: they live in the record until a save point).
   static void PastTheTutorials() { PassStoryAndLobbyTutorial(/*gift=*/false); }
 
+  /// The title's touch, then the main page settled.
+  void EnterLobby() {
+    Tap("Canvas/Touch");
+    ASSERT_TRUE(LoadedScene("Lobby"));
+    ASSERT_TRUE(MainPageSettled());
+    harness->Step(10);
+  }
+
   /// The main page is open and its entry routine has run to its end.
   bool MainPageSettled(int maxFrames = 600) {
     return harness->RunUntil(

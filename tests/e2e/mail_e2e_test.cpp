@@ -60,12 +60,6 @@ class MailE2E : public lobby_e2e::LobbyRunTest {
   }
 
   /// The title's touch into the lobby, until the main page is open.
-  void EnterLobby() {
-    Tap("Canvas/Touch");
-    ASSERT_TRUE(LoadedScene("Lobby"));
-    ASSERT_TRUE(MainPageSettled());
-    harness->Step(10);
-  }
 
   /// The rows the mail page shows (the template under the grid stays hidden).
   std::vector<std::string> ShownRows() {

@@ -26,12 +26,6 @@ constexpr const char* kWeapon = "WP_KMD_001";
 
 class PartsE2E : public lobby_e2e::LobbyRunTest {
  protected:
-  void EnterLobby() {
-    Tap("Canvas/Touch");
-    ASSERT_TRUE(LoadedScene("Lobby"));
-    ASSERT_TRUE(MainPageSettled());
-    harness->Step(10);
-  }
   /// The grid path of the card of inventory id `id` on a page ("" when it has none).
   static std::string CardPath(const PartPage* page, const std::string& content, std::int64_t id) {
     const auto it = page->dicItems.find(id);

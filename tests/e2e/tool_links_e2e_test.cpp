@@ -35,12 +35,6 @@ constexpr const char* kShield = "TO_BD_019";
 
 class ToolLinksE2E : public lobby_e2e::LobbyRunTest {
  protected:
-  void EnterLobby() {
-    Tap("Canvas/Touch");
-    ASSERT_TRUE(LoadedScene("Lobby"));
-    ASSERT_TRUE(MainPageSettled());
-    harness->Step(10);
-  }
   /// The grid path of the card of inventory id `id` on a bodies or wheels page.
   static std::string PartCard(const PartPage* page, const std::string& content, std::int64_t id) {
     const auto it = page->dicItems.find(id);
