@@ -178,9 +178,9 @@ BENCHMARK(BM_WeaponsPage_BareCardTemplates)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 // --- the tools page ------------------------------------------------------------------------------
-// Its opening on a 2,000-tool player (the sort by grade, the grade lists, 2,000 cards from the
-// shipped tool card template with stars and frames) against the floor of as many bare tool card
-// templates under the same grid.
+// Its opening on a 2,000-tool player (the sort by grade, the grade lists, the grid of the
+// shipped tool card template with stars and frames, built for the rows in view) against the floor
+// of as many bare tool card templates under the same grid.
 
 namespace {
 
@@ -208,10 +208,27 @@ class ToolsBench {
     }
     root_ = kx::GameObject::Create("ToolsPage");
     root_->SetActive(false);
+    // As tools/lobby_ui/tools.py lays the page out: an 840 x 620 scroll view, its content
+    // stretched across the top, five cards a row.
+    kx::GameObject* view = kx::GameObject::Create("Grid");
+    view->transform()->SetParent(root_->transform());
+    view->AddComponent<kx::RectTransform>()->sizeDelta = {840.0f, 620.0f};
     grid_ = kx::GameObject::Create("Cards");
-    grid_->transform()->SetParent(root_->transform());
-    grid_->AddComponent<kx::RectTransform>()->sizeDelta = {840.0f, 620.0f};
-    grid_->AddComponent<kx::GridLayoutGroup>();
+    grid_->transform()->SetParent(view->transform());
+    auto* content = grid_->AddComponent<kx::RectTransform>();
+    content->anchorMin = {0.0f, 1.0f};
+    content->anchorMax = {1.0f, 1.0f};
+    content->pivot = {0.5f, 1.0f};
+    content->sizeDelta = {0.0f, 620.0f};
+    auto* layout = grid_->AddComponent<kx::GridLayoutGroup>();
+    layout->padding = {16, 16, 16, 16};
+    layout->spacing = {16.0f, 16.0f};
+    layout->cellSize = {108.0f, 150.0f};
+    layout->constraint = kx::GridLayoutGroup::Constraint::FixedColumnCount;
+    layout->constraintCount = 5;
+    auto* scroll = view->AddComponent<kx::ScrollRect>();
+    scroll->content = content;
+    scroll->horizontal = false;
     kx::GameObject* templates = kx::GameObject::Create("Templates");
     templates->transform()->SetParent(root_->transform());
     templates->SetActive(false);
