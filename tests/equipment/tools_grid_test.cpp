@@ -18,13 +18,6 @@
 namespace equipment_test {
 namespace {
 
-// Grade and type (1 Knife, 2 Fuel) of the codes used here.
-constexpr const char* kG1Knife = "TO_WP_001";
-constexpr const char* kG1Fuel = "TO_WP_019";
-constexpr const char* kG2Knife = "TO_WP_004";
-
-using Ids = std::vector<std::int64_t>;
-
 /// The page's grid in a scroll view two card lines deep (cells 50 x 90, four a line, no gaps):
 /// lines 0-2 are built (one of margin), 12 cards.
 class ToolsPageScrolled : public ToolsPageTest {
