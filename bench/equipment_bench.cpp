@@ -29,6 +29,31 @@
 
 namespace {
 
+/// A page's grid as the lobby generators lay it out: a `view`-sized scroll view under `page`
+/// ("Grid") with its content ("Cards") stretched across the top, `columns` cards a row, 16 of
+/// padding and spacing.
+kx::ScrollRect* ScrollGrid(kx::GameObject* page, kx::Vector2 view, int columns) {
+  kx::GameObject* frame = kx::GameObject::Create("Grid");
+  frame->transform()->SetParent(page->transform());
+  frame->AddComponent<kx::RectTransform>()->sizeDelta = view;
+  kx::GameObject* cards = kx::GameObject::Create("Cards");
+  cards->transform()->SetParent(frame->transform());
+  auto* content = cards->AddComponent<kx::RectTransform>();
+  content->anchorMin = {0.0f, 1.0f};
+  content->anchorMax = {1.0f, 1.0f};
+  content->pivot = {0.5f, 1.0f};
+  content->sizeDelta = {0.0f, view.y};
+  auto* layout = cards->AddComponent<kx::GridLayoutGroup>();
+  layout->padding = {16, 16, 16, 16};
+  layout->spacing = {16.0f, 16.0f};
+  layout->constraint = kx::GridLayoutGroup::Constraint::FixedColumnCount;
+  layout->constraintCount = columns;
+  auto* scroll = frame->AddComponent<kx::ScrollRect>();
+  scroll->content = content;
+  scroll->horizontal = false;
+  return scroll;
+}
+
 constexpr int kWeapons = 1800;
 constexpr int kStacks = 200;
 constexpr int kCards = kWeapons + kStacks;
@@ -70,26 +95,9 @@ class PageBench {
     }
     root_ = kx::GameObject::Create("WeaponsPage");
     root_->SetActive(false);
-    // As tools/lobby_ui/weapons.py lays the page out: a 980 x 660 scroll view, its content
-    // stretched across the top, four cards a row.
-    kx::GameObject* view = kx::GameObject::Create("Grid");
-    view->transform()->SetParent(root_->transform());
-    view->AddComponent<kx::RectTransform>()->sizeDelta = {980.0f, 660.0f};
-    grid_ = kx::GameObject::Create("Cards");
-    grid_->transform()->SetParent(view->transform());
-    auto* content = grid_->AddComponent<kx::RectTransform>();
-    content->anchorMin = {0.0f, 1.0f};
-    content->anchorMax = {1.0f, 1.0f};
-    content->pivot = {0.5f, 1.0f};
-    content->sizeDelta = {0.0f, 660.0f};
-    auto* layout = grid_->AddComponent<kx::GridLayoutGroup>();
-    layout->padding = {16, 16, 16, 16};
-    layout->spacing = {16.0f, 16.0f};
-    layout->constraint = kx::GridLayoutGroup::Constraint::FixedColumnCount;
-    layout->constraintCount = 4;
-    scroll_ = view->AddComponent<kx::ScrollRect>();
-    scroll_->content = content;
-    scroll_->horizontal = false;
+    // As tools/lobby_ui/weapons.py lays the page out: a 980 x 660 scroll view, four cards a row.
+    scroll_ = ScrollGrid(root_, {980.0f, 660.0f}, 4);
+    grid_ = scroll_->content->gameObject();
     templates_ = kx::GameObject::Create("Templates");
     templates_->transform()->SetParent(root_->transform());
     templates_->SetActive(false);
@@ -178,9 +186,9 @@ BENCHMARK(BM_WeaponsPage_BareCardTemplates)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 // --- the tools page ------------------------------------------------------------------------------
-// Its opening on a 2,000-tool player (the sort by grade, the grade lists, 2,000 cards from the
-// shipped tool card template with stars and frames) against the floor of as many bare tool card
-// templates under the same grid.
+// Its opening on a 2,000-tool player (the sort by grade, the grade lists, the grid of the
+// shipped tool card template with stars and frames, built for the rows in view) against the floor
+// of as many bare tool card templates under the same grid.
 
 namespace {
 
@@ -208,10 +216,9 @@ class ToolsBench {
     }
     root_ = kx::GameObject::Create("ToolsPage");
     root_->SetActive(false);
-    grid_ = kx::GameObject::Create("Cards");
-    grid_->transform()->SetParent(root_->transform());
-    grid_->AddComponent<kx::RectTransform>()->sizeDelta = {840.0f, 620.0f};
-    grid_->AddComponent<kx::GridLayoutGroup>();
+    // As tools/lobby_ui/tools.py lays the page out: an 840 x 620 scroll view, five cards a row
+    // (the page sizes the cells when it is first shown).
+    grid_ = ScrollGrid(root_, {840.0f, 620.0f}, 5)->content->gameObject();
     kx::GameObject* templates = kx::GameObject::Create("Templates");
     templates->transform()->SetParent(root_->transform());
     templates->SetActive(false);

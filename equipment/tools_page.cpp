@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/rect_transform.h"
+#include "equipment/card_grid.h"
 #include "equipment/equip_rules.h"
 #include "equipment/tool_item.h"
 #include "equipment/tool_stat_lines.h"
@@ -204,84 +205,183 @@ void ToolsPage::MakeEquipList() {
     if (tool.isLinkTool) equipTools.push_back(tool.id);
 }
 
-void ToolsPage::DestroyCards() {
-  for (auto& [id, card] : dicItems)
-    if (ItemBase* c = card.Get()) kx::Object::Destroy(c->gameObject());
-  dicItems.clear();
-  selectItem = nullptr;
-}
-
 void ToolsPage::MakeNormalScroll() {
-  DestroyCards();
+  rows_.clear();
   const StateManager* state = Core::STATE();
   const ResourceManager* rss = Core::RSS();
   for (int g = 1; g <= kTopGrade; ++g) GradeList(g)->clear();
-  if (state == nullptr || rss == nullptr) return;
-  // A copy: building a card never reaches back into the list it is built from.
-  const std::vector<InvenItem> tools = state->user.invenToolItems;
-  for (const InvenItem& tool : tools)
-    if (Contains(equipTools, tool.id)) AddScrollItem(tool, true);
-  for (const InvenItem& tool : tools) {
-    if (Contains(equipTools, tool.id)) continue;
-    const ToolData* row = ToolRow(*rss, tool.itemcode);
-    if (std::vector<std::int64_t>* list = GradeList(row != nullptr ? row->toolGrade : 0))
-      list->push_back(tool.id);
-    AddScrollItem(tool, false);
+  if (state != nullptr && rss != nullptr) {
+    const std::vector<InvenItem>& tools = state->user.invenToolItems;
+    for (const InvenItem& tool : tools)
+      if (Contains(equipTools, tool.id)) AddScrollItem(tool, true);
+    for (const InvenItem& tool : tools) {
+      if (Contains(equipTools, tool.id)) continue;
+      const ToolData* row = ToolRow(*rss, tool.itemcode);
+      if (std::vector<std::int64_t>* list = GradeList(row != nullptr ? row->toolGrade : 0))
+        list->push_back(tool.id);
+      AddScrollItem(tool, false);
+    }
   }
+  BuildGrid();
 }
 
 void ToolsPage::MakeGradeScroll() {
-  DestroyCards();
+  rows_.clear();
   const StateManager* state = Core::STATE();
   const ResourceManager* rss = Core::RSS();
-  if (state == nullptr || rss == nullptr) return;
-  const std::vector<InvenItem> tools = state->user.invenToolItems;
-  for (const InvenItem& tool : tools) {
-    if (Contains(equipTools, tool.id)) continue;
-    const ToolData* row = ToolRow(*rss, tool.itemcode);
-    if (row != nullptr && row->toolGrade == selectGrade) AddScrollItem(tool, false);
+  if (state != nullptr && rss != nullptr) {
+    for (const InvenItem& tool : state->user.invenToolItems) {
+      if (Contains(equipTools, tool.id)) continue;
+      const ToolData* row = ToolRow(*rss, tool.itemcode);
+      if (row != nullptr && row->toolGrade == selectGrade) AddScrollItem(tool, false);
+    }
   }
+  BuildGrid();
 }
 
 void ToolsPage::AddScrollItem(const InvenItem& info, bool equip) {
   const ResourceManager* rss = Core::RSS();
-  kx::GameObject* source = objToolItem.Get();
-  kx::GameObject* grid = contentsLayout.Get();
-  if (rss == nullptr || source == nullptr || grid == nullptr) return;
+  if (rss == nullptr) return;
   const ToolData* row = ToolRow(*rss, info.itemcode);
-  const ItemInfo* display = nullptr;
+  bool shown = true;
   try {
-    display = &rss->GetToolInfo(info.itemcode);
+    rss->GetToolInfo(info.itemcode);
   } catch (const KeyNotFound& e) {
     kx::Debug::Log("ToolsPage: no display row for " + info.itemcode + " (" + e.what() + ")");
+    shown = false;
   }
   // A tool the tables do not know gets no card: nothing could be shown or combined for it.
-  if (row == nullptr || display == nullptr) return;
-  kx::GameObject* object = kx::Object::Instantiate(source, grid->transform());
-  auto* card = object != nullptr ? object->GetComponent<ToolItem>() : nullptr;
-  if (card == nullptr) {
-    if (object != nullptr) kx::Object::Destroy(object);
-    return;
+  if (row == nullptr || !shown) return;
+  rows_.push_back({info, equip, row->toolGrade, row->eToolType});
+}
+
+void ToolsPage::BuildGrid() {
+  ClearSelection();
+  // Only the cards in view are built; the others are filled as they scroll in.
+  if (CardGrid* grid = Grid()) grid->Build(rows_.size());
+}
+
+CardGrid* ToolsPage::Grid() {
+  kx::GameObject* content = contentsLayout.Get();
+  kx::GameObject* source = objToolItem.Get();
+  if (content == nullptr || source == nullptr) return nullptr;
+  if (auto* grid = content->GetComponent<CardGrid>()) return grid;
+  if (!blankFrameRead_) {
+    blankFrameRead_ = true;
+    if (const auto* card = source->GetComponent<ToolItem>(); card != nullptr && card->frame)
+      blankFrame_ = card->frame->sprite;
   }
-  // Named by its place in the grid: scripts tap cards by position, as the player does.
-  object->SetName(std::to_string(dicItems.size()));
-  object->SetActive(true);
-  card->SetItem(info);
-  SetShown(card->objEquipMark.Get(), equip);
-  card->SetNewCardFrame(!info.isNewCheck);
-  card->SetItem("ToolItem\\" + display->itemImage, weapons_page::ItemName(*display), "none");
-  card->SetGrade(row->toolGrade);
-  card->SetFrameImage(row->eToolType);
-  const std::int64_t id = info.id;
+  auto* grid = content->AddComponent<CardGrid>();
   const kx::Ref<ToolsPage> self(this);
+  grid->SetUp(
+      {objToolItem}, [](std::size_t) -> std::size_t { return 0; },
+      [self](kx::GameObject* card, std::size_t) {
+        if (ToolsPage* page = self.Get()) page->SetUpCard(card);
+      },
+      [self](kx::GameObject* card, std::size_t row) {
+        if (ToolsPage* page = self.Get()) page->FillCard(card, row);
+      },
+      [self](kx::GameObject* card, std::size_t) {
+        if (ToolsPage* page = self.Get()) page->ReleaseCard(card);
+      });
+  return grid;
+}
+
+void ToolsPage::SetUpCard(kx::GameObject* object) {
+  auto* card = object->GetComponent<ToolItem>();
+  if (card == nullptr) return;
+  const kx::Ref<ToolsPage> self(this);
+  const kx::Ref<ToolItem> shown(card);
+  // A clone shows another tool after each scroll: the touch reads the one it shows now.
   if (kx::Button* button = card->uiBtn.Get())
-    button->onClick.AddListener([self, id] {
-      if (ToolsPage* page = self.Get()) page->ToolBtnClick(id);
+    button->onClick.AddListener([self, shown] {
+      ToolsPage* page = self.Get();
+      ToolItem* c = shown.Get();
+      if (page != nullptr && c != nullptr) page->ToolBtnClick(c->item.id);
     });
-  dicItems[id] = card;
+}
+
+void ToolsPage::FillCard(kx::GameObject* object, std::size_t row) {
+  const ResourceManager* rss = Core::RSS();
+  auto* card = object->GetComponent<ToolItem>();
+  if (card == nullptr || rss == nullptr || row >= rows_.size()) return;
+  const GridRow& place = rows_[row];
+  const InvenItem& entry = place.entry;
+  card->SetItem(entry);
+  SetShown(card->objEquipMark.Get(), place.equip);
+  card->SetNewCardFrame(!entry.isNewCheck);
+  std::string picture;
+  std::string name;
+  try {
+    const ItemInfo& display = rss->GetToolInfo(entry.itemcode);
+    picture = "ToolItem\\" + display.itemImage;
+    name = weapons_page::ItemName(display);
+  } catch (const KeyNotFound&) {
+  }
+  card->SetItem(picture, name, "none");
+  card->SetGrade(place.grade);
+  // SetFrameImage keeps the frame for a type it has none for: start from the template's.
+  if (kx::Image* frame = card->frame.Get()) frame->sprite = blankFrame_;
+  card->SetFrameImage(place.type);
+  // Marks follow the tool, not the clone: the select mark is not used on this page, the
+  // material mark is whether the tool sits in a filled combine slot.
+  card->OffSelectMark();
+  if (InFilledSlot(entry.id))
+    card->OnMaterialMark();
+  else
+    card->OffMaterialMark();
+  dicItems[entry.id] = card;
+  if (hasSelection_ && entry.id == selectedId_) selectItem = card;
+}
+
+void ToolsPage::ReleaseCard(kx::GameObject* object) {
+  auto* card = object->GetComponent<ToolItem>();
+  if (card == nullptr) return;
+  if (const auto it = dicItems.find(card->item.id);
+      it != dicItems.end() && it->second.Get() == card)
+    dicItems.erase(it);
+  // The selection stays with the tool; the card comes back selected when it scrolls in again.
+  if (selectItem.Get() == card) selectItem = nullptr;
+}
+
+std::size_t ToolsPage::RowOf(std::int64_t id) const {
+  for (std::size_t row = 0; row < rows_.size(); ++row)
+    if (rows_[row].entry.id == id) return row;
+  return rows_.size();
+}
+
+ToolItem* ToolsPage::CardOf(std::int64_t id) {
+  if (const auto it = dicItems.find(id); it != dicItems.end())
+    if (auto* card = dynamic_cast<ToolItem*>(it->second.Get())) return card;
+  const std::size_t row = RowOf(id);
+  CardGrid* grid = Grid();
+  if (row >= rows_.size() || grid == nullptr) return nullptr;
+  kx::GameObject* object = grid->ShowRow(row);
+  return object != nullptr ? object->GetComponent<ToolItem>() : nullptr;
+}
+
+bool ToolsPage::InFilledSlot(std::int64_t id) const {
+  const ToolsUpPage* panel = UpPage();
+  if (panel == nullptr) return false;
+  for (const ToolUpPageSlot& slot : panel->slotList)
+    if (slot.isEuqip && slot.id == id) return true;
+  return false;
+}
+
+void ToolsPage::Select(ToolItem* card) {
+  selectItem = card;
+  selectedId_ = card->item.id;
+  hasSelection_ = true;
+}
+
+void ToolsPage::ClearSelection() {
+  selectItem = nullptr;
+  selectedId_ = 0;
+  hasSelection_ = false;
 }
 
 void ToolsPage::SyncMaterial() {
+  // Only built cards need the mark now; a card filled later reads the slots itself.
   const ToolsUpPage* panel = UpPage();
   if (panel == nullptr) return;
   for (const ToolUpPageSlot& slot : panel->slotList) {
@@ -296,24 +396,23 @@ void ToolsPage::SyncMaterial() {
 
 void ToolsPage::ToolBtnClick(std::int64_t id) {
   if (isProceeding || Contains(equipTools, id)) return;
-  const auto it = dicItems.find(id);
-  auto* card = it != dicItems.end() ? dynamic_cast<ToolItem*>(it->second.Get()) : nullptr;
-  if (card == nullptr) return;  // no card: a stale id (the auto-fill's after a rebuild)
+  ToolItem* card = CardOf(id);
+  if (card == nullptr) return;  // no grid place: a stale id (the auto-fill's after a rebuild)
   ToolsUpPage* panel = UpPage();
   const int filled = panel != nullptr ? panel->FilledCount() : 0;
-  if (selectItem.Get() == card) {
+  if (hasSelection_ && selectedId_ == id) {
     // Grade 6 keeps its tool in the slot on this touch: the pair is the whole panel.
     if (selectGrade == kTopGrade) {
-      selectItem = nullptr;
+      ClearSelection();
       ClearInfo();
       return;
     }
     card->OffMaterialMark();
     if (panel != nullptr) panel->ClearSlot(id);
-    selectItem = nullptr;
+    ClearSelection();
     return;
   }
-  selectItem = card;
+  Select(card);
   selectGrade = card->toolGrade;
   SetInfo(card->item.itemcode);
   if (LobbyUI* lobby = LobbyUI::instance.Get()) lobby->SoundEFXPlay("Equip_6");
@@ -323,7 +422,7 @@ void ToolsPage::ToolBtnClick(std::int64_t id) {
     if (card->isSelect) {
       card->OffMaterialMark();
       if (panel != nullptr) panel->ClearSlot(id);
-      selectItem = nullptr;
+      ClearSelection();
     }
     return;
   }
@@ -338,6 +437,9 @@ void ToolsPage::NewCardSync() {
   if (state == nullptr || card == nullptr) return;
   card->item.isNewCheck = true;
   card->SetNewCardFrame(false);
+  // The row too: the seen flag outlives this card showing the tool.
+  if (const std::size_t row = RowOf(card->item.id); row < rows_.size())
+    rows_[row].entry.isNewCheck = true;
   for (InvenItem& tool : state->user.invenToolItems) {
     if (tool.id != card->item.id) continue;
     tool.isNewCheck = true;

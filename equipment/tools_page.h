@@ -5,6 +5,7 @@
 // that shows what a combine produced. A touch on a card also puts its tool into, or takes it out
 // of, the combine panel (ToolsUpPage) that sits on the page.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -19,7 +20,9 @@
 #include "foundation/tables/table_enums.h"
 #include "lobby/lobby_page.h"
 
+class CardGrid;
 class ItemBase;
+class ToolItem;
 class ToolsUpPage;
 
 /// One tool slot; nothing fills or reads it (kept with the page's records).
@@ -66,9 +69,10 @@ class ToolsPage : public LobbyPage {
   kx::Ref<kx::GameObject> objEffectPtc;
 
   // --- state ------------------------------------------------------------------------------------
-  /// Exactly the cards on screen, by tool id.
+  /// The built cards (those in view, and a row above and below), by tool id.
   std::map<std::int64_t, kx::Ref<ItemBase>> dicItems;
-  /// The selected card; none after every rebuild (the info panel keeps its texts).
+  /// The selected card while it is built; none after every rebuild (the info panel keeps its
+  /// texts).
   kx::Ref<ItemBase> selectItem;
   ToolData clickData;
   /// The grade of the last touched card; the panel narrows the list to it.
@@ -102,8 +106,9 @@ class ToolsPage : public LobbyPage {
   void AddScrollItem(const InvenItem& info, bool equip);
   /// The material mark on every card whose tool sits in a filled combine slot.
   void SyncMaterial();
-  /// A card's touch (and the auto-fill's): select, then fill or empty a combine slot. Ignored
-  /// while a combine runs, for a linked tool and for an id without a card.
+  /// A card's touch (and the auto-fill's): select, then fill or empty a combine slot; a tool
+  /// whose card is out of view is scrolled into it. Ignored while a combine runs, for a linked
+  /// tool and for an id without a grid place.
   void ToolBtnClick(std::int64_t id);
   /// The selected tool is seen: its card, the record and its row; a save point.
   void NewCardSync();
@@ -125,9 +130,41 @@ class ToolsPage : public LobbyPage {
   void OnEnable() override;
 
  private:
-  void DestroyCards();
+  /// One place of the grid: what its card shows, whether or not the card is built.
+  struct GridRow {
+    InvenItem entry;
+    bool equip = false;
+    int grade = 0;
+    EToolType type = EToolType::None;
+  };
+
+  CardGrid* Grid();
+  /// Once per card clone: its touch bound to the entry it shows at the time.
+  void SetUpCard(kx::GameObject* object);
+  /// Fills `object` for grid place `row`, resetting all a clone carries from its last entry.
+  void FillCard(kx::GameObject* object, std::size_t row);
+  void ReleaseCard(kx::GameObject* object);
+  /// The grid rows shown again from rows_ (the selection cleared).
+  void BuildGrid();
+  /// The card of tool id `id`, scrolled into view when the id has a grid place; nullptr for
+  /// an id without one.
+  ToolItem* CardOf(std::int64_t id);
+  /// The grid place of tool id `id`, or rows_.size().
+  std::size_t RowOf(std::int64_t id) const;
+  /// Whether tool `id` sits in a filled combine slot.
+  bool InFilledSlot(std::int64_t id) const;
+  void Select(ToolItem* card);
+  void ClearSelection();
   /// The sort marks and arrows after a sort button, then the rebuild.
   void Resort();
 
   bool firstEnable_ = true;
+  /// The grid's places in order: the linked tools, then the others (or one grade's).
+  std::vector<GridRow> rows_;
+  /// The selected tool, kept while its card scrolls out (the card is reused for another).
+  std::int64_t selectedId_ = 0;
+  bool hasSelection_ = false;
+  /// The template's frame sprite: a reused card starts from it before its type's frame.
+  std::string blankFrame_;
+  bool blankFrameRead_ = false;
 };

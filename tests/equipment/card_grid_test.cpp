@@ -15,6 +15,7 @@
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "tests/equipment/scroll_view_fixture.h"
 #include "tests/equipment/weapons_page_fixture.h"
 #include "tests/support/harness.h"
 
@@ -23,25 +24,6 @@ namespace {
 
 kx::RectTransform* Rect(kx::GameObject* object) {
   return dynamic_cast<kx::RectTransform*>(object->transform());
-}
-
-/// Puts `content` in a scroll view `height` tall, stretched across the view's top.
-kx::ScrollRect* ScrollViewAround(kx::GameObject* content, kx::Transform* parent, float width,
-                                 float height) {
-  kx::GameObject* view = kx::GameObject::Create("View");
-  view->AddComponent<kx::RectTransform>()->sizeDelta = {width, height};
-  view->transform()->SetParent(parent, false);
-  content->transform()->SetParent(view->transform(), false);
-  kx::RectTransform* rect = Rect(content);
-  rect->anchorMin = {0.0f, 1.0f};
-  rect->anchorMax = {1.0f, 1.0f};
-  rect->pivot = {0.5f, 1.0f};
-  rect->anchoredPosition = {0.0f, 0.0f};
-  rect->sizeDelta = {0.0f, height};
-  auto* scroll = view->AddComponent<kx::ScrollRect>();
-  scroll->content = rect;
-  scroll->horizontal = false;
-  return scroll;
 }
 
 // Cells 100 x 100, 10 apart, 5 of padding, three a row: line n starts 5 + 110 n deep. The view

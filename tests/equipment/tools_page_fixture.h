@@ -27,6 +27,20 @@ namespace equipment_test {
 using lobby_test::Child;
 using lobby_test::TextChild;
 
+/// Tool codes of the shipped table the tests use, by grade and type (1 Knife, 2 Fuel).
+inline constexpr const char* kG1Knife = "TO_WP_001";
+inline constexpr const char* kG1KnifeB = "TO_WP_002";
+inline constexpr const char* kG1KnifeC = "TO_WP_003";
+inline constexpr const char* kG1Fuel = "TO_WP_019";
+inline constexpr const char* kG1FuelB = "TO_WP_020";
+inline constexpr const char* kG2Knife = "TO_WP_004";
+inline constexpr const char* kG2Fuel = "TO_WP_022";
+inline constexpr const char* kG6Knife = "TO_WP_016";
+inline constexpr const char* kG6KnifeB = "TO_WP_017";
+inline constexpr const char* kG6KnifeC = "TO_WP_018";
+
+using Ids = std::vector<std::int64_t>;
+
 /// Five yellow and five purple star objects under `parent`, hidden.
 inline void MakeStars(kx::GameObject* parent, std::vector<kx::Ref<kx::GameObject>>& yellow,
                       std::vector<kx::Ref<kx::GameObject>>& purple) {

@@ -18,20 +18,6 @@
 namespace equipment_test {
 namespace {
 
-// Grade and type (1 Knife, 2 Fuel) of the codes used here.
-constexpr const char* kG1Knife = "TO_WP_001";
-constexpr const char* kG1KnifeB = "TO_WP_002";
-constexpr const char* kG1KnifeC = "TO_WP_003";
-constexpr const char* kG1Fuel = "TO_WP_019";
-constexpr const char* kG1FuelB = "TO_WP_020";
-constexpr const char* kG2Knife = "TO_WP_004";
-constexpr const char* kG2Fuel = "TO_WP_022";
-constexpr const char* kG6Knife = "TO_WP_016";
-constexpr const char* kG6KnifeB = "TO_WP_017";
-constexpr const char* kG6KnifeC = "TO_WP_018";
-
-using Ids = std::vector<std::int64_t>;
-
 class ToolsPageSort : public ToolsPageTest {
  protected:
   void SetUp() override {
