@@ -207,11 +207,14 @@ bool ExpUpPage::RegisterChoosing(const char* type) {
       {"RemoveXLargeExp", &ExpUpPage::RemoveXLargeExp},
       {"AutoRegistItem", &ExpUpPage::AutoRegistItem}};
   bool all = true;
-  for (const auto& [name, choice] : kChoices)
-    all = kx::UiMethods::Register(type, name,
+  for (const auto& entry : kChoices) {
+    // A plain copy: clang cannot capture a structured binding.
+    const auto choice = entry.second;
+    all = kx::UiMethods::Register(type, entry.first,
                                   [choice](kx::Component& c, const nlohmann::json&) {
                                     (static_cast<T&>(c).*choice)();
                                   }) &&
           all;
+  }
   return all;
 }
