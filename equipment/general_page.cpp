@@ -99,9 +99,7 @@ void GeneralPage::Awake() {
 void GeneralPage::OnEnable() {
   if (cellSizeSet_) return;
   cellSizeSet_ = true;
-  kx::GameObject* grid = contentsLayout.Get();
-  if (auto* layout = grid != nullptr ? grid->GetComponent<kx::GridLayoutGroup>() : nullptr)
-    layout->cellSize = {cellWidth, cellHeight};
+  equip::card::SetGridCellSize(contentsLayout.Get(), cellWidth, cellHeight);
 }
 
 void GeneralPage::OpenPage() {

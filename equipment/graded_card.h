@@ -12,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/vector3.h"
 #include "engine/ui/button.h"
+#include "engine/ui/grid_layout_group.h"
 #include "engine/ui/text.h"
 #include "equipment/equip_rules.h"
 #include "foundation/boot/core.h"
@@ -145,6 +146,12 @@ void OnClick(kx::Button* button, Page* page, void (Page::*method)(Params...), Ar
 template <class Page, class... Params, class... Args>
 void OnClick(kx::GameObject* target, Page* page, void (Page::*method)(Params...), Args... args) {
   OnClick(target != nullptr ? target->GetComponent<kx::Button>() : nullptr, page, method, args...);
+}
+
+/// Gives a grid's layout its cell size (nothing without a grid or a layout).
+inline void SetGridCellSize(kx::GameObject* grid, float width, float height) {
+  if (auto* layout = grid != nullptr ? grid->GetComponent<kx::GridLayoutGroup>() : nullptr)
+    layout->cellSize = {width, height};
 }
 
 inline std::string CPText(int cp, bool zeroShows) {

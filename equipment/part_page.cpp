@@ -72,9 +72,7 @@ void PartPage::Awake() {
 void PartPage::OnEnable() {
   if (cellSizeSet_) return;
   cellSizeSet_ = true;
-  kx::GameObject* grid = contentsLayout.Get();
-  if (auto* layout = grid != nullptr ? grid->GetComponent<kx::GridLayoutGroup>() : nullptr)
-    layout->cellSize = {cellWidth, cellHeight};
+  equip::card::SetGridCellSize(contentsLayout.Get(), cellWidth, cellHeight);
 }
 
 void PartPage::OpenPage() {

@@ -170,9 +170,7 @@ void WeaponsPage::Awake() {
 void WeaponsPage::OnEnable() {
   if (cellSizeSet_) return;
   cellSizeSet_ = true;
-  kx::GameObject* grid = contentsLayout.Get();
-  if (auto* layout = grid != nullptr ? grid->GetComponent<kx::GridLayoutGroup>() : nullptr)
-    layout->cellSize = {cellWidth, cellHeight};
+  equip::card::SetGridCellSize(contentsLayout.Get(), cellWidth, cellHeight);
 }
 
 void WeaponsPage::OpenPage() {
