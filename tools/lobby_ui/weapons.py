@@ -189,7 +189,7 @@ def first_pop_up(page):
                                     {"target": ref(path), "method": "FirstPopUp.NotLookCheckBtn"}]}],
                  [image("Check", size=(44, 44), color=GOLD, active=False),
                   text("Caption", "다시 보지 않기", (170, 0), (260, 50), 26, anchor=LEFT)]),
-            button("CloseBtn", "닫기", (220, -160), (200, 70), path, "FirstPopUp.ClosePopUp")])],
+            button("CloseBtn", "닫기", (300, -160), (180, 70), path, "FirstPopUp.ClosePopUp")])],
         active=False)
     comp = {"type": "FirstPopUp", "objPopUp": ref(f"{path}/PopUp"),
             "objCheckFrame": ref(f"{path}/PopUp/Panel/CheckFrame"),
