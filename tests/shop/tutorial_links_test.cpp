@@ -220,7 +220,9 @@ TEST_F(TutorialLinksTest, WeaponChainPicksTheMakeableStackAndTheWeaponJustMade) 
   EXPECT_TRUE(Selected(made));
   ASSERT_EQ(links().UpgradeWeapon(), ETutoResult::Done);
   for (const InvenItem& w : state->user.invenWeaponItems) {
-    if (w.id == made) EXPECT_EQ(w.level, 2);
+    if (w.id == made) {
+      EXPECT_EQ(w.level, 2);
+    }
   }
   // An upgrade makes nothing: the pick stays on the weapon made.
   FinishWeaponReaction();
