@@ -689,6 +689,7 @@ TEST_F(GeneralPageTest, TheTutorialsOperationsAnswerHowTheyWent) {
   Give("Rook", 3, 1, 0, true);
   Give("Mark", 2, 1, make.generalParts + up.generalParts, false);
   state->user.gold = make.nutValue - 1;
+  state->user.firstExample.gr_FirstPiece = false;
   EXPECT_EQ(links.GeneralBtnClick(2), ETutoResult::Refused);  // the page is not open yet
   Open();
   const std::int64_t mark = links.PickGeneralId("Mark");
@@ -698,7 +699,14 @@ TEST_F(GeneralPageTest, TheTutorialsOperationsAnswerHowTheyWent) {
   EXPECT_EQ(Selected(), mark);
   EXPECT_EQ(links.GeneralBtnClick(mark), ETutoResult::Done);  // stays selected
   EXPECT_EQ(Selected(), mark);
-  EXPECT_EQ(links.EquipGeneral(), ETutoResult::Refused);  // still pieces
+  // The first-time notice the selection opened closes without its flag, even ticked.
+  ASSERT_TRUE(On(page->firstPopUp->objPopUp));
+  page->firstPopUp->NotLookCheckBtn();
+  EXPECT_EQ(links.ClosePageFirstPopUp("GeneralPage"), ETutoResult::Done);
+  EXPECT_FALSE(On(page->firstPopUp->objPopUp));
+  EXPECT_FALSE(state->user.firstExample.gr_FirstPiece);
+  EXPECT_EQ(links.ClosePageFirstPopUp("ShopPage"), ETutoResult::Refused);  // it has none
+  EXPECT_EQ(links.EquipGeneral(), ETutoResult::Refused);                   // still pieces
   EXPECT_EQ(links.UpgradeGeneral(), ETutoResult::Refused);
   EXPECT_EQ(Warning(), "WarningDesc_Make");
   EXPECT_FALSE(Owned(mark)->isCompleteItem);
