@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/debug.h"
@@ -35,6 +36,26 @@ Page* Open(const kx::Ref<Page>& instance, const char* name) {
   if (page != nullptr && page->gameObject()->activeInHierarchy()) return page;
   kx::Debug::Log(std::string("Tutorial: ") + name + " is not open");
   return nullptr;
+}
+
+/// Runs `op` on the open page; Refused when it is not open.
+template <class Page, class Owner, class... Params, class... Args>
+ETutoResult Drive(const kx::Ref<Page>& instance, const char* name,
+                  ETutoResult (Owner::*op)(Params...), Args&&... args) {
+  Page* page = Open(instance, name);
+  return page != nullptr ? (page->*op)(std::forward<Args>(args)...) : ETutoResult::Refused;
+}
+
+/// Selects card `id` on the open page through `click`, unless it is the selection already (a
+/// click on it would drop it).
+template <class Page>
+ETutoResult Select(const kx::Ref<Page>& instance, const char* name, std::int64_t id,
+                   const ItemBase* (*selected)(Page&), ETutoResult (Page::*click)(std::int64_t)) {
+  Page* page = Open(instance, name);
+  if (page == nullptr) return ETutoResult::Refused;
+  const ItemBase* card = selected(*page);
+  if (card != nullptr && card->item.id == id) return ETutoResult::Done;
+  return (page->*click)(id);
 }
 
 const UserData* User() {
@@ -107,12 +128,10 @@ std::int64_t ShopTutorialLinks::PickGeneralId(const std::string& code) {
 // --- weapons page --------------------------------------------------------------------------------
 
 ETutoResult ShopTutorialLinks::WeaponBtnClick(std::int64_t id) {
-  WeaponsPage* page = Open(WeaponsPage::instance, "WeaponsPage");
-  if (page == nullptr) return ETutoResult::Refused;
-  if (const WeaponItem* selected = page->GetSelectItem();
-      selected != nullptr && selected->item.id == id)
-    return ETutoResult::Done;
-  return page->WeaponBtnClick(id);
+  return Select<WeaponsPage>(
+      WeaponsPage::instance, "WeaponsPage", id,
+      [](WeaponsPage& page) -> const ItemBase* { return page.GetSelectItem(); },
+      &WeaponsPage::WeaponBtnClick);
 }
 
 ETutoResult ShopTutorialLinks::UpgradeWeapon() {
@@ -131,8 +150,7 @@ ETutoResult ShopTutorialLinks::UpgradeWeapon() {
 }
 
 ETutoResult ShopTutorialLinks::EquipWeapon() {
-  WeaponsPage* page = Open(WeaponsPage::instance, "WeaponsPage");
-  return page != nullptr ? page->EquipWeapon() : ETutoResult::Refused;
+  return Drive(WeaponsPage::instance, "WeaponsPage", &WeaponsPage::EquipWeapon);
 }
 
 ETutoResult ShopTutorialLinks::EquipWeaponSlot(const std::string& slot) {
@@ -147,8 +165,7 @@ std::int64_t ShopTutorialLinks::FirstSelectEquipItemID() {
 }
 
 ETutoResult ShopTutorialLinks::OpenWeaponToolPage() {
-  WeaponsPage* page = Open(WeaponsPage::instance, "WeaponsPage");
-  return page != nullptr ? page->OpenToolEquipPage() : ETutoResult::Refused;
+  return Drive(WeaponsPage::instance, "WeaponsPage", &WeaponsPage::OpenToolEquipPage);
 }
 
 std::int64_t ShopTutorialLinks::WeaponToolFirstId() {
@@ -157,97 +174,79 @@ std::int64_t ShopTutorialLinks::WeaponToolFirstId() {
 }
 
 ETutoResult ShopTutorialLinks::WeaponToolBtnClick(std::int64_t id) {
-  WeaponToolPage* tools = Open(WeaponToolPage::instance, "WeaponToolPage");
-  if (tools == nullptr) return ETutoResult::Refused;
-  if (const ToolItem* selected = tools->selectItem.Get();
-      selected != nullptr && selected->item.id == id)
-    return ETutoResult::Done;
-  return tools->ToolBtnClick(id);
+  return Select<WeaponToolPage>(
+      WeaponToolPage::instance, "WeaponToolPage", id,
+      [](WeaponToolPage& page) -> const ItemBase* { return page.selectItem.Get(); },
+      &WeaponToolPage::ToolBtnClick);
 }
 
 ETutoResult ShopTutorialLinks::WeaponEquipTool() {
-  WeaponToolPage* tools = Open(WeaponToolPage::instance, "WeaponToolPage");
-  return tools != nullptr ? tools->EquipTool() : ETutoResult::Refused;
+  return Drive(WeaponToolPage::instance, "WeaponToolPage", &WeaponToolPage::EquipTool);
 }
 
 // --- bodies and wheels ---------------------------------------------------------------------------
 
 ETutoResult ShopTutorialLinks::BodyBtnClick(std::int64_t id) {
-  BodiesPage* page = Open(BodiesPage::instance, "BodiesPage");
-  if (page == nullptr) return ETutoResult::Refused;
-  if (const ItemBase* selected = page->GetSelectItem();
-      selected != nullptr && selected->item.id == id)
-    return ETutoResult::Done;
-  return page->BodyBtnClick(id);
+  return Select<BodiesPage>(
+      BodiesPage::instance, "BodiesPage", id,
+      [](BodiesPage& page) -> const ItemBase* { return page.GetSelectItem(); },
+      &BodiesPage::BodyBtnClick);
 }
 
 ETutoResult ShopTutorialLinks::UpgradeBody() {
-  BodiesPage* page = Open(BodiesPage::instance, "BodiesPage");
-  return page != nullptr ? page->UpgradeBody() : ETutoResult::Refused;
+  return Drive(BodiesPage::instance, "BodiesPage", &BodiesPage::UpgradeBody);
 }
 
 ETutoResult ShopTutorialLinks::EquipBody() {
-  BodiesPage* page = Open(BodiesPage::instance, "BodiesPage");
-  return page != nullptr ? page->EquipBody() : ETutoResult::Refused;
+  return Drive(BodiesPage::instance, "BodiesPage", &BodiesPage::EquipBody);
 }
 
 ETutoResult ShopTutorialLinks::WheelBtnClick(std::int64_t id) {
-  WheelsPage* page = Open(WheelsPage::instance, "WheelsPage");
-  if (page == nullptr) return ETutoResult::Refused;
-  if (const ItemBase* selected = page->GetSelectItem();
-      selected != nullptr && selected->item.id == id)
-    return ETutoResult::Done;
-  return page->WheelBtnClick(id);
+  return Select<WheelsPage>(
+      WheelsPage::instance, "WheelsPage", id,
+      [](WheelsPage& page) -> const ItemBase* { return page.GetSelectItem(); },
+      &WheelsPage::WheelBtnClick);
 }
 
 ETutoResult ShopTutorialLinks::UpgradeWheel() {
-  WheelsPage* page = Open(WheelsPage::instance, "WheelsPage");
-  return page != nullptr ? page->UpgradeWheel() : ETutoResult::Refused;
+  return Drive(WheelsPage::instance, "WheelsPage", &WheelsPage::UpgradeWheel);
 }
 
 // --- general page --------------------------------------------------------------------------------
 
 ETutoResult ShopTutorialLinks::GeneralBtnClick(std::int64_t id) {
-  GeneralPage* page = Open(GeneralPage::instance, "GeneralPage");
-  if (page == nullptr) return ETutoResult::Refused;
-  if (const ItemBase* selected = page->selectItem.Get();
-      selected != nullptr && selected->item.id == id)
-    return ETutoResult::Done;
-  return page->GeneralBtnClick(id);
+  return Select<GeneralPage>(
+      GeneralPage::instance, "GeneralPage", id,
+      [](GeneralPage& page) -> const ItemBase* { return page.selectItem.Get(); },
+      &GeneralPage::GeneralBtnClick);
 }
 
 ETutoResult ShopTutorialLinks::UpgradeGeneral() {
-  GeneralPage* page = Open(GeneralPage::instance, "GeneralPage");
-  return page != nullptr ? page->UpgradeGeneral() : ETutoResult::Refused;
+  return Drive(GeneralPage::instance, "GeneralPage", &GeneralPage::UpgradeGeneral);
 }
 
 ETutoResult ShopTutorialLinks::EquipGeneral() {
-  GeneralPage* page = Open(GeneralPage::instance, "GeneralPage");
-  return page != nullptr ? page->EquipGeneral() : ETutoResult::Refused;
+  return Drive(GeneralPage::instance, "GeneralPage", &GeneralPage::EquipGeneral);
 }
 
 ETutoResult ShopTutorialLinks::GeneralEquipCheck(int slot) {
-  GeneralPage* page = Open(GeneralPage::instance, "GeneralPage");
-  return page != nullptr ? page->EquipCheck(slot) : ETutoResult::Refused;
+  return Drive(GeneralPage::instance, "GeneralPage", &GeneralPage::EquipCheck, slot);
 }
 
 // --- tools page ----------------------------------------------------------------------------------
 
 ETutoResult ShopTutorialLinks::ToolsAutoRegist() {
-  ToolsUpPage* panel = Open(ToolsUpPage::instance, "ToolsUpPage");
-  return panel != nullptr ? panel->AutoRegistItem() : ETutoResult::Refused;
+  return Drive(ToolsUpPage::instance, "ToolsUpPage", &ToolsUpPage::AutoRegistItem);
 }
 
 ETutoResult ShopTutorialLinks::ToolsCombine() {
-  ToolsUpPage* panel = Open(ToolsUpPage::instance, "ToolsUpPage");
-  return panel != nullptr ? panel->UpgradeTool() : ETutoResult::Refused;
+  return Drive(ToolsUpPage::instance, "ToolsUpPage", &ToolsUpPage::UpgradeTool);
 }
 
 // --- shop page -----------------------------------------------------------------------------------
 
 ETutoResult ShopTutorialLinks::ShopSetListButtonValue(int num) {
-  ShopPage* page = Open(ShopPage::instance, "ShopPage");
-  return page != nullptr ? page->SetListButtonValue(num) : ETutoResult::Refused;
+  return Drive(ShopPage::instance, "ShopPage", &ShopPage::SetListButtonValue, num);
 }
 
 ETutoResult ShopTutorialLinks::ShopSwitchGachaToggle() {
@@ -266,8 +265,7 @@ ETutoResult ShopTutorialLinks::ShopSwitchGachaToggle() {
 }
 
 ETutoResult ShopTutorialLinks::ShopClickGacha(int type) {
-  ShopPage* page = Open(ShopPage::instance, "ShopPage");
-  return page != nullptr ? page->Click_Gacha(type) : ETutoResult::Refused;
+  return Drive(ShopPage::instance, "ShopPage", &ShopPage::Click_Gacha, type);
 }
 
 // --- pop-ups -------------------------------------------------------------------------------------
