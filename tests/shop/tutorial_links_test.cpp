@@ -64,7 +64,11 @@ TEST_F(TutorialLinksTest, WeaponsPageOperationsAnswerHowTheyWent) {
     ETutoResult expected;
     std::function<void()> then;
   } cases[] = {
-      {"select a weapon", [this] { GiveWeapon(kWeapon, 1, 1); },
+      {"select a weapon",
+       [this] {
+         GiveWeapon(kWeapon, 1, 1);
+         page->OpenPage();
+       },
        [this] { return links().WeaponBtnClick(1); }, ETutoResult::Done,
        [this] { EXPECT_TRUE(Selected(1)); }},
       {"select the selected weapon again: it stays selected",
@@ -75,7 +79,11 @@ TEST_F(TutorialLinksTest, WeaponsPageOperationsAnswerHowTheyWent) {
        },
        [this] { return links().WeaponBtnClick(1); }, ETutoResult::Done,
        [this] { EXPECT_TRUE(Selected(1)); }},
-      {"select an id without a card", [this] { GiveWeapon(kWeapon, 1, 1); },
+      {"select an id without a card",
+       [this] {
+         GiveWeapon(kWeapon, 1, 1);
+         page->OpenPage();
+       },
        [this] { return links().WeaponBtnClick(99); }, ETutoResult::Refused,
        [this] { EXPECT_EQ(page->GetSelectItem(), nullptr); }},
       {"make with everything in hand",
