@@ -12,6 +12,7 @@
 // another touch; any other refusal (too little to spend, nothing to act on) ends the chain with
 // the overlay hidden, so no cover is ever left without a live highlight.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
@@ -19,10 +20,11 @@
 #include "engine/core/ref.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/scroll_rect.h"
+#include "lobby/tutorial_links.h"
 
 class TutorialRoutine final : public kx::Component {
  public:
-  // --- mirror grids over the pages' card grids ------------------------------------------------
+  // --- mirror grids over the pages' card grids ---------------------------------------------------
   kx::Ref<kx::GridLayoutGroup> contentsLayout;   // weapons
   kx::Ref<kx::GridLayoutGroup> contentsLayout2;  // bodies
   kx::Ref<kx::GridLayoutGroup> contentsLayout3;  // wheels
@@ -43,7 +45,7 @@ class TutorialRoutine final : public kx::Component {
   kx::Ref<kx::GameObject> objWH_ScrollViewFrame;
   kx::Ref<kx::GameObject> objGE_ScrollViewFrame;
 
-  // --- highlights, one per step -----------------------------------------------------------------
+  // --- highlights, one per step ------------------------------------------------------------------
   kx::Ref<kx::GameObject> objChapterBtn;
   kx::Ref<kx::GameObject> objStageBtn;
   kx::Ref<kx::GameObject> objStartBtn;
@@ -97,9 +99,10 @@ class TutorialRoutine final : public kx::Component {
   /// Seconds from a successful upgrade touch to the status pop-up's close highlight (the page
   /// opens the pop-up after 0.7 s).
   static constexpr float kStatusCancelDelay = 1.0f;
+  /// The general stage's gift, granted by the general page with the flag that ends the stage.
+  static constexpr std::int32_t kGeneralStageNuts = 30000;
 
-  // --- entries, called by the lobby's progress check
-  // ----------------------------------------------
+  // --- entries, called by the lobby's progress check ---------------------------------------------
   void Tuto_Start();
   void Tuto_1_1_Clear();
   void Tuto_1_5_Clear();
@@ -111,8 +114,7 @@ class TutorialRoutine final : public kx::Component {
   /// The shop, at the end of the first tool draw.
   void GachaEndRoutine();
 
-  // --- steps, one per highlight
-  // ---------------------------------------------------------------------
+  // --- steps, one per highlight ------------------------------------------------------------------
   void ChapterBtn();
   void StageBtn();
   void StartBtn();
@@ -154,4 +156,44 @@ class TutorialRoutine final : public kx::Component {
 
   /// The overlay of the live lobby (LobbyUI.instance.objTutoralPanel), empty when there is none.
   static kx::Ref<TutorialRoutine> Current();
+
+ private:
+  enum class Frame { None, Weapon, Body, Wheel, General };
+
+  /// The start of every entry: panel `panel` only, no scroll frame.
+  void BeginEntry(int panel);
+  /// Shows panel `panel` (1 to 5) and hides the other four.
+  void ShowPanelOnly(int panel);
+  void ShowFrameOnly(Frame frame);
+  /// Shows or hides the whole overlay.
+  void SetOverlay(bool shown);
+  void Show(const kx::Ref<kx::GameObject>& highlight);
+  /// Hides a highlight and stops its child tweens (three highlights keep theirs running).
+  void Hide(const kx::Ref<kx::GameObject>& highlight);
+  void PlayDialogue(const std::string& key);
+  /// Opens a lobby page: Done once it is the current page (also when it already was), Busy
+  /// while the current page refuses to be left, Refused otherwise.
+  ETutoResult OpenLobbyPage(const std::string& key);
+  /// Whether `pageKey` is the current page; a step drives only the page that is open.
+  bool PageIsOpen(const std::string& pageKey) const;
+  /// Done lets the step go on. Busy keeps the highlight for another touch. Refused ends the
+  /// chain (logged, overlay hidden) so no cover is left without a live highlight.
+  bool Follow(ETutoResult result, const char* step);
+  /// A card step whose card is missing ends the chain like a refusal.
+  bool HaveCard(std::int64_t id, const char* step);
+  void EndChain(const char* step, const char* why);
+  void SetCellSize(kx::GridLayoutGroup* layout, int columns, float heightPerWidth);
+
+  // The steps behind PageBtn, by page.
+  void WeaponMakingPageStep();
+  void WeaponToolPageStep();
+  void BodiesPageStep();
+  void WheelsPageStep();
+  void ShopPageStep();
+  void ToolsPageStep();
+  void GeneralPageStep();
+
+  /// Counts entry calls, so a step whose page change re-ran the progress check keeps the chain
+  /// that check started.
+  std::uint64_t entries_ = 0;
 };
