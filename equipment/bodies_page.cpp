@@ -81,20 +81,20 @@ void BodiesPage::Awake() {
   PartPage::Awake();
 }
 
-void BodiesPage::BodyBtnClick(std::int64_t id) {
-  ItemBtnClick(id);
+ETutoResult BodiesPage::BodyBtnClick(std::int64_t id) {
+  return ItemBtnClick(id);
 }
 
-void BodiesPage::UpgradeBody() {
-  UpgradeItem();
+ETutoResult BodiesPage::UpgradeBody() {
+  return UpgradeItem();
 }
 
 kx::Routine BodiesPage::UpgradeBodyReaction() {
   return UpgradeItemReaction();
 }
 
-void BodiesPage::EquipBody() {
-  EquipItem();
+ETutoResult BodiesPage::EquipBody() {
+  return EquipItem();
 }
 
 void BodiesPage::OpenToolEquipPage(int num) {

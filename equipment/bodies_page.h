@@ -43,13 +43,13 @@ class BodiesPage final : public PartPage {
 
   /// Selects the card of that inventory id, or deselects it when selected; an id with no card
   /// is ignored.
-  void BodyBtnClick(std::int64_t id);
+  ETutoResult BodyBtnClick(std::int64_t id);
   /// Makes the selected part card into a body, or upgrades the selected body.
-  void UpgradeBody();
+  ETutoResult UpgradeBody();
   /// After an upgrade: the particle for 0.7 s, the rebuilt grid, the status pop-up, one frame.
   kx::Routine UpgradeBodyReaction();
   /// Equips the selected complete body; the preview drops weapons of slots it lacks.
-  void EquipBody();
+  ETutoResult EquipBody();
   /// The tool-slot buttons: the tool-link sub-page for slot `num` (0 engine to 3 collector).
   void OpenToolEquipPage(int num);
   void BrandDataUpdate(std::string brand);

@@ -25,6 +25,7 @@ void EquipSelecterGroup::AllResetSelecters() {
   EquipGroupSet(false);
 }
 
-void EquipSelecterGroup::EquipCheckRoutine(std::string slot) {
-  if (WeaponsPage* page = WeaponsPage::instance.Get()) page->EquipCheck(std::move(slot));
+ETutoResult EquipSelecterGroup::EquipCheckRoutine(std::string slot) {
+  WeaponsPage* page = WeaponsPage::instance.Get();
+  return page != nullptr ? page->EquipCheck(std::move(slot)) : ETutoResult::Refused;
 }

@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "equipment/equip_selecter.h"
+#include "lobby/tutorial_links.h"
 
 class EquipSelecterGroup final : public kx::Component {
  public:
@@ -26,8 +27,8 @@ class EquipSelecterGroup final : public kx::Component {
   /// selectKey "" and the three overlay parts hidden.
   void AllResetSelecters();
   /// Equips the weapons page's selected weapon on `slot` (WeaponsPage::EquipCheck); nothing
-  /// without a weapons page. The overlay buttons and the lobby tutorial call it.
-  void EquipCheckRoutine(std::string slot);
+  /// (Refused) without a weapons page. The overlay buttons and the lobby tutorial call it.
+  ETutoResult EquipCheckRoutine(std::string slot);
 
  protected:
   /// Collects and sets up the overlay buttons; selectKey "".

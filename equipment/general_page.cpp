@@ -306,11 +306,12 @@ void GeneralPage::SelectCard(GeneralItem* card) {
   if (!complete) FirstInfoPop(card);
 }
 
-void GeneralPage::GeneralBtnClick(std::int64_t id) {
-  if (isProceeding) return;
+ETutoResult GeneralPage::GeneralBtnClick(std::int64_t id) {
+  if (isProceeding) return ETutoResult::Busy;
   const auto found = dicItems.find(id);
   auto* card = found != dicItems.end() ? dynamic_cast<GeneralItem*>(found->second.Get()) : nullptr;
-  if (card == nullptr) return;  // an id without a card (a stale tutorial pick) is ignored
+  // An id without a card (a stale tutorial pick) is ignored.
+  if (card == nullptr) return ETutoResult::Refused;
   for (auto& [other, ref] : dicItems)
     if (auto* c = dynamic_cast<GeneralItem*>(ref.Get())) {
       c->OffSelectMark();
@@ -323,7 +324,7 @@ void GeneralPage::GeneralBtnClick(std::int64_t id) {
     selectSide = 2;
     SetShown(objGeneralSelectL.Get(), false);
     SetShown(objGeneralSelectR.Get(), false);
-    return;
+    return ETutoResult::Done;
   }
   SelectCard(card);
   const StateManager* state = Core::STATE();
@@ -348,6 +349,7 @@ void GeneralPage::GeneralBtnClick(std::int64_t id) {
   SetInfo(card, true);
   // No row for the next step: there is none to offer.
   SetActionFrame(nextRowFound_);
+  return ETutoResult::Done;
 }
 
 void GeneralPage::SetSelectSide(int select) {
@@ -460,12 +462,13 @@ void GeneralPage::FirstInfoPop(ItemBase* item) {
 
 // --- make and upgrade ----------------------------------------------------------------------------
 
-void GeneralPage::UpgradeGeneral() {
+ETutoResult GeneralPage::UpgradeGeneral() {
   StateManager* state = Core::STATE();
   GeneralItem* card = SelectedCard();
-  if (isProceeding || card == nullptr || state == nullptr) return;
+  if (isProceeding) return ETutoResult::Busy;
+  if (card == nullptr || state == nullptr) return ETutoResult::Refused;
   // No level row for the next step: nothing to buy.
-  if (!nextRowFound_) return;
+  if (!nextRowFound_) return ETutoResult::Refused;
   isProceeding = true;
   UserData& user = state->user;
   const bool complete = card->item.isCompleteItem;
@@ -473,23 +476,23 @@ void GeneralPage::UpgradeGeneral() {
   if (user.gold < needNutCost) {
     if (WarningPop* pop = WarningPop::instance.Get()) pop->OpenWarningPop(shortage);
     isProceeding = false;
-    return;
+    return ETutoResult::Refused;
   }
   const int level = card->item.level;
   if (complete ? level >= user.level : level > user.level) {
     isProceeding = false;  // the limit notice already shows the level needed
-    return;
+    return ETutoResult::Refused;
   }
   if (card->item.parts < needPieceCost) {
     if (WarningPop* pop = WarningPop::instance.Get()) pop->OpenWarningPop(shortage);
     isProceeding = false;
-    return;
+    return ETutoResult::Refused;
   }
   InvenItem* owned = FindOwned(card->item.id);
   if (owned == nullptr) {
     kx::Debug::Log("GeneralPage: the selected general is no longer owned");
     isProceeding = false;
-    return;
+    return ETutoResult::Refused;
   }
   if (complete) {
     owned->level += 1;
@@ -515,7 +518,7 @@ void GeneralPage::UpgradeGeneral() {
   if (complete) {
     reactionId_ = owned->id;
     StartRoutine(UpgradeGeneralReaction());
-    return;
+    return ETutoResult::Done;
   }
   madeCode_ = owned->itemcode;
   MakeNormalScroll();
@@ -523,6 +526,7 @@ void GeneralPage::UpgradeGeneral() {
   MakingItemPop();
   ClearSelection();
   isProceeding = false;
+  return ETutoResult::Done;
 }
 
 kx::Routine GeneralPage::UpgradeGeneralReaction() {
@@ -553,25 +557,29 @@ void GeneralPage::StatusReaction() {
 
 // --- equip and release ---------------------------------------------------------------------------
 
-void GeneralPage::EquipGeneral() {
+ETutoResult GeneralPage::EquipGeneral() {
   GeneralItem* card = SelectedCard();
-  if (isProceeding || card == nullptr || !card->item.isCompleteItem) return;
+  if (isProceeding) return ETutoResult::Busy;
+  if (card == nullptr || !card->item.isCompleteItem) return ETutoResult::Refused;
   SetShown(objEquipFrame.Get(), true);
   SetSideBar(false);
+  return ETutoResult::Done;
 }
 
-void GeneralPage::EquipCheck(int slot) {
+ETutoResult GeneralPage::EquipCheck(int slot) {
   StateManager* state = Core::STATE();
   GeneralItem* card = SelectedCard();
   EquipData* target = state != nullptr ? SlotOf(state->user, slot) : nullptr;
   // Only a complete general sits in a slot; without one the chooser has nothing to place.
-  if (card == nullptr || target == nullptr || !card->item.isCompleteItem) return;
+  if (card == nullptr || target == nullptr || !card->item.isCompleteItem)
+    return ETutoResult::Refused;
   const InvenItem& general = card->item;
   const EquipData* otherSlot = SlotOf(state->user, 1 - slot);
+  // Already in the other slot: the chooser closes with nothing moved.
   if (otherSlot->id == general.id) {
     SetShown(objEquipFrame.Get(), false);
     SetSideBar(true);
-    return;
+    return ETutoResult::Refused;
   }
   target->key = general.itemcode;
   target->exp = general.exp;
@@ -583,6 +591,7 @@ void GeneralPage::EquipCheck(int slot) {
   RefreshScroll();
   SetShown(objEquipFrame.Get(), false);
   SetSideBar(true);
+  return ETutoResult::Done;
 }
 
 void GeneralPage::EquipCheckCancel() {

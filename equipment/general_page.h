@@ -22,6 +22,7 @@
 #include "foundation/text/localized_text.h"
 #include "lobby/first_pop_up.h"
 #include "lobby/lobby_page.h"
+#include "lobby/tutorial_links.h"
 
 class ItemBase;
 class GeneralItem;
@@ -69,19 +70,21 @@ class GeneralPage : public LobbyPage {
   /// cellWidth / 429, handed to the cards.
   float fontRate = 0.0f;
 
-  // --- operations bound in the scene; the tutorial's are public on `instance` ------------------
+  // --- operations bound in the scene; the tutorial's are public on `instance` and answer how
+  // they went (Busy during another operation, Refused with nothing to act on or too little in
+  // hand, Done otherwise) ---------------------------------------------------------------------
   /// Resets the page and rebuilds the list; no card is selected afterwards.
   void OpenPage() override;
   /// Selects the card of general id `id`, or deselects it when selected; an unknown id is ignored.
-  void GeneralBtnClick(std::int64_t id);
+  ETutoResult GeneralBtnClick(std::int64_t id);
   /// The slot icons: selects or deselects the general of slot `select` (0 left, 1 right).
   void SetSelectSide(int select);
   /// Makes the selected piece card into a general, or raises the selected general one level.
-  void UpgradeGeneral();
+  ETutoResult UpgradeGeneral();
   /// The card's equip button: opens the slot chooser for a complete general.
-  void EquipGeneral();
+  ETutoResult EquipGeneral();
   /// The chooser's choice: the selected general goes into slot `slot` (0 left, 1 right).
-  void EquipCheck(int slot);
+  ETutoResult EquipCheck(int slot);
   void EquipCheckCancel();
   /// The card's release button: empties the slot of the selected general.
   void ReleaseGeneral();

@@ -131,19 +131,19 @@ Card* CloneCard(kx::GameObject* source, kx::GameObject* grid, std::size_t place)
   return card;
 }
 
-/// Binds a card's button to an operation of its page, with the arguments given now; the page is
-/// held weakly (a click after the page is gone does nothing). A target without a button binds
-/// nothing.
-template <class Page, class... Params, class... Args>
-void OnClick(kx::Button* button, Page* page, void (Page::*method)(Params...), Args... args) {
+/// Binds a card's button to an operation of its page (what it answers is dropped), with the
+/// arguments given now; the page is held weakly (a click after the page is gone does nothing). A
+/// target without a button binds nothing.
+template <class Page, class R, class... Params, class... Args>
+void OnClick(kx::Button* button, Page* page, R (Page::*method)(Params...), Args... args) {
   if (button == nullptr) return;
   const kx::Ref<Page> self(page);
   button->onClick.AddListener([self, method, args...] {
     if (Page* p = self.Get()) (p->*method)(args...);
   });
 }
-template <class Page, class... Params, class... Args>
-void OnClick(kx::GameObject* target, Page* page, void (Page::*method)(Params...), Args... args) {
+template <class Page, class R, class... Params, class... Args>
+void OnClick(kx::GameObject* target, Page* page, R (Page::*method)(Params...), Args... args) {
   OnClick(target != nullptr ? target->GetComponent<kx::Button>() : nullptr, page, method, args...);
 }
 

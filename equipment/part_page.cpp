@@ -248,15 +248,16 @@ ItemBase* PartPage::GetSelectItem() {
   return hasSelection_ ? selectItem.Get() : nullptr;
 }
 
-void PartPage::ItemBtnClick(std::int64_t id) {
-  if (isProceeding) return;
+ETutoResult PartPage::ItemBtnClick(std::int64_t id) {
+  if (isProceeding) return ETutoResult::Busy;
   const auto found = dicItems.find(id);
   ItemBase* card = found != dicItems.end() ? found->second.Get() : nullptr;
-  if (card == nullptr) return;  // an id without a card (a stale tutorial pick) is ignored
+  if (card == nullptr)
+    return ETutoResult::Refused;  // an id without a card (a stale tutorial pick) is ignored
   const StateManager* state = Core::STATE();
   const ResourceManager* rss = Core::RSS();
   LobbyUI* lobby = LobbyUI::instance.Get();
-  if (state == nullptr || rss == nullptr) return;
+  if (state == nullptr || rss == nullptr) return ETutoResult::Refused;
   SetActionFrame(true);
   for (auto& [other, ref] : dicItems)
     if (ItemBase* c = ref.Get()) {
@@ -268,7 +269,7 @@ void PartPage::ItemBtnClick(std::int64_t id) {
     ClearInfo();
     SetActionFrame(false);
     PlayTween(1);
-    return;
+    return ETutoResult::Done;
   }
   selectItem = card;
   hasSelection_ = true;
@@ -298,6 +299,7 @@ void PartPage::ItemBtnClick(std::int64_t id) {
   if (!kind_.hideFrameAtLimit) SetActionFrame(true);
   // No row for the next step: there is none to offer.
   if (!nextRowFound_) SetActionFrame(false);
+  return ETutoResult::Done;
 }
 
 void PartPage::NewCardSync() {
@@ -388,12 +390,13 @@ void PartPage::MakeMultiplyText(kx::Text* txt, float value, float addValue) {
 
 // --- making and upgrading ------------------------------------------------------------------------
 
-void PartPage::UpgradeItem() {
+ETutoResult PartPage::UpgradeItem() {
   StateManager* state = Core::STATE();
   const ResourceManager* rss = Core::RSS();
-  if (isProceeding || !hasSelection_ || state == nullptr || rss == nullptr) return;
+  if (isProceeding) return ETutoResult::Busy;
+  if (!hasSelection_ || state == nullptr || rss == nullptr) return ETutoResult::Refused;
   // No level row for the next step: nothing to buy.
-  if (!nextRowFound_) return;
+  if (!nextRowFound_) return ETutoResult::Refused;
   isProceeding = true;
   UserData& user = state->user;
   const InvenItem entry = selectedEntry_;
@@ -406,6 +409,7 @@ void PartPage::UpgradeItem() {
         pop->OpenWarningPop(complete ? EWarningType::Upgrade : EWarningType::Making);
     }
     isProceeding = false;
+    return ETutoResult::Refused;
   };
   if (user.gold < needNutCost) return refuse(true);
   if (complete && equip::AtCap(*rss, entry.itemcode, entry.level)) return refuse(false);
@@ -458,6 +462,7 @@ void PartPage::UpgradeItem() {
   if (still != nullptr) still->item = selectedEntry_;
   ShowInfo(selectedEntry_, true, still, true);
   state->SaveUserData();
+  return ETutoResult::Done;
 }
 
 kx::Routine PartPage::UpgradeItemReaction() {
@@ -491,12 +496,12 @@ void PartPage::StatusBtnClick() {
 
 // --- equipping -----------------------------------------------------------------------------------
 
-void PartPage::EquipItem() {
+ETutoResult PartPage::EquipItem() {
   StateManager* state = Core::STATE();
   EquipData* equipped = Assembly();
-  if (isProceeding || !hasSelection_ || !selectedComplete_ || state == nullptr ||
-      equipped == nullptr)
-    return;
+  if (isProceeding) return ETutoResult::Busy;
+  if (!hasSelection_ || !selectedComplete_ || state == nullptr || equipped == nullptr)
+    return ETutoResult::Refused;
   LobbyUI* lobby = LobbyUI::instance.Get();
   if (lobby != nullptr) lobby->SoundEFXPlay("Equip_6");
   const InvenItem& part = selectedEntry_;
@@ -514,6 +519,7 @@ void PartPage::EquipItem() {
   RefreshScroll();
   state->SaveUserData();
   state->PushAssembly();
+  return ETutoResult::Done;
 }
 
 // --- total combat power --------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "foundation/text/localized_text.h"
 #include "lobby/first_pop_up.h"
 #include "lobby/lobby_page.h"
+#include "lobby/tutorial_links.h"
 #include "state/e_table_name.h"
 
 class ItemBase;
@@ -165,10 +166,12 @@ class PartPage : public LobbyPage {
   void OnEnable() override;
 
   // The shared operations under the kind's names (BodyBtnClick, UpgradeBody, EquipBody ...).
-  void ItemBtnClick(std::int64_t id);
-  void UpgradeItem();
+  // Each answers how it went: Busy during another operation, Refused when there was nothing to
+  // act on or too little in hand (the warning then shows), Done otherwise.
+  ETutoResult ItemBtnClick(std::int64_t id);
+  ETutoResult UpgradeItem();
   kx::Routine UpgradeItemReaction();
-  void EquipItem();
+  ETutoResult EquipItem();
   /// Brand text and emblem (a brand outside the table leaves the emblem).
   void UpdateBrand(const std::string& brand);
   void PlayTween(std::size_t index);

@@ -224,10 +224,11 @@ void ToolLinkPage::MakeCard(const InvenItem& info, bool equip) {
 
 // --- selection and the info panel ----------------------------------------------------------------
 
-void ToolLinkPage::ToolBtnClick(std::int64_t id) {
+ETutoResult ToolLinkPage::ToolBtnClick(std::int64_t id) {
   const auto found = dicItems.find(id);
   ToolItem* card = found != dicItems.end() ? found->second.Get() : nullptr;
-  if (card == nullptr) return;  // not listed (a stale tutorial pick): the selection stays
+  // Not listed (a stale tutorial pick): the selection stays.
+  if (card == nullptr) return ETutoResult::Refused;
   releaseCheck = false;
   if (ReleaseToolBtn* button = releaseToolBtn.Get()) button->OffSelectMark();
   for (auto& [other, ref] : dicItems)
@@ -236,10 +237,11 @@ void ToolLinkPage::ToolBtnClick(std::int64_t id) {
     selectItem = card;
     card->OnSelectMark();
     SetInfo(card->item.itemcode);
-    return;
+    return ETutoResult::Done;
   }
   selectItem = nullptr;
   ClearInfo();
+  return ETutoResult::Done;
 }
 
 void ToolLinkPage::SetInfo(std::string itemCode) {
@@ -289,19 +291,21 @@ void ToolLinkPage::ReleaseBtnClick() {
   if (ReleaseToolBtn* button = releaseToolBtn.Get()) button->OnSelectMark();
 }
 
-void ToolLinkPage::EquipTool() {
+ETutoResult ToolLinkPage::EquipTool() {
   if (releaseCheck) {
     Unlink();
-    return;
+    return ETutoResult::Done;
   }
   ToolItem* selected = selectItem.Get();
   StateManager* state = Core::STATE();
-  if (selected == nullptr || state == nullptr) return;
+  if (selected == nullptr || state == nullptr) return ETutoResult::Refused;
   const std::int64_t toolId = selected->item.id;
   const std::int64_t ownerId = OwnerId();
   const int slot = ShownSlot();
   InvenItem* owner = FindOwner(ownerId);
-  if (owner != nullptr && slot >= 0 && slot < static_cast<int>(owner->linkTools.size())) {
+  const bool linked =
+      owner != nullptr && slot >= 0 && slot < static_cast<int>(owner->linkTools.size());
+  if (linked) {
     // The tool that held the slot goes free first (its row before the others), then the slot
     // always takes the new id: an empty slot of a body whose other slots are filled included.
     const std::int64_t old = owner->linkTools[static_cast<std::size_t>(slot)];
@@ -322,6 +326,7 @@ void ToolLinkPage::EquipTool() {
   SyncTools(toolId);
   if (const InvenItem* row = FindOwner(ownerId)) state->PushItem(OwnerTable(), *row, false);
   state->SaveUserData();
+  return linked ? ETutoResult::Done : ETutoResult::Refused;
 }
 
 std::int64_t ToolLinkPage::ReleaseTarget() const {

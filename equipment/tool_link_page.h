@@ -26,6 +26,7 @@
 #include "foundation/records/inven_item.h"
 #include "foundation/tables/item_rows.h"
 #include "foundation/tables/table_enums.h"
+#include "lobby/tutorial_links.h"
 #include "state/e_table_name.h"
 
 class ItemBase;
@@ -66,11 +67,11 @@ class ToolLinkPage : public kx::Component {
   // --- bound to the scene -----------------------------------------------------------------------
   /// A listed card's button: selects it, or deselects it when it is the selection; an id with no
   /// card leaves the selection as it is.
-  void ToolBtnClick(std::int64_t id);
+  ETutoResult ToolBtnClick(std::int64_t id);
   /// The unlink button: arms an unlink (even with an empty slot); selection and panel stay.
   void ReleaseBtnClick();
   /// The confirm button: the pending unlink, else the link of the selected tool, else nothing.
-  void EquipTool();
+  ETutoResult EquipTool();
 
   // --- inside the sub-page ----------------------------------------------------------------------
   /// Indexes into invenToolItems of the tools flagged linked.

@@ -163,9 +163,10 @@ void ToolsUpPage::AllClearSlot() {
   if (page != nullptr) page->MakeNormalScroll();
 }
 
-void ToolsUpPage::AutoRegistItem() {
+ETutoResult ToolsUpPage::AutoRegistItem() {
   ToolsPage* page = parentPage.Get();
-  if (page == nullptr || page->isProceeding) return;
+  if (page == nullptr) return ETutoResult::Refused;
+  if (page->isProceeding) return ETutoResult::Busy;
   for (int grade = 1; grade <= kAutoFillTopGrade; ++grade) {
     const std::vector<std::int64_t>* list = page->GradeList(grade);
     if (list == nullptr || list->size() < static_cast<std::size_t>(kFourMaterials)) continue;
@@ -173,22 +174,24 @@ void ToolsUpPage::AutoRegistItem() {
     const std::vector<std::int64_t> picks(list->begin(), list->begin() + kFourMaterials);
     AllClearSlot();
     for (std::int64_t id : picks) page->ToolBtnClick(id);
-    return;
+    return ETutoResult::Done;
   }
+  return ETutoResult::Refused;
 }
 
 // --- combining -----------------------------------------------------------------------------------
 
-void ToolsUpPage::UpgradeTool() {
+ETutoResult ToolsUpPage::UpgradeTool() {
   ToolsPage* page = parentPage.Get();
   StateManager* state = Core::STATE();
   const ResourceManager* rss = Core::RSS();
-  if (page == nullptr || state == nullptr || rss == nullptr || page->isProceeding) return;
+  if (page == nullptr || state == nullptr || rss == nullptr) return ETutoResult::Refused;
+  if (page->isProceeding) return ETutoResult::Busy;
   page->isProceeding = true;
   const int n = FilledCount();
   if (n != kFourMaterials && n != kTwoMaterials) {
     page->isProceeding = false;
-    return;
+    return ETutoResult::Refused;
   }
   // Four give the next grade, two their own: the candidates follow the grade alone.
   const int wanted = n == kFourMaterials ? targetGrade : targetGrade - 1;
@@ -198,7 +201,7 @@ void ToolsUpPage::UpgradeTool() {
   if (upgradeList.empty()) {
     kx::Debug::Log("ToolsUpPage: no tool of grade " + std::to_string(wanted) + " to combine into");
     page->isProceeding = false;
-    return;
+    return ETutoResult::Refused;
   }
   // One step, so that the player file holds either the materials or the result: the materials
   // out, the result picked and granted, the quest counted, the file written.
@@ -211,6 +214,7 @@ void ToolsUpPage::UpgradeTool() {
   state->AddToolUpCount();
   state->SaveUserData();
   StartRoutine(CombineRoutine(n));
+  return ETutoResult::Done;
 }
 
 kx::Routine ToolsUpPage::CombineRoutine(int count) {

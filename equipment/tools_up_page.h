@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "foundation/records/inven_item.h"
 #include "foundation/tables/table_enums.h"
+#include "lobby/tutorial_links.h"
 
 class ToolsPage;
 
@@ -68,14 +69,14 @@ class ToolsUpPage final : public kx::Component {
   std::string FrameSet(EToolType type);
   /// The combine button (and the tutorial): two or four filled slots combine, anything else is
   /// refused, as is a combine without candidates; the lock holds until the pop-up is up.
-  void UpgradeTool();
+  ETutoResult UpgradeTool();
   /// The timed part: the effects, the emptied slots, the pop-up of the result, one frame.
   kx::Routine CombineRoutine(int count);
   void CombineSlotClear();
   /// Leaving the tools page: every slot emptied unless a combine runs.
   void AllClearSlot();
   /// The first four unlinked tools of the lowest grade 1..5 that has four, touched in order.
-  void AutoRegistItem();
+  ETutoResult AutoRegistItem();
   /// The grade of the first filled slot; 0 when none is.
   int GetGrade();
   /// The owned tool with this id, or nullptr.

@@ -477,10 +477,11 @@ void WeaponsPage::ClearSelection() {
   hasSelection_ = false;
 }
 
-void WeaponsPage::WeaponBtnClick(std::int64_t id) {
-  if (isProceeding) return;
+ETutoResult WeaponsPage::WeaponBtnClick(std::int64_t id) {
+  if (isProceeding) return ETutoResult::Busy;
   WeaponItem* card = CardOf(id);
-  if (card == nullptr) return;  // an id without a card (a stale tutorial pick) is ignored
+  // An id without a card (a stale tutorial pick) is ignored.
+  if (card == nullptr) return ETutoResult::Refused;
   if (ButtonSelecterGroup* slots = selecterGroup.Get()) slots->AllResetSelecters();
   SetActionFrame(true);
   for (auto& [other, ref] : dicItems)
@@ -493,9 +494,10 @@ void WeaponsPage::WeaponBtnClick(std::int64_t id) {
     ClearInfo();
     SetActionFrame(false);
     PlayTween(1);
-    return;
+    return ETutoResult::Done;
   }
   SelectCard(card, false);
+  return hasSelection_ && selectItem.Get() == card ? ETutoResult::Done : ETutoResult::Refused;
 }
 
 void WeaponsPage::ManualSelectWeaponItem(std::string slot, bool on) {
@@ -759,12 +761,15 @@ void WeaponsPage::WeaponTypeClose() {
   SetShown(objWeaponPopup.Get(), false);
 }
 
-void WeaponsPage::OpenToolEquipPage() {
-  if (isProceeding || !hasSelection_ || selectItem.Get() == nullptr) return;
+ETutoResult WeaponsPage::OpenToolEquipPage() {
+  if (isProceeding) return ETutoResult::Busy;
+  if (!hasSelection_ || selectItem.Get() == nullptr) return ETutoResult::Refused;
   kx::GameObject* sub = objToolEquipPage.Get();
   SetShown(sub, true);
-  if (WeaponToolPage* tools = sub != nullptr ? sub->GetComponent<WeaponToolPage>() : nullptr)
-    tools->InitPage(selectItem.Get(), selectItem->item.id);
+  WeaponToolPage* tools = sub != nullptr ? sub->GetComponent<WeaponToolPage>() : nullptr;
+  if (tools == nullptr) return ETutoResult::Refused;
+  tools->InitPage(selectItem.Get(), selectItem->item.id);
+  return ETutoResult::Done;
 }
 
 void WeaponsPage::CloseToolEquipPage() {

@@ -24,6 +24,7 @@
 #include "foundation/text/localized_text.h"
 #include "lobby/first_pop_up.h"
 #include "lobby/lobby_page.h"
+#include "lobby/tutorial_links.h"
 
 class CardGrid;
 class ItemBase;
@@ -107,10 +108,13 @@ class WeaponsPage : public LobbyPage {
   /// Re-fills `card` from its own copy: picture, CP and level label.
   void RefreshItem(ItemBase* card);
 
+  // The operations the tutorial drives answer how they went: Busy during another operation,
+  // Refused when there was nothing to act on or too little in hand, Done otherwise.
+
   // --- selection -------------------------------------------------------------------------------
   /// Selects the card of inventory id `id`, or deselects it when selected; an id with no card is
   /// ignored.
-  void WeaponBtnClick(std::int64_t id);
+  ETutoResult WeaponBtnClick(std::int64_t id);
   /// The slot buttons: selects (`on`) or deselects the weapon sitting in `slot`.
   void ManualSelectWeaponItem(std::string slot, bool on);
   /// The id of the first equipped weapon in slot order; 0 when none is equipped.
@@ -142,7 +146,7 @@ class WeaponsPage : public LobbyPage {
   void BrandDataClose();
   void WeaponTypePop();
   void WeaponTypeClose();
-  void OpenToolEquipPage();
+  ETutoResult OpenToolEquipPage();
   void CloseToolEquipPage();
   /// Plays tween 1 (the tool-link frame goes out).
   void EquipToolFrameHide();
@@ -151,14 +155,14 @@ class WeaponsPage : public LobbyPage {
 
   // --- actions (weapons_page_actions.cpp) ------------------------------------------------------
   /// The card's equip button: opens the equip overlay.
-  void EquipWeapon();
+  ETutoResult EquipWeapon();
   /// The overlay's choice: the selected weapon goes into `slot`.
-  void EquipCheck(std::string slot);
+  ETutoResult EquipCheck(std::string slot);
   void EquipCheckCancel();
   /// The card's release button: the weapon of the lit slot button leaves its slot.
   void ReleaseWeapon();
   /// The action button: upgrades the selected weapon or makes one from the selected stack.
-  void UpgradeWeapon();
+  ETutoResult UpgradeWeapon();
   /// After an upgrade: the particle for 0.7 s, the rebuilt grid, the status pop-up, one frame.
   kx::Routine UpgradeWeaponReaction();
   void MakingItemPop();

@@ -63,15 +63,17 @@ void PayPieces(StateManager& state, const std::string& code, int need) {
 
 // --- equip and release ---------------------------------------------------------------------------
 
-void WeaponsPage::EquipWeapon() {
-  if (isProceeding || !hasSelection_) return;
+ETutoResult WeaponsPage::EquipWeapon() {
+  if (isProceeding) return ETutoResult::Busy;
+  if (!hasSelection_) return ETutoResult::Refused;
   if (EquipSelecterGroup* overlay = equipGroup.Get()) overlay->EquipGroupSet(true);
   SetSideBar(false);
+  return ETutoResult::Done;
 }
 
-void WeaponsPage::EquipCheck(std::string slot) {
+ETutoResult WeaponsPage::EquipCheck(std::string slot) {
   StateManager* state = Core::STATE();
-  if (state == nullptr || !hasSelection_ || !IsCorrectSlot(slot)) return;
+  if (state == nullptr || !hasSelection_ || !IsCorrectSlot(slot)) return ETutoResult::Refused;
   PlaySound("Equip_6");
   const InvenItem& weapon = selectedEntry_;
   ConnectKeyData entry;
@@ -97,6 +99,7 @@ void WeaponsPage::EquipCheck(std::string slot) {
   state->PushAssembly();
   if (EquipSelecterGroup* overlay = equipGroup.Get()) overlay->EquipGroupSet(false);
   SetSideBar(true);
+  return ETutoResult::Done;
 }
 
 void WeaponsPage::EquipCheckCancel() {
@@ -128,12 +131,13 @@ void WeaponsPage::ReleaseWeapon() {
 
 // --- upgrade and making --------------------------------------------------------------------------
 
-void WeaponsPage::UpgradeWeapon() {
+ETutoResult WeaponsPage::UpgradeWeapon() {
   StateManager* state = Core::STATE();
   const ResourceManager* rss = Core::RSS();
-  if (isProceeding || !hasSelection_ || state == nullptr || rss == nullptr) return;
+  if (isProceeding) return ETutoResult::Busy;
+  if (!hasSelection_ || state == nullptr || rss == nullptr) return ETutoResult::Refused;
   // No level row for the next step: nothing to buy.
-  if (!nextRowFound_) return;
+  if (!nextRowFound_) return ETutoResult::Refused;
   isProceeding = true;
   UserData& user = state->user;
   const InvenItem entry = selectedEntry_;
@@ -149,12 +153,12 @@ void WeaponsPage::UpgradeWeapon() {
   if (user.gold < needNutCost || !piecesOk || (stones != nullptr && *stones < needStoneCost)) {
     OpenWarning(complete ? EWarningType::Upgrade : EWarningType::Making);
     isProceeding = false;
-    return;
+    return ETutoResult::Refused;
   }
   if (complete) {
     if (!equip::CanRaise(*rss, code, entry.level, user.level)) {
       isProceeding = false;
-      return;
+      return ETutoResult::Refused;
     }
     InvenItem* owned = nullptr;
     for (InvenItem& weapon : user.invenWeaponItems)
@@ -180,11 +184,11 @@ void WeaponsPage::UpgradeWeapon() {
     StartRoutine(UpgradeWeaponReaction());
     state->AddSpendNutCount(needNutCost);
     state->SaveUserData();
-    return;
+    return ETutoResult::Done;
   }
   if (user.level < entry.level) {
     isProceeding = false;
-    return;
+    return ETutoResult::Refused;
   }
   user.gold -= needNutCost;
   if (stones != nullptr) *stones -= needStoneCost;
@@ -200,6 +204,7 @@ void WeaponsPage::UpgradeWeapon() {
   state->AddSpendNutCount(needNutCost);
   state->SaveUserData();
   isProceeding = false;
+  return ETutoResult::Done;
 }
 
 kx::Routine WeaponsPage::UpgradeWeaponReaction() {

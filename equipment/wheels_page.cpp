@@ -108,12 +108,12 @@ void WheelsPage::Awake() {
   PartPage::Awake();
 }
 
-void WheelsPage::WheelBtnClick(std::int64_t id) {
-  ItemBtnClick(id);
+ETutoResult WheelsPage::WheelBtnClick(std::int64_t id) {
+  return ItemBtnClick(id);
 }
 
-void WheelsPage::UpgradeWheel() {
-  UpgradeItem();
+ETutoResult WheelsPage::UpgradeWheel() {
+  return UpgradeItem();
 }
 
 kx::Routine WheelsPage::UpgradeWheelReaction() {

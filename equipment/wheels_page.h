@@ -46,9 +46,9 @@ class WheelsPage final : public PartPage {
 
   /// Selects the card of that inventory id, or deselects it when selected; an id with no card
   /// is ignored.
-  void WheelBtnClick(std::int64_t id);
+  ETutoResult WheelBtnClick(std::int64_t id);
   /// Makes the selected part card into a wheel, or upgrades the selected wheel.
-  void UpgradeWheel();
+  ETutoResult UpgradeWheel();
   /// After an upgrade: the particle for 0.7 s, the rebuilt grid, the status pop-up, one frame.
   kx::Routine UpgradeWheelReaction();
   /// Equips the selected complete wheel (only its first tool id reaches the assembly).

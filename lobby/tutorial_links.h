@@ -116,8 +116,9 @@ class TutorialLinks : public Links<TutorialLinks> {
   // --- pop-ups ---------------------------------------------------------------------------------
   /// MakingPop.CloseMakingPop(); Refused when the pop-up is not open.
   virtual ETutoResult CloseMakingPop() { return ETutoResult::Refused; }
-  /// FirstPopUp.ClosePopUp() on the page's own first-time pop-up (no flag set); Refused when the
-  /// page `pageKey` has none.
+  /// FirstPopUp.ClosePopUp() on the page's own first-time pop-up, closed or not, with no
+  /// do-not-show-again flag set; Refused when the page `pageKey` (WeaponsPage, BodiesPage,
+  /// WheelsPage, GeneralPage) has none. A tidy-up after a selection: nothing to follow.
   virtual ETutoResult ClosePageFirstPopUp(const std::string& /*pageKey*/) {
     return ETutoResult::Refused;
   }

@@ -162,11 +162,11 @@ std::int64_t StackId(const UserData& user, int stack) {
 
 }  // namespace
 
-void ShopPage::Click_Gacha(int type) {
-  if (gachaCheck) return;
+ETutoResult ShopPage::Click_Gacha(int type) {
+  if (gachaCheck) return ETutoResult::Busy;
   if (shop::FindGachaDraw(type) == nullptr) {
     kx::Debug::Log("Click_Gacha: " + std::to_string(type) + " is no draw type");
-    return;
+    return ETutoResult::Refused;
   }
   gachaCheck = true;
   const GameEngine* engine = GameEngine::instance.Get();
@@ -174,6 +174,8 @@ void ShopPage::Click_Gacha(int type) {
     StartRoutine(GachaRoutine(type));
   else
     StartRoutine(GachaRoutine_NoServer(type));
+  // The routine runs to its first wait now: a draw refused (unaffordable, no pool) has ended.
+  return gachaCheck ? ETutoResult::Done : ETutoResult::Refused;
 }
 
 kx::Routine ShopPage::GachaRoutine(int type) {

@@ -3,6 +3,7 @@
 #include "engine/core/debug.h"
 #include "lobby/lobby_ui.h"
 #include "shop/shop_page.h"
+#include "shop/shop_tutorial_links.h"
 
 namespace {
 
@@ -72,4 +73,5 @@ bool ShopScreenLinks::ShopSetStoneAdsFilltime(kx::DateTime time) {
 void InstallShopLinks() {
   InstallEquipmentLinks();
   LobbyLinks::Install(std::make_unique<ShopLinks>());
+  TutorialLinks::Install(std::make_unique<ShopTutorialLinks>());
 }

@@ -26,6 +26,6 @@ class ShopScreenLinks : public LobbyScreenLinks {
   bool ShopSetStoneAdsFilltime(kx::DateTime time) override;
 };
 
-/// Installs the equipment layer's links, then ShopLinks over them (the app and the test harness
-/// call it before any scene loads).
+/// Installs the equipment layer's links, then ShopLinks over them and the tutorial's links to
+/// the pages (the app and the test harness call it before any scene loads).
 void InstallShopLinks();

@@ -128,9 +128,10 @@ void ShopPage::OpenPage() {
   LobbyPage::OpenPage();
 }
 
-void ShopPage::SetListButtonValue(int num) {
-  if (num == shopTapIndex || isProceeding) return;
-  if (num < 0 || static_cast<std::size_t>(num) >= objShopList.size()) return;
+ETutoResult ShopPage::SetListButtonValue(int num) {
+  if (isProceeding) return ETutoResult::Busy;
+  if (num == shopTapIndex) return ETutoResult::Done;  // already showing
+  if (num < 0 || static_cast<std::size_t>(num) >= objShopList.size()) return ETutoResult::Refused;
   shopTapIndex = num;
   for (std::size_t i = 0; i < objCheckList.size() && i < objShopList.size(); ++i) {
     SetShown(objShopList[i], false);
@@ -140,6 +141,7 @@ void ShopPage::SetListButtonValue(int num) {
   SetShown(objShopList[num], true);
   if (num == 1) ShowOnly(objStuffDetail, stuff_TapIndex);
   if (num == 2) ShowOnly(objGachaDetail, gacha_TapIndex);
+  return ETutoResult::Done;
 }
 
 void ShopPage::SetStuffToggleValue() {
@@ -148,10 +150,11 @@ void ShopPage::SetStuffToggleValue() {
   ShowOnly(objStuffDetail, stuff_TapIndex);
 }
 
-void ShopPage::SetGachaToggleValue() {
-  if (isProceeding) return;
+ETutoResult ShopPage::SetGachaToggleValue() {
+  if (isProceeding) return ETutoResult::Busy;
   gacha_TapIndex = FirstToggleOn(gachaToggleList, gacha_TapIndex);
   ShowOnly(objGachaDetail, gacha_TapIndex);
+  return ETutoResult::Done;
 }
 
 void ShopPage::UpdateMileage() {

@@ -24,6 +24,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "lobby/lobby_page.h"
+#include "lobby/tutorial_links.h"
 
 class BuyPop;
 class CouponCheck;
@@ -79,10 +80,12 @@ class ShopPage : public LobbyPage {
 
   // --- opening, tabs, offers (shop_page.cpp) -------------------------------------------------
   void OpenPage() override;
-  /// Top tab button (0 to 3).
-  void SetListButtonValue(int num);
+  // The operations the tutorial drives answer how they went: Busy during another operation,
+  // Refused with nothing to act on, Done otherwise.
+  /// Top tab button (0 to 3); Done as well when that tab already shows.
+  ETutoResult SetListButtonValue(int num);
   void SetStuffToggleValue();
-  void SetGachaToggleValue();
+  ETutoResult SetGachaToggleValue();
   /// user.mileage as a plain whole number.
   void UpdateMileage();
   void PurchaseClosePop();
@@ -96,8 +99,10 @@ class ShopPage : public LobbyPage {
   void StoneAdsCountdown();
 
   // --- the draw (shop_gacha.cpp) -------------------------------------------------------------
-  /// A draw button's press with its draw type; ignored while a draw runs.
-  void Click_Gacha(int type);
+  /// A draw button's press with its draw type; ignored (Busy) while a draw runs. Done when the
+  /// draw started (its result shows later), Refused when it was refused at once (an unknown
+  /// type, too few nuts, stars or tickets, no pool).
+  ETutoResult Click_Gacha(int type);
   /// The server draw.
   kx::Routine GachaRoutine(int type);
   /// The local draw: uniform over the pool's list.

@@ -20,6 +20,7 @@
 #include "foundation/saves/save_load_data.h"
 #include "foundation/tables/resource_manager.h"
 #include "lobby/lobby_ui.h"
+#include "lobby/tutorial_links.h"
 #include "lobby/warning_pop.h"
 #include "state/e_table_name.h"
 #include "state/state_manager.h"
@@ -675,6 +676,63 @@ TEST_F(GeneralPageTest, IllustrationAndThePanelsRebuild) {
   EXPECT_EQ(Selected(), 2);
   EXPECT_TRUE(Card(2)->isSelect);
   EXPECT_EQ(Card(2)->item.level, 5);
+}
+
+// The general chain as the tutorial drives it through its links: the "Mark" entry wherever the
+// kit put it, each operation answering how it went (refused when short or with nothing to act
+// on, busy during the upgrade's reaction).
+TEST_F(GeneralPageTest, TheTutorialsOperationsAnswerHowTheyWent) {
+  TutorialLinks& links = TutorialLinks::Current();
+  const LevelGeneral& make = Row("Mark", 1);
+  const LevelGeneral& up = Row("Mark", 2);
+  Give("Duke", 1, 1, 0, true);
+  Give("Rook", 3, 1, 0, true);
+  Give("Mark", 2, 1, make.generalParts + up.generalParts, false);
+  state->user.gold = make.nutValue - 1;
+  state->user.firstExample.gr_FirstPiece = false;
+  EXPECT_EQ(links.GeneralBtnClick(2), ETutoResult::Refused);  // the page is not open yet
+  Open();
+  const std::int64_t mark = links.PickGeneralId("Mark");
+  ASSERT_EQ(mark, 2);
+  EXPECT_EQ(links.GeneralBtnClick(99), ETutoResult::Refused);
+  ASSERT_EQ(links.GeneralBtnClick(mark), ETutoResult::Done);
+  EXPECT_EQ(Selected(), mark);
+  EXPECT_EQ(links.GeneralBtnClick(mark), ETutoResult::Done);  // stays selected
+  EXPECT_EQ(Selected(), mark);
+  // The first-time notice the selection opened closes without its flag, even ticked.
+  ASSERT_TRUE(On(page->firstPopUp->objPopUp));
+  page->firstPopUp->NotLookCheckBtn();
+  EXPECT_EQ(links.ClosePageFirstPopUp("GeneralPage"), ETutoResult::Done);
+  EXPECT_FALSE(On(page->firstPopUp->objPopUp));
+  EXPECT_FALSE(state->user.firstExample.gr_FirstPiece);
+  EXPECT_EQ(links.ClosePageFirstPopUp("ShopPage"), ETutoResult::Refused);  // it has none
+  EXPECT_EQ(links.EquipGeneral(), ETutoResult::Refused);                   // still pieces
+  EXPECT_EQ(links.UpgradeGeneral(), ETutoResult::Refused);
+  EXPECT_EQ(Warning(), "WarningDesc_Make");
+  EXPECT_FALSE(Owned(mark)->isCompleteItem);
+  WarningPop::instance->CloseWarningPop();
+  state->user.gold = make.nutValue + up.nutValue;
+  ASSERT_EQ(links.UpgradeGeneral(), ETutoResult::Done);
+  EXPECT_TRUE(Owned(mark)->isCompleteItem);
+  EXPECT_EQ(links.CloseMakingPop(), ETutoResult::Done);
+  EXPECT_EQ(links.CloseMakingPop(), ETutoResult::Refused);  // already closed
+  ASSERT_EQ(links.GeneralBtnClick(mark), ETutoResult::Done);
+  ASSERT_EQ(links.EquipGeneral(), ETutoResult::Done);
+  ASSERT_EQ(links.GeneralEquipCheck(1), ETutoResult::Done);
+  EXPECT_EQ(state->user.assembleData.generalDataR.id, mark);
+  // Seated right already: the left slot refuses it.
+  ASSERT_EQ(links.GeneralBtnClick(mark), ETutoResult::Done);
+  ASSERT_EQ(links.EquipGeneral(), ETutoResult::Done);
+  EXPECT_EQ(links.GeneralEquipCheck(0), ETutoResult::Refused);
+  EXPECT_EQ(state->user.assembleData.generalDataL.id, 0);
+  // One upgrade, then another touch while its reaction runs.
+  ASSERT_EQ(links.GeneralBtnClick(mark), ETutoResult::Done);
+  ASSERT_EQ(links.UpgradeGeneral(), ETutoResult::Done);
+  EXPECT_EQ(links.UpgradeGeneral(), ETutoResult::Busy);
+  EXPECT_EQ(links.GeneralBtnClick(1), ETutoResult::Busy);
+  EXPECT_EQ(Owned(mark)->level, 2);
+  FinishReaction();
+  EXPECT_EQ(links.GeneralBtnClick(1), ETutoResult::Done);
 }
 
 }  // namespace

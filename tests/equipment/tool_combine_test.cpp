@@ -13,6 +13,7 @@
 
 #include "engine/core/random.h"
 #include "foundation/saves/save_load_data.h"
+#include "lobby/tutorial_links.h"
 #include "state/state_manager.h"
 #include "tests/equipment/tools_page_fixture.h"
 #include "tests/equipment/weapons_page_fixture.h"
@@ -276,6 +277,30 @@ TEST_F(ToolCombine, AutoFillTakesTheLowestGradeWithFourFreeTools) {
     panel->AutoRegistItem();
     EXPECT_EQ(Filled(), c.filled);
   }
+}
+
+// The tutorial's links to the combine panel: auto-fill and combine refused with nothing to act
+// on, done with four of a grade, busy while the combine runs, refused with the page closed.
+TEST_F(ToolCombine, TheTutorialsLinksAnswerHowEachStepWent) {
+  TutorialLinks& links = TutorialLinks::Current();
+  for (int i = 1; i <= 3; ++i) GiveTool("TO_WP_001", i);
+  page->OpenPage();
+  EXPECT_EQ(links.ToolsAutoRegist(), ETutoResult::Refused);  // no grade has four
+  EXPECT_TRUE(Filled().empty());
+  EXPECT_EQ(links.ToolsCombine(), ETutoResult::Refused);  // empty slots
+  for (int i = 4; i <= 8; ++i) GiveTool("TO_WP_001", i);
+  page->OpenPage();
+  ASSERT_EQ(links.ToolsAutoRegist(), ETutoResult::Done);
+  EXPECT_EQ(Filled(), (Ids{1, 2, 3, 4}));
+  const int combines = state->user.mainQuest.nowToUpCount;
+  ASSERT_EQ(links.ToolsCombine(), ETutoResult::Done);
+  EXPECT_EQ(state->user.mainQuest.nowToUpCount, combines + 1);
+  EXPECT_EQ(links.ToolsAutoRegist(), ETutoResult::Busy);
+  EXPECT_EQ(links.ToolsCombine(), ETutoResult::Busy);
+  EXPECT_EQ(state->user.mainQuest.nowToUpCount, combines + 1);
+  FinishCombine();
+  page->gameObject()->SetActive(false);
+  EXPECT_EQ(links.ToolsAutoRegist(), ETutoResult::Refused);
 }
 
 }  // namespace

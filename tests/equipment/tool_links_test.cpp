@@ -27,6 +27,7 @@
 #include "foundation/rules/util_function.h"
 #include "foundation/saves/save_load_data.h"
 #include "foundation/tables/resource_manager.h"
+#include "lobby/tutorial_links.h"
 #include "state/state_manager.h"
 #include "tests/equipment/weapons_page_fixture.h"
 
@@ -693,6 +694,40 @@ TEST_F(ToolLinks, TutorialLinksTheFirstListedTool) {
   EXPECT_EQ(tutorial->firstId, 11);
   tutorial->ToolBtnClick(tutorial->firstId);
   tutorial->EquipTool();
+  EXPECT_FALSE(Owner(Kind::Weapon, 2).isLinkTool);
+}
+
+// The tool-link chain through the tutorial's links: the weapons page opens the sub-page only for
+// a selected weapon, the first listed tool is selected and linked, and a stale pick or a confirm
+// with nothing selected is refused.
+TEST_F(ToolLinks, TutorialLinksAnswerHowEachStepWent) {
+  TutorialLinks& links = TutorialLinks::Current();
+  GiveOwner(Kind::Weapon, kBulletWeapon, 1);
+  GiveOwner(Kind::Weapon, kBulletWeapon, 2);
+  GiveTool(kBullet, 11);
+  page->OpenPage();
+  EXPECT_EQ(links.OpenWeaponToolPage(), ETutoResult::Refused);  // no weapon selected
+  EXPECT_FALSE(Shown(page->objToolEquipPage));
+  EXPECT_EQ(links.WeaponToolBtnClick(11), ETutoResult::Refused);  // the sub-page is closed
+  ASSERT_EQ(links.WeaponBtnClick(1), ETutoResult::Done);
+  ASSERT_EQ(links.OpenWeaponToolPage(), ETutoResult::Done);
+  EXPECT_TRUE(Shown(page->objToolEquipPage));
+  EXPECT_EQ(links.WeaponEquipTool(), ETutoResult::Refused);  // no tool selected
+  const std::int64_t first = links.WeaponToolFirstId();
+  ASSERT_EQ(first, 11);
+  EXPECT_EQ(links.WeaponToolBtnClick(99), ETutoResult::Refused);
+  ASSERT_EQ(links.WeaponToolBtnClick(first), ETutoResult::Done);
+  EXPECT_EQ(links.WeaponToolBtnClick(first), ETutoResult::Done);  // stays selected
+  EXPECT_EQ(weaponTools->selectItem.Get(), CardOf(weaponTools, 11));
+  ASSERT_EQ(links.WeaponEquipTool(), ETutoResult::Done);
+  EXPECT_EQ(Owner(Kind::Weapon, 1).linkTools[0], 11);
+  // The second weapon's list no longer holds the linked tool: the old pick is stale.
+  page->gameObject()->SetActive(true);
+  page->OpenPage();
+  ASSERT_EQ(links.WeaponBtnClick(2), ETutoResult::Done);
+  ASSERT_EQ(links.OpenWeaponToolPage(), ETutoResult::Done);
+  EXPECT_EQ(links.WeaponToolBtnClick(links.WeaponToolFirstId()), ETutoResult::Refused);
+  EXPECT_EQ(links.WeaponEquipTool(), ETutoResult::Refused);
   EXPECT_FALSE(Owner(Kind::Weapon, 2).isLinkTool);
 }
 
