@@ -57,9 +57,14 @@ class TutorialCheckTest : public TutorialTest {
   }
   /// Locks every tab again (tab hidden, cover shown).
   void LockTabs() {
+    LobbyUI* lobby = LobbyUI::instance.Get();
     for (const Tab& t : Tabs()) {
-      if (t.tab != nullptr) (LobbyUI::instance.Get()->*t.tab)->SetActive(false);
-      (LobbyUI::instance.Get()->*t.cover)->SetActive(true);
+      ASSERT_TRUE(lobby->*t.cover) << t.name;
+      if (t.tab != nullptr) {
+        ASSERT_TRUE(lobby->*t.tab) << t.name;
+        (lobby->*t.tab)->SetActive(false);
+      }
+      (lobby->*t.cover)->SetActive(true);
     }
   }
   Names UnlockedTabs() const {

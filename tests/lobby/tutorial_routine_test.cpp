@@ -111,11 +111,6 @@ TEST_F(TutorialRoutineTest, WeaponMakingChain) {
   overlay->Tuto_1_1_Clear();
   EXPECT_EQ(Shown(), (Names{"objPanel_1", "objWP_PageBtn"}));
   const Names frame{"objPanel_2", "objWP_ScrollViewFrame"};
-  const auto with = [&frame](Names more) {
-    Names out = frame;
-    out.insert(out.begin() + 1, more.begin(), more.end());
-    return out;
-  };
   RunChain({
       {"page",
        Page("WeaponsPage"),
@@ -135,13 +130,9 @@ TEST_F(TutorialRoutineTest, WeaponMakingChain) {
        Op(&T::WeaponMakingBtn),
        {"UpgradeWeapon()"},
        "WeaponsPage",
-       with({"objPanel_3"}),
+       {"objPanel_2", "objPanel_3", "objWP_ScrollViewFrame", "objMakingCancleBtn"},
        true,
        {"Weapon_Tuto3"}},
-  });
-  // The making pop-up's close highlight joins the overlay.
-  EXPECT_TRUE(On(&T::objMakingCancleBtn));
-  RunChain({
       {"close making",
        Op(&T::MakingPopCancleBtn),
        {"CloseMakingPop()"},
