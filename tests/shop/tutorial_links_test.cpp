@@ -239,6 +239,7 @@ TEST_F(TutorialLinksTest, WeaponChainPicksTheMakeableStackAndTheWeaponJustMade) 
 
 TEST_F(TutorialLinksTest, PickersFindTheEntryByCodeAndFallBackByPosition) {
   UserData& u = state->user;
+  u.invenGeneralItems.clear();  // the fixture's player keeps its kit's generals
   EXPECT_EQ(links().PickWeaponPartsId(), TutorialLinks::kNoItem);
   EXPECT_EQ(links().PickBodyId("BD_KMD_03_001"), TutorialLinks::kNoItem);
   EXPECT_EQ(links().PickWheelId(), TutorialLinks::kNoItem);
