@@ -208,6 +208,13 @@ void TutorialRoutine::SetCellSize(kx::GridLayoutGroup* layout, int columns, floa
   layout->cellSize = {width, width * heightPerWidth};
 }
 
+void TutorialRoutine::BeginEntry(int panel) {
+  ++entries_;
+  ShowPanelOnly(panel);
+  // A frame left from an earlier chain would stand over the lobby without its page.
+  ShowFrameOnly(Frame::None);
+}
+
 // --- entries -------------------------------------------------------------------------------------
 
 void TutorialRoutine::Tuto_Start() {

@@ -129,9 +129,14 @@ class GeneralPageTest : public lobby_test::LobbySceneTest {
   }
 
   // --- the page -------------------------------------------------------------------------------
-  /// Loads the lobby and opens the page as the shell does.
+  /// Loads the lobby and opens the page as the shell does; the file and rows hold only what the
+  /// page wrote.
   void Open() {
     LoadLobby();
+    // The main page's tutorial check saves and sends at every opening; what follows is the
+    // page's own.
+    ForgetFile();
+    rows.clear();
     LobbyUI::instance->OpenPage("GeneralPage");
     h->Step();
     page = GeneralPage::instance.Get();
