@@ -24,6 +24,7 @@
 #include "foundation/tables/resource_manager.h"
 #include "lobby/lobby_ui.h"
 #include "lobby/status_pop.h"
+#include "lobby/tutorial_routine.h"
 #include "lobby/warning_pop.h"
 #include "state/state_manager.h"
 
@@ -158,6 +159,8 @@ void GeneralPage::MakeNormalScroll() {
       if (!isEquipped(i) && generals[i].itemcode != "Mark") AddScrollItem(generals[i], false);
     first.lobby_Tuto8 = true;
     state->PushUserState("lobbyTuto8", true);
+    // The general stage's gift goes with the flag that ends the stage, so it is granted once.
+    state->AddNut(TutorialRoutine::kGeneralStageNuts);
     state->SaveUserData();
     return;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // What the lobby shell asks of pages and pop-ups that live in other files or later layers (the
 // quest, collection and event pages, the status, making and star-reward pop-ups, the profile,
-// the tools and shop pages, the machine preview, the tutorial). The shell reaches them only
+// the tools and shop pages, the machine preview). The shell reaches them only
 // through dicPageList and these links; this base does nothing and answers "nothing there".
 // Whoever builds such a page installs a subclass that reaches it through its instance.
 
@@ -50,7 +50,6 @@ class LobbyLinks : public Links<LobbyLinks> {
   // --- the main page's entry routine and the cycles ---------------------------------------------
   /// At the end of the main page's entry routine.
   virtual void ItemListCheck() {}
-  virtual void TutorialDialogueCheck() {}
   /// After the daily or weekly quest cycle reset the counters: the quest page redraws.
   virtual void QuestReset() {}
 };

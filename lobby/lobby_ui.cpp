@@ -357,27 +357,30 @@ void LobbyUI::TapOnCheck() {
   const StateManager* state = Core::STATE();
   if (state == nullptr) return;
   const FirstExample& f = state->user.firstExample;
-  const auto unlock = [](const kx::Ref<kx::GameObject>& tab, const kx::Ref<kx::GameObject>& cover) {
-    SetShown(tab.Get(), true);
-    SetShown(cover.Get(), false);
-  };
-  if (f.lobby_Tuto2) unlock(objWeaponTap, objNoneWeaponTap);
+  if (f.lobby_Tuto2) UnlockTab(objWeaponTap, objNoneWeaponTap);
   if (f.lobby_Tuto3) {
-    unlock(objBodyTap, objNoneBodyTap);
-    unlock(objWheelTap, objNoneWheelTap);
-    unlock(objPostTap, objNonePostTap);
-    unlock(objEventTap, objNoneEventTap);
+    UnlockTab(objBodyTap, objNoneBodyTap);
+    UnlockTab(objWheelTap, objNoneWheelTap);
+    UnlockTab(objPostTap, objNonePostTap);
+    UnlockTab(objEventTap, objNoneEventTap);
   }
-  if (f.lobby_Tuto4) unlock(objShopTap, objNoneShopTap);
-  if (f.lobby_Tuto5) unlock(objToolTap, objNoneToolTap);
-  if (f.lobby_Tuto7) {
-    if (kx::GameObject* tab = objAdventureTap.Get()) {
-      if (auto* image = tab->GetComponent<kx::Image>()) image->material.clear();
-      if (auto* button = tab->GetComponent<kx::Button>()) button->interactable = true;
-    }
-    SetShown(objNoneAdventureTap.Get(), false);
+  if (f.lobby_Tuto4) UnlockTab(objShopTap, objNoneShopTap);
+  if (f.lobby_Tuto5) UnlockTab(objToolTap, objNoneToolTap);
+  if (f.lobby_Tuto7) UnlockAdventureTab();
+  if (f.lobby_Tuto8) UnlockTab(objGeneralTap, objNoneGeneralTap);
+}
+
+void LobbyUI::UnlockTab(const kx::Ref<kx::GameObject>& tab, const kx::Ref<kx::GameObject>& cover) {
+  SetShown(tab.Get(), true);
+  SetShown(cover.Get(), false);
+}
+
+void LobbyUI::UnlockAdventureTab() {
+  if (kx::GameObject* tab = objAdventureTap.Get()) {
+    if (auto* image = tab->GetComponent<kx::Image>()) image->material.clear();
+    if (auto* button = tab->GetComponent<kx::Button>()) button->interactable = true;
   }
-  if (f.lobby_Tuto8) unlock(objGeneralTap, objNoneGeneralTap);
+  SetShown(objNoneAdventureTap.Get(), false);
 }
 
 void LobbyUI::RedDotCheck() {
@@ -499,8 +502,4 @@ void LobbyUI::CloseWarhornPop() {
 
 void LobbyUI::ClickTest() {
   kx::Debug::LogError("Click");
-}
-
-void LobbyUI::TutorialDialogueCheck() {
-  LobbyLinks::Current().TutorialDialogueCheck();
 }

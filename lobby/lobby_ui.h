@@ -5,7 +5,8 @@
 //
 // The operations live in several files by concern: lobby_ui.cpp (set-up, pages, tabs, dots,
 // money, sounds, preview, warnings), lobby_ui_cycles.cpp (the day, week and month cycles) and
-// lobby_ui_stage_start.cpp (starting a stage from the lobby).
+// lobby_ui_stage_start.cpp (starting a stage from the lobby) and lobby_ui_tutorial.cpp (the
+// tutorial progress check).
 
 #include <string>
 #include <unordered_map>
@@ -126,8 +127,12 @@ class LobbyUI final : public kx::Component {
   void OpenWarhornPop();
   void CloseWarhornPop();
   void ClickTest();
-  /// The main page's entry routine asks here; the tutorial builds the check (LobbyLinks).
-  void TutorialDialogueCheck();
+
+  // --- the tutorial progress check (lobby_ui_tutorial.cpp) --------------------------------------
+  /// Run by the main page's entry routine at each opening: the new player's first visit, then
+  /// at most one due tutorial stage (tabs, dialogue, flag, gift, overlay chain); always saves.
+  /// All work is done in the first step; it ends one frame later.
+  kx::Routine TutorialDialogueCheck();
 
   // --- the stage start (lobby_ui_stage_start.cpp) ----------------------------------------------
   /// A stage button: `stage` is its number as text. Names the stage of the current chapter or
@@ -151,6 +156,13 @@ class LobbyUI final : public kx::Component {
   void Start() override;
 
  private:
+  /// Shows a tab and hides its locked cover.
+  static void UnlockTab(const kx::Ref<kx::GameObject>& tab, const kx::Ref<kx::GameObject>& cover);
+  /// The dungeon tab: its locked look removed, its button enabled, its cover hidden.
+  void UnlockAdventureTab();
+  /// The due row of the tutorial table, if any (at most one per run).
+  void RunTutorialStage();
+
   kx::Routine WaitCoreReady();
   kx::Routine LoadSoundEx();
 };

@@ -154,7 +154,7 @@ kx::Routine MainLobby::MainLobbyRoutine() {
     state->AddPlayerLevelCount(state->user.level);
   }
   co_await ReviewCheck();
-  if (LobbyUI* lobby = LobbyUI::instance.Get()) lobby->TutorialDialogueCheck();
+  if (LobbyUI* lobby = LobbyUI::instance.Get()) co_await lobby->TutorialDialogueCheck();
   co_await WarhornRoutine();
   LobbyLinks::Current().ItemListCheck();
 }

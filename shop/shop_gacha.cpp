@@ -17,6 +17,7 @@
 #include "foundation/boot/game_engine.h"
 #include "foundation/tables/resource_manager.h"
 #include "lobby/lobby_ui.h"
+#include "lobby/tutorial_routine.h"
 #include "lobby/warning_pop.h"
 #include "shop/gacha_draws.h"
 #include "shop/gacha_reaction.h"
@@ -293,7 +294,9 @@ void ShopPage::ItemCodeCheck(std::string itemCode) {
   }
 }
 
-void ShopPage::TutorialGachaEndHook() {}
+void ShopPage::TutorialGachaEndHook() {
+  if (TutorialRoutine* overlay = TutorialRoutine::Current().Get()) overlay->GachaEndRoutine();
+}
 
 void ShopPage::ShowAndGrant(const std::vector<std::string>& codes) {
   GachaReaction* reaction = gachaReaction.Get();

@@ -109,7 +109,7 @@ class ShopPage : public LobbyPage {
   kx::Routine GachaRoutine_NoServer(int type);
   /// Grants one drawn code by its kind.
   void ItemCodeCheck(std::string itemCode);
-  /// The lobby tutorial's reaction to the end of a draw; nothing yet (its tutorial comes later).
+  /// At the end of the first tool draw: the lobby tutorial shows the way back from the shop.
   void TutorialGachaEndHook();
 
  protected:

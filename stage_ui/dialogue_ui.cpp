@@ -324,17 +324,21 @@ bool DialogueUI::HoldsStage() {
 // Ends a dialogue whose routine is dropped before its script is done: the routine runs on the
 // caller's object, and a scene change takes that away mid-dialogue. The frame's destruction
 // runs the tear-down, so no panel stays up, no stage stays paused, playingDialogue clears.
+// A routine dropped after a newer dialogue began (its object went with the old scene, and the
+// drop is seen at the next frame) leaves that newer dialogue alone.
 struct DialogueUI::EndGuard {
   kx::Ref<DialogueUI> ui;
   SceneKind kind;
+  std::uint64_t serial;
   bool done = false;
-  EndGuard(DialogueUI* player, SceneKind scene) : ui(player), kind(scene) {}
+  EndGuard(DialogueUI* player, SceneKind scene)
+      : ui(player), kind(scene), serial(++player->dialogueSerial_) {}
   EndGuard(const EndGuard&) = delete;
   EndGuard& operator=(const EndGuard&) = delete;
   ~EndGuard() {
     if (done) return;
     if (DialogueUI* player = ui.Get()) {
-      player->EndDialogue(kind, true);
+      if (player->dialogueSerial_ == serial) player->EndDialogue(kind, true);
     } else if (kind == SceneKind::Tutorial || kind == SceneKind::Stage) {
       ReleaseStage();
     }

@@ -5,6 +5,7 @@
 // Stage scenes are paused while it plays; the prologue polls `playingDialogue`.
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -174,4 +175,6 @@ class DialogueUI final : public kx::Component {
 
   /// The running dialogue paused the stage.
   bool holdsStage_ = false;
+  /// Counts dialogues started, so that a routine dropped late ends only its own dialogue.
+  std::uint64_t dialogueSerial_ = 0;
 };

@@ -36,6 +36,11 @@ class ListenerLinks final : public GameEventLinks {
   }
 };
 
+// The listener that started the dialogue playing now. When it went with its scene, that dialogue
+// is over for the game even though its routine is freed only at the next routine phase.
+kx::Ref<GameEventListner> dialogueRunner;
+bool runnerStarted = false;
+
 }  // namespace
 
 void GameEventListner::Awake() {
@@ -92,8 +97,10 @@ void GameEventListner::DialogueEvent(std::string key) {
     kx::Debug::Log("GameEventListner: no dialogue player for \"" + key + "\"");
     return;
   }
-  // Two dialogues would share the widgets and the first to end would resume the stage.
-  if (!player->playingDialogue && queued_.empty()) {
+  // Two dialogues would share the widgets and the first to end would resume the stage. A
+  // dialogue whose listener went with the last scene shares nothing any more.
+  const bool runnerGone = runnerStarted && !dialogueRunner;
+  if ((!player->playingDialogue || runnerGone) && queued_.empty()) {
     StartDialogue(std::move(key));
     return;
   }
@@ -106,6 +113,8 @@ void GameEventListner::StartDialogue(std::string key) {
   if (player == nullptr) return;
   kx::Debug::Log("GameEvent Dialogue " + key);
   playedDialogues.push_back(key);
+  dialogueRunner = this;
+  runnerStarted = true;
   StartRoutine(player->DialogueRootine(std::move(key)));
 }
 

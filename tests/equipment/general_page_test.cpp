@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "foundation/tables/resource_manager.h"
 #include "lobby/lobby_ui.h"
 #include "lobby/tutorial_links.h"
+#include "lobby/tutorial_routine.h"
 #include "lobby/warning_pop.h"
 #include "state/e_table_name.h"
 #include "state/state_manager.h"
@@ -127,9 +129,14 @@ class GeneralPageTest : public lobby_test::LobbySceneTest {
   }
 
   // --- the page -------------------------------------------------------------------------------
-  /// Loads the lobby and opens the page as the shell does.
+  /// Loads the lobby and opens the page as the shell does; the file and rows hold only what the
+  /// page wrote.
   void Open() {
     LoadLobby();
+    // The main page's tutorial check saves and sends at every opening; what follows is the
+    // page's own.
+    ForgetFile();
+    rows.clear();
     LobbyUI::instance->OpenPage("GeneralPage");
     h->Step();
     page = GeneralPage::instance.Get();
@@ -170,7 +177,8 @@ class GeneralPageTest : public lobby_test::LobbySceneTest {
 };
 
 // Equipped generals come first in inventory order (not left before right); the tutorial's order
-// puts "Mark" right after them once, sets the flag, sends its column and saves.
+// puts "Mark" right after them once, sets the flag, sends its column, grants the general
+// tutorial's nuts (once, with the flag) and saves.
 TEST_F(GeneralPageTest, ListOrderAndTheTutorialOrderingOnce) {
   struct Case {
     const char* name;
@@ -178,22 +186,25 @@ TEST_F(GeneralPageTest, ListOrderAndTheTutorialOrderingOnce) {
     std::vector<std::string> order;
     bool flagAfter, saved;
     std::vector<std::string> rows;
+    std::int32_t gift;
   } cases[] = {
-      {"plain", true, true, {"Duke", "Nino", "Amber", "Mark", "Stella"}, true, false, {}},
+      {"plain", true, true, {"Duke", "Nino", "Amber", "Mark", "Stella"}, true, false, {}, 0},
       {"tutorial due",
        false,
        true,
        {"Duke", "Nino", "Mark", "Amber", "Stella"},
        true,
        true,
-       {"UserState_table lobbyTuto8=true"}},
+       {"UserState_table lobbyTuto8=true"},
+       TutorialRoutine::kGeneralStageNuts},
       {"no Mark pieces yet",
        false,
        false,
        {"Duke", "Nino", "Amber", "Mark", "Stella"},
        false,
        false,
-       {}},
+       {},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -212,11 +223,15 @@ TEST_F(GeneralPageTest, ListOrderAndTheTutorialOrderingOnce) {
     f.lobby_Tuto8 = c.tuto8;
     f.firstMarkPieceDrop = c.markDropped;
     RecordRows();
+    const std::int32_t gold0 = state->user.gold;
     Open();
     EXPECT_EQ(ListOrder(), c.order);
     EXPECT_EQ(f.lobby_Tuto8, c.flagAfter);
     EXPECT_EQ(Saved().has_value(), c.saved);
-    EXPECT_EQ(rows, c.rows);
+    std::vector<std::string> expected = c.rows;
+    if (c.gift != 0) expected.push_back("User_asset gold=" + std::to_string(gold0 + c.gift));
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(state->user.gold, gold0 + c.gift);
     EXPECT_TRUE(On(Card(2)->objEquipMark));
     EXPECT_TRUE(On(Card(4)->objEquipMark));
     EXPECT_FALSE(On(Card(1)->objEquipMark));

@@ -179,6 +179,28 @@ TEST_F(DialogueUITest, ADialogueWhoseCallerGoesAwayEndsCleanly) {
   }
 }
 
+// A lobby dialogue is cut by the load of the next scene, whose own dialogue starts before the
+// old routine is seen dropped: the drop ends only its own dialogue, not the new one.
+TEST_F(DialogueUITest, ADroppedDialogueLeavesTheNextOneRunning) {
+  Core::RSS()->dialogueData.dialogueAsset.assetData["TestKey"] = {
+      Spoken(EDialogueType::Narration, N, "옛날에"), Spoken(EDialogueType::Dialogue, Megi, "")};
+  Core::STATE()->currentPlayScene = "Lobby";
+  GameObject* lobbyCaller = GameObject::Create("LobbyCaller");
+  lobbyCaller->AddComponent<kx::Button>()->StartRoutine(ui->DialogueRootine("TestKey"));
+  harness->Step(2);
+  ASSERT_TRUE(ui->playingDialogue);
+  kx::Object::Destroy(lobbyCaller);
+  Core::STATE()->currentPlayScene = "Prolog";
+  GameObject* prologCaller = GameObject::Create("PrologCaller");
+  prologCaller->AddComponent<kx::Button>()->StartRoutine(ui->DialogueRootine("TestKey"));
+  harness->Step(2);
+  EXPECT_TRUE(ui->playingDialogue);
+  EXPECT_TRUE(ui->objNarration->activeSelf());
+  kx::Object::Destroy(prologCaller);
+  harness->Step(2);
+  EXPECT_FALSE(ui->playingDialogue);
+}
+
 TEST_F(DialogueUITest, AKeyWithoutAScriptEndsAtOnceAndResumesTheStage) {
   harness->ExpectError("다이얼로그 키가 없거나 잘못 입력되었습니다.");
   GameObject::Create("InGameCore")->AddComponent<InGameCore>();

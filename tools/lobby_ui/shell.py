@@ -4,7 +4,8 @@ body templates and the controller (LobbyUI) with its fields.
 
 `pages(ctx)` runs first of all modules: it records every tab's mark (`ctx.tab_marks`) and returns
 one placeholder page frame per page key; the modules after it replace the ones they build.
-`scene(ctx, pages, popups)` writes the scene document once every module ran.
+`scene(ctx, pages, popups)` writes the scene document once every module ran, with the game-event
+listener that plays the tutorial's dialogues.
 """
 
 import json
@@ -195,7 +196,9 @@ def scene(ctx, page_list, popup_list):
     # The developer boot copy: the lobby opened on its own boots through it; opened from a
     # running game it drops itself.
     boot = {"name": "GameEngine", "tag": "GameEngineDev", "prefab": "Prefabs/Stage/GameEngineDev"}
-    return {"scene": "Lobby", "objects": [boot, camera, canvas]}
+    # The lobby tutorial's dialogues are raised as game events (in the lobby they play every time).
+    events = {"name": "GameEventListner", "components": [{"type": "GameEventListner"}]}
+    return {"scene": "Lobby", "objects": [boot, camera, canvas, events]}
 
 
 def templates(data_dir):
