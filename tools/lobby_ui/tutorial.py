@@ -327,7 +327,7 @@ def cell_size(screen, content, columns, aspect):
     return layout, w, w * aspect
 
 
-def mirror_grid(screen, name, content, columns, aspect, template, kids_by_row):
+def mirror_grid(screen, name, content, columns, aspect, kids_by_row):
     layout, w, h = cell_size(screen, content, columns, aspect)
     view = screen.spans(content.rsplit("/", 1)[0])
     view_h = view[1][3] - view[1][1]
@@ -359,12 +359,11 @@ def overlay(pages, popups):
     for n in range(1, 6):
         kids.append(node(f"Panel_{n}", [stretch(), image_component(COVER, raycast=True)],
                          active=False))
-    # Dims the weapon grid's cards apart from the highlighted one; the tool-link chain, which
-    # points at an equipped card among others, hides it.
+    # A light shade over the weapon grid while a chain works on it; the tool-link chain, which
+    # points at one card among the equipped ones, hides it.
     none = node("None", [stretch(), image_component([0, 0, 0, 0.25])])
-    frames = []
-    for field, name, grid_path in FRAMES:
-        frames.append(scroll_frame(screen, name, grid_path, [none] if name.startswith("WP") else ()))
+    frames = [scroll_frame(screen, name, grid_path, [none] if name.startswith("WP") else ())
+              for _, name, grid_path in FRAMES]
     in_cells = {name: {} for _, name, _, _, _, _ in GRIDS}
     templates_of = {name: template for _, name, _, _, _, template in GRIDS}
     loose = []
@@ -381,8 +380,8 @@ def overlay(pages, popups):
             rt = screen.in_card(templates_of[where[1]], where[3])
             in_cells[where[1]].setdefault(where[2], []).append(
                 highlight(field, method, argument, rt))
-    grids = [mirror_grid(screen, name, content, columns, aspect, template, in_cells[name])
-             for _, name, content, columns, aspect, template in GRIDS]
+    grids = [mirror_grid(screen, name, content, columns, aspect, in_cells[name])
+             for _, name, content, columns, aspect, _ in GRIDS]
     # Fields in the routine's order: grids, panels, frames, highlights, the weapon frame's
     # cover. The gacha scroll view is the shop's to provide; without one the field stays empty.
     for (field, name, *_) in GRIDS:
