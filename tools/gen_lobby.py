@@ -27,7 +27,7 @@ from lobby_ui import common, templates  # noqa: E402
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 MODULES = ["shell", "main", "chapter", "timer", "popups", "quests", "mail", "collections", "status",
            "event", "options", "profile", "stars", "cards", "weapons", "preview", "making",
-           "parts", "generals", "toollinks", "tools", "uppanels", "shop", "gacha"]
+           "parts", "generals", "toollinks", "tools", "uppanels", "shop", "gacha", "tutorial"]
 
 
 def load_modules():

@@ -189,6 +189,8 @@ def scene(ctx, page_list, popup_list):
         money_view(),
         node("Popups", [stretch()], popup_list),
         warhorn_pop(),
+        # The tutorial module's overlay when it is there, else an empty one.
+        getattr(ctx, "tutorial_panel", None) or
         node("TutorialPanel", [stretch(), {"type": "Image", "color": [0, 0, 0, 0],
                                            "raycastTarget": False}], active=False)])
     camera = {"name": "Main Camera", "components": [
