@@ -42,6 +42,8 @@ class LobbySceneTest : public LobbyClockTest {
     LobbyClockTest::SetUp();
     state->user.fillData = true;  // as after the start-up load: save points write the file
     state->user.firstExample.lobby_Tuto0 = true;
+    // Past the lobby's first visit, so its tutorial cover stays out of the way.
+    state->user.firstExample.lobby_Tuto1 = true;
     // Entered from a running game: the scene's developer boot copy drops itself.
     kx::GameObject* engine = kx::GameObject::Create("GameEngine");
     engine->SetTag("GameEngine");

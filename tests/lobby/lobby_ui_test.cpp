@@ -673,6 +673,7 @@ TEST_F(LobbyMail, LeavingTheMailPageLoggedInFetchesTheMailAgain) {
 // --- the shipped lobby ---------------------------------------------------------------------------
 
 TEST_F(LobbyShell, TheShippedLobbyOpensOnTheMainPageAndItsTabsSwitchPages) {
+  user().firstExample.lobby_Tuto1 = true;
   user().firstExample.lobby_Tuto2 = true;
   user().gold = 1500;
   // Entered from a running game: the scene's developer boot copy drops itself.

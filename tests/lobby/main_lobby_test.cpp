@@ -257,6 +257,7 @@ class ShippedMainLobby : public ::testing::Test {
     services = kx::test::BootStageServices();
     ASSERT_TRUE(services.tablesLoaded);
     services.state->FirstRunUserSetting();
+    services.state->user.firstExample.lobby_Tuto1 = true;  // past the first-visit tutorial
     // Entered from a running game: the scene's developer boot copy drops itself.
     kx::GameObject* engine = kx::GameObject::Create("GameEngine");
     engine->SetTag("GameEngine");

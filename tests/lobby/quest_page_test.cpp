@@ -63,6 +63,7 @@ class QuestPageTest : public LobbyClockTest {
   void SetUp() override {
     LobbyClockTest::SetUp();
     state->user.firstExample.lobby_Tuto0 = true;  // the first visit's gift is behind us
+    state->user.firstExample.lobby_Tuto1 = true;  // and the lobby's first-visit tutorial
     // Entered from a running game: the scene's developer boot copy drops itself.
     kx::GameObject* engine = kx::GameObject::Create("GameEngine");
     engine->SetTag("GameEngine");

@@ -217,6 +217,7 @@ class TutorialTest : public LobbySceneTest {
 
   void SetUp() override {
     LobbySceneTest::SetUp();
+    state->user.firstExample.lobby_Tuto1 = false;  // each case sets the flags it starts from
     // The lobby's own events: its dialogues play every time.
     state->SetCurrentPlayScene("Lobby");
   }
