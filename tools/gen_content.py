@@ -40,8 +40,10 @@ BRAND_STATS = {
 
 # Equipment grades 1..5; a grade also sets the start level of a new item. With the two level
 # caps the pages use (grade x 10, start + 5 x grade) no item passes level 50, and the account
-# level (at most 59) bounds every upgrade; enemies reach level 60.
-START_LEVEL = {1: 1, 2: 5, 3: 10, 4: 15, 5: 20}
+# level (at most 59) bounds every upgrade; enemies reach level 60. Making needs the account at
+# the start level: the lobby tutorial makes its grade 2 body after stage 1-5, where the first
+# clears alone bring a new player to level 3.
+START_LEVEL = {1: 1, 2: 3, 3: 10, 4: 15, 5: 20}
 GRADE_POWER = {1: 1.00, 2: 1.25, 3: 1.55, 4: 1.90, 5: 2.30}
 # Enemy parts are levelled by the same tables as the player's, so their base rows start lower:
 # (hit points, defence) of an enemy body or wheel against the player's part of the same code, by
@@ -346,8 +348,8 @@ def level_tables():
 
     # Row L is the step to level L; making an item from pieces costs the row of its start level.
     # A first clear gives 100 pieces (200 in hard chapters), a gacha draw 30, so a grade 1 or 2
-    # item is made from one draw and the top grades need a first clear or several draws. The new
-    # player's 20 KMD stones and first dungeon clear pay for the tutorial's two makings.
+    # item is made from one draw and the top grades need a first clear or several draws. The
+    # first clears of chapter 1 pay for the lobby tutorial's makings and upgrades (TUTORIAL_ROAD).
     def cost_row(L, weapon=False):
         nut = int(round(150 * L ** 1.5, -1))
         parts = 20 + 2 * (L - 1)
@@ -453,6 +455,18 @@ def enemy_exp_and_drops():
 
 # --- stages ------------------------------------------------------------------------------------
 
+# The lobby tutorial's road: the first clears that hand a new player what each of its chains
+# makes, raises or equips. After 1-1 the weapon chain makes a weapon from pieces and raises it
+# once (the starter pistol keeps "C", the new weapon takes "B2"); after 1-5 the body chain makes
+# "BD_KMD_03_001" and the wheel chain raises the starter wheel with these pieces and the
+# progress check's 60 stones. The tool chain after 1-10 links the starter's fuel tool to the
+# pistol, and the general chain makes "Mark" from the first dungeon boss's pieces.
+TUTORIAL_ROAD = {
+    "Chapter_1_1": ["WP_KMD_002", "", ""],
+    "Chapter_1_5": ["BD_KMD_03_001", "WH_KMD_001", "WP_KMD_001"],
+}
+
+
 def chapter_level(c, s):
     if c <= 5:
         return 1 + (c - 1) * 6 + (s - 1) * 5 // 9
@@ -506,6 +520,7 @@ def stage_rows():
             elif s % 3 == 0:
                 pick = [w for w, v in WEAPON_MODELS.items() if v[1] <= tier]
                 first[0] = f"WP_{brand}_{pick[s % len(pick)]}"
+            first = TUTORIAL_ROAD.get(key, first)
             repeat = [f"WP_{brand}_{w}" for w, v in WEAPON_MODELS.items() if v[1] <= tier][:8]
             repeat += [""] * (30 - len(repeat))
             items.append({"key": key, "exp": (40 + 12 * idx) * (2 if hard else 1),
@@ -526,12 +541,8 @@ def stage_rows():
                                     40 + 5 * s],
             })
             first = ["", "", ""]
-            if d == 1 and s == 1:
-                # The lobby tutorial makes this body from the pieces of its first dungeon clear.
-                first = ["BD_KMD_03_001", "WP_KMD_002", ""]
-            else:
-                brand = BRANDS[(s - 1) % 4]
-                first[0] = f"WH_{brand}_{[w for w, (t, g) in WHEEL_MODELS.items() if g == min(5, d + 1)][0]}"
+            brand = BRANDS[(s - 1) % 4]
+            first[0] = f"WH_{brand}_{[w for w, (t, g) in WHEEL_MODELS.items() if g == min(5, d + 1)][0]}"
             repeat = [f"WP_{BRANDS[(s - 1) % 4]}_{w}" for w, v in WEAPON_MODELS.items()
                       if v[1] <= min(5, d + 2)][:6]
             repeat += [""] * (30 - len(repeat))

@@ -30,7 +30,7 @@ archetypes. Running it again writes the same bytes.
 
 from gen_content import BODY_MODELS, BRANDS, WEAPON_MODELS, WHEEL_MODELS, prefab_dir, \
     run_generator
-from gen_parts import SLOT_POS, slots_of
+from gen_parts import SLOT_POS, mount_order
 
 UNIT_DIR = "Prefabs/Enemy/Unit/"
 BAR_POINT = [0, -0.75]  # below the machine, clear of its sprite
@@ -78,7 +78,7 @@ def part_path(code, kind):
 def enemy_template(entry):
     key = entry["key"]
     model = entry["body"].split("_")[2]
-    slots = slots_of(model)
+    slots = mount_order(model)
     assert len(entry["weapons"]) <= len(slots), f"{key}: more weapons than body slots"
     assert entry["personality"] in ("Aggressive", "Defensive"), key
     assert entry["boss"] in (None, "boss", "final"), key

@@ -7,9 +7,10 @@ the player's bar (PlayerHudPack), the pooled damage number (DamageText), the pla
 (PlayerHPState: body and wheel gauges, one slot panel and gauge per weapon slot key) and the HUD
 canvas (HUDCanvas) that carries the HUD manager, the player's bar and the damage-number pool.
 
-Weapon slot keys: "C" (the centre slot every body has) and "B1L1", "F1L1", "B1R1", "F1R1"
-(back / front row 1, left / right point 1) on higher models; the equipment pages look slots up
-in this order, and the panel lists them in the same order.
+Weapon slot keys: "C" (the centre slot every body has), "B2" (the back mount of every body from
+model 02) and "B1L1", "F1L1", "B1R1", "F1R1" (back / front row 1, left / right point 1) on higher
+models; the equipment pages look slots up in this order, and the panel lists them in the same
+order.
 """
 
 import argparse
@@ -17,7 +18,7 @@ import os
 
 from gen_content import write_json
 
-SLOT_KEYS = ["C", "B1L1", "F1L1", "B1R1", "F1R1"]
+SLOT_KEYS = ["C", "B2", "B1L1", "F1L1", "B1R1", "F1R1"]
 
 HUD_DIR = "prefabs/Prefabs/UI/HUD/"
 # The key of the damage numbers' UI pool and the copies made up front.

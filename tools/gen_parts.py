@@ -24,10 +24,12 @@ the row's fireDistance, at the other side's parts, hidden by "Obstacle"; the rot
 turret and rests along the weapon itself. The data set-up sets its cone and turn rate.
 
 Weapon slot keys (one scheme, shared with the health panel of gen_hud.py): "C", the centre slot
-every body has (the starter kit mounts there), then "B1L1", "F1L1", "B1R1", "F1R1" (back / front
-row 1, left / right point 1). Model 01 and 02 bodies have "C" only; each higher model adds the
-next key, so model 06 has all five. The equipment pages and the health panel list slots in this
-order.
+every body has (the starter kit mounts there), "B2", the back mount of every body from model 02
+(the lobby tutorial mounts the player's first made weapon there), then "B1L1", "F1L1", "B1R1",
+"F1R1" (back / front row 1, left / right point 1). Model 01 has "C" only, model 02 "C" and "B2";
+each higher model adds the next side key, so model 06 has all six. The equipment pages and the
+health panel list slots in this order. Enemy rosters fill "C" and the side keys first and the
+back mount last, so their weapons keep the points they had before bodies carried it.
 
 Wheel point keys: every body carries all six, "WL", "WR" (two-point units: tyres, rails, legs
 left and right) and "WFL", "WFR", "WBL", "WBR" (four-point units: front / back, left / right). A
@@ -62,10 +64,12 @@ FOUR_POINT_KEYS = ["WFL", "WFR", "WBL", "WBR"]
 WHEEL_POINT_KEYS = TWO_POINT_KEYS + FOUR_POINT_KEYS
 WHEEL_POINT_POS = {"WL": [-0.42, 0], "WR": [0.42, 0], "WFL": [-0.42, 0.3], "WFR": [0.42, 0.3],
                    "WBL": [-0.42, -0.3], "WBR": [0.42, -0.3]}
-SLOT_POS = {"C": [0, 0.1], "B1L1": [-0.3, -0.2], "F1L1": [-0.3, 0.3], "B1R1": [0.3, -0.2],
-            "F1R1": [0.3, 0.3]}
-# A slot's weapon draws this many steps of five above the body: side slots over the centre.
-SLOT_RENDER_OFFSET = {"C": 1, "B1L1": 2, "F1L1": 2, "B1R1": 2, "F1R1": 2}
+SLOT_POS = {"C": [0, 0.1], "B2": [0, -0.32], "B1L1": [-0.3, -0.2], "F1L1": [-0.3, 0.3],
+            "B1R1": [0.3, -0.2], "F1R1": [0.3, 0.3]}
+BACK_SLOT = "B2"
+SIDE_SLOTS = [k for k in SLOT_KEYS if k not in ("C", BACK_SLOT)]
+# A slot's weapon draws this many steps of five above the body: outer slots over the centre.
+SLOT_RENDER_OFFSET = {"C": 1, "B2": 2, "B1L1": 2, "F1L1": 2, "B1R1": 2, "F1R1": 2}
 TRAIL_KEYS = {0: "Trail_Tire", 1: "Trail_Rail", 2: "Trail_Leg"}  # by wheel class (type // 2)
 TRAIL_INTERVAL = {0: 0.35, 1: 0.3, 2: 0.45}  # world units between two marks
 WHEEL_ANIMATOR = "Wheel_Move"
@@ -107,8 +111,18 @@ DROP_ITEMS = drop_items()
 
 
 def slots_of(model):
-    """Model 01 and 02: "C" only; each later model one more key."""
-    return SLOT_KEYS[:max(1, int(model) - 1)]
+    """Model 01: "C" only; model 02 adds the back mount; each later model one more side key. In
+    the scheme's order."""
+    m = int(model)
+    kept = {"C"} | ({BACK_SLOT} if m >= 2 else set()) | set(SIDE_SLOTS[:max(0, m - 2)])
+    return [k for k in SLOT_KEYS if k in kept]
+
+
+def mount_order(model):
+    """The slots an enemy roster's weapons fill, in turn: the centre and the side points, then
+    the back mount."""
+    slots = slots_of(model)
+    return [k for k in slots if k != BACK_SLOT] + [k for k in slots if k == BACK_SLOT]
 
 
 def sprite(name, order, size):

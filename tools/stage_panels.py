@@ -16,12 +16,12 @@ inside it are written. Sizes are in the hub's reference units (1920 x 1080).
 """
 
 from gen_content import run_generator
+from gen_hud import SLOT_KEYS
 
 CARD_TEMPLATE = "Prefabs/UI/Stage/BoxItem"
 CARD_W, CARD_H = 103, 130
 CARD_GAP = 10               # card width + gap = 113, the step the end flow sizes rows by
 GRADE_MARKS = 6             # the item tables' grades run 1 to 6 (tools)
-SLOT_KEYS = ["C", "B1L1", "F1L1", "B1R1", "F1R1"]
 
 CARD_DIR = "UI/Card"        # frames and marks, below images/ (tools/gen_images.py draws them)
 FRAMES = {"bossFrame": "Frame_Boss", "itemFrame": "Frame_Item", "pieceFrame": "Frame_Piece",
@@ -175,7 +175,7 @@ def weapon_get_pop(path):
     for i, key in enumerate(SLOT_KEYS):
         slot = f"{path}/Slots/Slot_{key}"
         toggles.append(node(f"Slot_{key}", [
-            rect(((i - 2) * 130, 0), (120, 60)), picture([0.25, 0.25, 0.3, 1]) | {"raycastTarget": True},
+            rect(((2 * i - len(SLOT_KEYS) + 1) * 65, 0), (120, 60)), picture([0.25, 0.25, 0.3, 1]) | {"raycastTarget": True},
             {"type": "Toggle", "isOn": False, "graphic": ref(slot + "/Check")},
             {"type": "ToggleSelecter", "objBackground": ref(slot + "/Background"),
              "objEnableMark": ref(slot + "/EnableMark")}],

@@ -20,8 +20,8 @@ namespace {
 
 const std::string kBodies = "Lobby/Pages/BodiesPage/Content";
 const std::string kWheels = "Lobby/Pages/WheelsPage/Content";
-constexpr const char* kOldBody = "BD_KMD_04_001";  // slots C, B1L1, F1L1
-constexpr const char* kNewBody = "BD_KMD_03_001";  // slots C, B1L1; start level 5
+constexpr const char* kOldBody = "BD_KMD_04_001";  // slots C, B2, B1L1, F1L1
+constexpr const char* kNewBody = "BD_KMD_03_001";  // slots C, B2, B1L1; start level 3
 constexpr const char* kWeapon = "WP_KMD_001";
 
 class PartsE2E : public lobby_e2e::LobbyRunTest {

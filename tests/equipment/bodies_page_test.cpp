@@ -400,19 +400,20 @@ TEST_F(BodiesPageOnly, WeaponsPageHandsItsTotalToBothPartPages) {
 }
 
 TEST_F(BodiesPageOnly, PartCardAboveTheAccountLevelShowsTheLimitAndRefusesAfterTheNutCheck) {
-  // Start level 5, account level 3.
+  // The account one level below the body's start level.
   const char* code = "BD_KMD_03_001";
-  ASSERT_EQ(equip::StartLevel(*services.rss, code), 5);
-  const equip::LevelCost make = CostOf(code, 5);
-  InvenItem& card = GivePart(Side::Bodies, code, 1, 5, false, static_cast<int>(make.pieces));
+  const int start = equip::StartLevel(*services.rss, code);
+  ASSERT_GT(start, 1);
+  const equip::LevelCost make = CostOf(code, start);
+  InvenItem& card = GivePart(Side::Bodies, code, 1, start, false, static_cast<int>(make.pieces));
   (void)card;
   for (std::int64_t gold : {make.nuts, make.nuts - 1}) {
     SCOPED_TRACE(gold);
-    SetWallet(gold, make.stones, 3);
+    SetWallet(gold, make.stones, start - 1);
     bodies->OpenPage();
     bodies->BodyBtnClick(1);
     EXPECT_TRUE(Shown(bodies->objLimitFrame));
-    EXPECT_EQ(bodies->uiLimitLevel->text, "5");
+    EXPECT_EQ(bodies->uiLimitLevel->text, std::to_string(start));
     bodies->UpgradeBody();
     EXPECT_FALSE(state->user.invenBodyItems[0].isCompleteItem);
     EXPECT_EQ(Warning(), gold < make.nuts ? "WarningDesc_Make" : "");

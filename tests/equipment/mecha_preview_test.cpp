@@ -40,8 +40,8 @@ namespace {
 using kx::GameObject;
 
 constexpr const char* kSlots = "Lobby/Pages/WeaponsPage/Content/Preview/Slots";
-constexpr const char* kFiveSlotBody = "BD_KMD_06_001";  // C, B1L1, F1L1, B1R1, F1R1
-constexpr const char* kTwoSlotBody = "BD_KMD_03_001";   // C, B1L1
+constexpr const char* kAllSlotBody = "BD_KMD_06_001";    // C, B2, B1L1, F1L1, B1R1, F1R1
+constexpr const char* kThreeSlotBody = "BD_KMD_03_001";  // C, B2, B1L1
 
 std::vector<std::string> SlotsOf(const MechaData& assembly) {
   std::vector<std::string> out;
@@ -118,7 +118,7 @@ class PreviewInLobby : public lobby_test::LobbySceneTest {
 // A body change to one with fewer slots: the next build (here the weapons page's) takes the
 // weapons of the missing slots off; the page shows them unequipped. Nothing is saved for it.
 TEST_F(PreviewInLobby, AFewerSlotBodyDropsTheMissingSlotsWeaponsAndSavesNothing) {
-  Assemble(*state, kFiveSlotBody, {"F1R1", "C", "B1R1", "B1L1"});
+  Assemble(*state, kAllSlotBody, {"F1R1", "C", "B1R1", "B1L1"});
   LoadLobby();
   EXPECT_EQ(SlotsOf(state->user.assembleData),
             (std::vector<std::string>{"F1R1", "C", "B1R1", "B1L1"}));
@@ -126,7 +126,7 @@ TEST_F(PreviewInLobby, AFewerSlotBodyDropsTheMissingSlotsWeaponsAndSavesNothing)
   const std::optional<UserData> before = Saved();
   RecordPushes();
 
-  state->user.assembleData.bodyData.key = kTwoSlotBody;
+  state->user.assembleData.bodyData.key = kThreeSlotBody;
   OpenWeaponsPage();
   EXPECT_EQ(SlotsOf(state->user.assembleData), (std::vector<std::string>{"C", "B1L1"}));
   ASSERT_NE(Page(), nullptr);
@@ -149,7 +149,7 @@ TEST_F(PreviewInLobby, MatchingEntriesKeepTheirOrder) {
       {"C"}, {"F1R1", "C"}, {"B1L1", "F1L1", "C", "F1R1", "B1R1"}, {}};
   bool loaded = false;
   for (const std::vector<std::string>& order : orders) {
-    Assemble(*state, kFiveSlotBody, order);
+    Assemble(*state, kAllSlotBody, order);
     if (!loaded) {
       LoadLobby();
       loaded = true;
@@ -165,7 +165,7 @@ TEST_F(PreviewInLobby, MatchingEntriesKeepTheirOrder) {
 // Wheel units and weapons sit on the body's points; the wheel is turned like the main page's
 // anchor on the main page and not at all on the weapons page; it draws behind the body.
 TEST_F(PreviewInLobby, PartsSitOnTheBodysPointsAndTheWheelTurnsOnlyOnTheMainPage) {
-  Assemble(*state, kFiveSlotBody, {"C", "F1R1"});
+  Assemble(*state, kAllSlotBody, {"C", "F1R1"});
   LoadLobby();
   auto* main = dynamic_cast<MainLobby*>(LobbyUI::instance->dicPageList.at("MainLobby").Get());
   ASSERT_NE(main, nullptr);
@@ -217,7 +217,7 @@ TEST_F(PreviewInLobby, PartsSitOnTheBodysPointsAndTheWheelTurnsOnlyOnTheMainPage
 // The same slot button twice selects the weapon in that slot, then deselects it; a button of a
 // slot without a weapon lights, unmarks every card and hides the action frame.
 TEST_F(PreviewInLobby, SlotButtonsSelectDeselectAndLightAnEmptySlot) {
-  Assemble(*state, kFiveSlotBody, {"C", "B1L1"});
+  Assemble(*state, kAllSlotBody, {"C", "B1L1"});
   LoadLobby();
   BareCards();
   OpenWeaponsPage();
@@ -262,7 +262,7 @@ TEST_F(PreviewInLobby, SlotButtonsSelectDeselectAndLightAnEmptySlot) {
 
 // While the page runs an operation, neither a slot button nor an overlay button acts.
 TEST_F(PreviewInLobby, ClicksWaitWhileThePageIsBusy) {
-  Assemble(*state, kFiveSlotBody, {"C"});
+  Assemble(*state, kAllSlotBody, {"C"});
   const std::int64_t spare = state->NewItemId();
   state->AddWeaponItem("WP_KMD_001", spare);
   LoadLobby();
@@ -279,7 +279,7 @@ TEST_F(PreviewInLobby, ClicksWaitWhileThePageIsBusy) {
   ASSERT_FALSE(overlay->equipSelecters.empty());
   std::vector<std::string> keys;
   for (const kx::Ref<EquipSelecter>& s : overlay->equipSelecters) keys.push_back(s->slotKey);
-  EXPECT_EQ(keys, (std::vector<std::string>{"C", "B1L1", "F1L1", "B1R1", "F1R1"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"C", "B2", "B1L1", "F1L1", "B1R1", "F1R1"}));
   // Select the spare weapon by its card, then pick "B1L1" on the overlay while busy: nothing.
   Page()->WeaponBtnClick(spare);
   h->Step();
@@ -430,7 +430,7 @@ class PreviewInStage : public LobbyClockTest {
 };
 
 TEST_F(PreviewInStage, OnlyTheStagesCopyIsShortenedAndThePopUpAsksThePreview) {
-  Assemble(*state, kTwoSlotBody, {"F1R1", "C", "B1L1"});
+  Assemble(*state, kThreeSlotBody, {"F1R1", "C", "B1L1"});
   const MechaData lobbyCopy = state->user.assembleData;
   factory->inGamePlayer = lobbyCopy;
   GameObject* anchor = GameObject::Create("Anchor");
@@ -451,7 +451,7 @@ TEST_F(PreviewInStage, OnlyTheStagesCopyIsShortenedAndThePopUpAsksThePreview) {
     const char* slot;
     bool has;
   };
-  for (const Case& c : {Case{"C", true}, Case{"B1L1", true}, Case{"F1R1", false}, Case{"B2", false},
+  for (const Case& c : {Case{"C", true}, Case{"B1L1", true}, Case{"F1R1", false}, Case{"B2", true},
                         Case{"", false}}) {
     EXPECT_EQ(picker->IsCorrectSlot(c.slot), c.has) << c.slot;
     EXPECT_EQ(ui->objMechaBody->GetComponent<MechaBodyImage>()->IsCorrectWeaponSlot(c.slot), c.has)

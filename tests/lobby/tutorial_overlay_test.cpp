@@ -90,9 +90,8 @@ const std::vector<ControlCase>& Controls() {
        Page("WeaponsPage/Content/Info/ActionBtn")},
       {&TutorialRoutine::objWP_UpgradeBtn, "WeaponUpgradeBtn",
        Page("WeaponsPage/Content/Info/ActionBtn")},
-      // The shipped bodies have no "B2": the starter body's "C" until the content adds one.
       {&TutorialRoutine::objWP_ToggleBtn, "WeaponToggleBtn",
-       Page("WeaponsPage/Content/Preview/Equip/Btns/EquipSlot_C")},
+       Page("WeaponsPage/Content/Preview/Equip/Btns/EquipSlot_B2")},
       {&TutorialRoutine::objWP_ToolPageBtn, "WeaponToolPageBtn",
        Page("WeaponsPage/Content/ToolFrame"), "In"},
       {&TutorialRoutine::objTO_SelectBtn, "ToolSelectBtn",

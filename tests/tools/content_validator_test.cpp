@@ -54,6 +54,7 @@
 #include "foundation/text/dialogue_enums.h"
 #include "foundation/ui/sprite.h"
 #include "lobby/item_display.h"
+#include "lobby/main_lobby.h"
 #include "shop/gacha_draws.h"
 #include "tests/support/harness.h"
 
@@ -206,22 +207,6 @@ TEST_F(Content, StarterKitAndNamedCodesExist) {
   const ItemData* kmdTicket = r.GetItemData("IT_KMDGacha_001");
   ASSERT_NE(kmdTicket, nullptr);
   EXPECT_EQ(kmdTicket->eItemType, EItemType::Gacha_KMD);
-}
-
-TEST_F(Content, TheTutorialsMakingsAreAffordableForANewPlayer) {
-  // A new player holds 20 KMD stones and no nuts; the first dungeon clear pays the nuts and gives
-  // the pieces of the weapon and the body that the lobby tutorial makes.
-  const ResourceManager& r = *rss_;
-  const StageGetItemKeys& first = r.GetStageItemsKeys("Stage_1_1");
-  EXPECT_EQ(first.firstGetkey[0], "BD_KMD_03_001");
-  const LevelWpExp* weapon = r.GetWeaponExpPreset(r.GetStartLevel(first.firstGetkey[1]));
-  const LevelExp* body = r.GetBodyExpPreset(r.GetStartLevel("BD_KMD_03_001"));
-  ASSERT_NE(weapon, nullptr);
-  ASSERT_NE(body, nullptr);
-  EXPECT_LE(weapon->brandValue + body->brandValue, 20);
-  EXPECT_LE(weapon->nutValue + body->nutValue, first.nutValue);
-  EXPECT_LE(weapon->weaponParts, 100);  // a first clear of difficulty 1 gives 100 pieces
-  EXPECT_LE(body->parts, 100);
 }
 
 TEST_F(Content, ToolsOfEveryGradeForEveryKind) {
@@ -767,13 +752,106 @@ TEST_F(Content, TheHealthPanelCoversEverySlotKeyOfThePlayersBodies) {
   const std::string panel = "Prefabs/UI/HUD/PlayerHPState";
   const std::set<std::string> panels = TemplateKeys(panel, "WeaponHPLinker", "key");
   const std::set<std::string> gauges = TemplateKeys(panel, "WeaponGageLinker", "key");
-  const std::set<std::string> scheme = {"C", "B1L1", "F1L1", "B1R1", "F1R1"};
+  const std::set<std::string> scheme = {"C", "B2", "B1L1", "F1L1", "B1R1", "F1R1"};
   EXPECT_EQ(panels, scheme);
   EXPECT_EQ(gauges, scheme);
   for (const BodyData& row : rss_->bodyDataInfo.bodyDataList)
     for (const std::string& key :
          TemplateKeys(row.objPrefab, "ConnectPoint", "connectKey", "WeaponSystem"))
       EXPECT_TRUE(panels.contains(key)) << row.objPrefab << " slot " << key;
+}
+
+// What a new player holds along the lobby tutorial's road, from the first clears alone (no
+// kills, drops or quests): each chain's making, upgrade and equip must go through on it.
+class RoadLedger {
+ public:
+  explicit RoadLedger(const ResourceManager& r) : r_(r) {}
+
+  /// A first clear of `key`: its experience, nuts and pieces, then the level-ups they bring.
+  void FirstClear(const std::string& key) {
+    const StageGetItemKeys& row = r_.GetStageItemsKeys(key);
+    exp += row.exp;
+    nuts += row.nutValue;
+    for (const std::string& code : row.firstGetkey)
+      if (!code.empty()) pieces[code] += kFirstGet;
+    while (level < 59 && exp >= r_.GetAccountLevelEXP(level + 1).levelExp) {
+      exp -= r_.GetAccountLevelEXP(level + 1).levelExp;
+      level += 1;
+      nuts += r_.GetAccountLevelEXP(level).nutValue;
+    }
+  }
+  /// Spends a cost row's nuts, stones and pieces of `code`; each must be in hand.
+  void Pay(const std::string& what, const std::string& code, std::int64_t n, std::int64_t st,
+           std::int64_t p) {
+    EXPECT_GE(nuts, n) << what << ": nuts";
+    EXPECT_GE(kmd, st) << what << ": KMD stones";
+    EXPECT_GE(pieces[code], p) << what << ": pieces of " << code;
+    nuts -= n;
+    kmd -= st;
+    pieces[code] -= p;
+  }
+
+  static constexpr std::int64_t kFirstGet = 100;  // pieces of each first-clear item
+  std::int64_t exp = MainLobby::kFirstVisitExp;
+  std::int64_t nuts = 0;
+  std::int64_t kmd = 20;  // the starter kit's stones
+  int level = 1;
+  std::map<std::string, std::int64_t> pieces;
+
+ private:
+  const ResourceManager& r_;
+};
+
+TEST_F(Content, TheLobbyTutorialsRoadIsPaidByTheFirstClears) {
+  const ResourceManager& r = *rss_;
+  RoadLedger road(r);
+
+  // After 1-1: a weapon made from the clear's pieces and raised once, mounted on "B2" of the
+  // starter body (the starter pistol keeps "C").
+  road.FirstClear("Chapter_1_1");
+  const auto& first = r.GetStageItemsKeys("Chapter_1_1").firstGetkey;
+  const auto weapon = std::find_if(first.begin(), first.end(),
+                                   [](const std::string& c) { return c.starts_with("WP_"); });
+  ASSERT_NE(weapon, first.end()) << "1-1 gives weapon pieces";
+  const int made = r.GetStartLevel(*weapon);
+  EXPECT_LE(made, road.level) << "making needs the account at the start level";
+  EXPECT_LT(made, road.level) << "the upgrade needs the account above the weapon";
+  for (int level : {made, made + 1}) {
+    const LevelWpExp* row = r.GetWeaponExpPreset(level);
+    ASSERT_NE(row, nullptr) << level;
+    road.Pay("weapon to level " + std::to_string(level), *weapon, row->nutValue, row->brandValue,
+             row->weaponParts);
+  }
+  for (const char* body : {"BD_KMD_02_001", "BD_KMD_03_001"})
+    EXPECT_TRUE(
+        TemplateKeys(r.GetBodyData(body).objPrefab, "ConnectPoint", "connectKey", "WeaponSystem")
+            .contains("B2"))
+        << body;
+
+  // After 1-5, with the progress check's 60 stones: "BD_KMD_03_001" made, the starter wheel
+  // raised once.
+  for (int s = 2; s <= 5; ++s) road.FirstClear("Chapter_1_" + std::to_string(s));
+  road.kmd += 60;
+  const int body = r.GetStartLevel("BD_KMD_03_001");
+  EXPECT_LE(body, road.level);
+  const LevelExp* bodyRow = r.GetBodyExpPreset(body);
+  ASSERT_NE(bodyRow, nullptr);
+  road.Pay("the tutorial's body", "BD_KMD_03_001", bodyRow->nutValue, bodyRow->brandValue,
+           bodyRow->parts);
+  const int wheel = r.GetStartLevel("WH_KMD_001");
+  EXPECT_LT(wheel, road.level);
+  const LevelExp* wheelRow = r.GetWheelExpPreset(wheel + 1);
+  ASSERT_NE(wheelRow, nullptr);
+  road.Pay("the starter wheel's upgrade", "WH_KMD_001", wheelRow->nutValue, wheelRow->brandValue,
+           wheelRow->parts);
+
+  // After 1-10: the kit's first tool links to the first equipped weapon, the starter pistol.
+  EXPECT_EQ(r.GetToolData("TO_WP_019").eToolType, r.GetWeaponData("WP_KMD_001").eToolType);
+
+  // "Mark" from the kit's piece and the boss's 30, with the general page's 30000 nuts.
+  const LevelGeneral& mark = r.GetLevelGeneral("Mark", 1);
+  EXPECT_LE(mark.generalParts, 1 + 30);
+  EXPECT_LE(mark.nutValue, 30000);
 }
 
 // A content folder with broken tables: loading reports each with its file and path, and goes on.
