@@ -21,7 +21,7 @@ class InGameGetWeaponPop final : public kx::Component {
   static kx::Ref<InGameGetWeaponPop> instance;
 
   /// The weapon slot keys, in the order a first slot is looked for.
-  static constexpr const char* kSlotKeys[] = {"C", "B1L1", "F1L1", "B1R1", "F1R1"};
+  static constexpr const char* kSlotKeys[] = {"C", "B2", "B1L1", "F1L1", "B1R1", "F1R1"};
 
   kx::Ref<ToggleSelecterGroup> selecterGroup;
   kx::Ref<kx::Image> uiSelectWeapon;

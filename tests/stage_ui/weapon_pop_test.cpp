@@ -181,7 +181,7 @@ TEST_F(WeaponPop, InitChoosesTheFirstSlotTheBodyHasAndDisablesTheOthers) {
   ASSERT_EQ(InGameGetWeaponPop::instance.Get(), pop);
   std::vector<std::string> keys;
   for (const kx::Ref<ToggleSelecter>& s : group->toggleSelecters) keys.push_back(s->slotKey);
-  EXPECT_EQ(keys, (std::vector<std::string>{"C", "B1L1", "F1L1", "B1R1", "F1R1"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"C", "B2", "B1L1", "F1L1", "B1R1", "F1R1"}));
 
   pop->Init("WP_KMD_002", 2);
   EXPECT_EQ(pop->pickCode, "WP_KMD_002");
@@ -189,7 +189,8 @@ TEST_F(WeaponPop, InitChoosesTheFirstSlotTheBodyHasAndDisablesTheOthers) {
   EXPECT_TRUE(Selecter("B1L1")->isOn);
   EXPECT_EQ(group->selectKey, "Slot_B1L1");
   EXPECT_EQ(group->GetSelectKey(), "Slot_B1L1");
-  for (const char* key : {"C", "F1L1", "B1R1", "F1R1"}) EXPECT_FALSE(Selecter(key)->toggle->isOn);
+  for (const char* key : {"C", "B2", "F1L1", "B1R1", "F1R1"})
+    EXPECT_FALSE(Selecter(key)->toggle->isOn);
 
   const ItemInfo& chosen = rss->GetWeaponInfo("WP_KMD_001");
   EXPECT_EQ(chosenTexts.name->text, chosen.itemTexts[0].itemName);
