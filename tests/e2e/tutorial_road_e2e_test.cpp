@@ -23,6 +23,7 @@
 #include "equipment/general_page.h"
 #include "equipment/making_pop.h"
 #include "equipment/tool_link_page.h"
+#include "equipment/weapon_item.h"
 #include "equipment/weapons_page.h"
 #include "foundation/loading/scene_loading_manager.h"
 #include "lobby/lobby_ui.h"
@@ -45,12 +46,14 @@ constexpr const char* kTutorialBody = "BD_KMD_03_001";
 constexpr const char* kStarterTool = "TO_WP_019";  // the kit's fuel tool, for the pistol
 
 /// One touch of a chain: the highlight that must be the only one shown, the page open after
-/// it, the dialogues it plays, and what the page underneath must have done.
+/// it, the dialogues it plays, what the page underneath must have done, and what the player
+/// answers before that (a draw's result).
 struct Touch {
   const char* highlight;
   const char* page;
   std::vector<std::string> dialogues;
   std::function<void()> done = [] {};
+  std::function<void()> answer = [] {};
 };
 
 const InvenItem* ByCode(const std::vector<InvenItem>& items, const std::string& code) {
@@ -197,8 +200,12 @@ class TutorialRoadE2E : public lobby_e2e::LobbyRunTest {
       ASSERT_FALSE(path.empty());
       const std::size_t before = DialogueCount();
       TapByScript({path}, 5);
+      t.answer();
+      if (::testing::Test::HasFatalFailure()) return;
       Settle();
-      if (t.page != nullptr) EXPECT_EQ(LobbyUI::instance->CurrentPageName(), t.page);
+      if (t.page != nullptr) {
+        EXPECT_EQ(LobbyUI::instance->CurrentPageName(), t.page);
+      }
       EXPECT_EQ(DialoguesSince(before), t.dialogues);
       t.done();
       if (::testing::Test::HasFatalFailure()) return;
@@ -210,12 +217,11 @@ class TutorialRoadE2E : public lobby_e2e::LobbyRunTest {
     EXPECT_EQ(LinesContaining("the tutorial ends here"), 0) << chain << ": a step was refused";
   }
 
-  /// The overlay as a chain's entry leaves it: shown, with `highlight` the only one, after the
-  /// entry's dialogue.
-  void ExpectEntry(const std::string& highlight, const std::vector<std::string>& dialogues,
-                   std::size_t since) {
+  /// The overlay as a chain's entry leaves it in a lobby just loaded: shown, with `highlight`
+  /// the only one, after the entry's dialogues (the scene's listener is new).
+  void ExpectEntry(const std::string& highlight, const std::vector<std::string>& dialogues) {
     EXPECT_TRUE(OverlayShown());
-    EXPECT_EQ(DialoguesSince(since), dialogues);
+    EXPECT_EQ(DialoguesSince(0), dialogues);
     const std::vector<std::string> live = LiveHighlights();
     ASSERT_EQ(live.size(), 1u);
     EXPECT_EQ(NameOf(live[0]), highlight);
@@ -276,7 +282,6 @@ class TutorialRoadE2E : public lobby_e2e::LobbyRunTest {
 
 TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
   const bool server = GetParam();
-  UserData& u = User();  // refreshed below: the load replaces the record's contents only
 
   // Title -> prologue -> the three tutorial stages -> the lobby, as a new player.
   Boot(server);
@@ -287,12 +292,12 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
   TapByScript({"Canvas/Touch"}, 2);
   ASSERT_TRUE(LoadedScene("Prolog"));
   ASSERT_TRUE(PlayStoryUntil("Lobby", 60 * 60 * 14));
+  UserData& u = User();  // the holder lives as long as the run
   ASSERT_TRUE(MainPageSettled());
-  std::size_t since = 0;
   Settle();
 
   // The first visit: the chapter highlight; its chain starts stage 1-1.
-  ExpectEntry("ChapterBtn", {"Lobby_Tuto1"}, since);
+  ExpectEntry("ChapterBtn", {"Lobby_Tuto1"});
   Run("first stage",
       {{"ChapterBtn", "ChapterPage", {}},
        {"StageBtn", "ChapterPage", {"Lobby_Tuto2"},
@@ -321,11 +326,10 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
   TapByScript({"GameUI/Clear/LobbyBtn"}, 5);
   ASSERT_TRUE(LoadedScene("Lobby", 1800));
   ASSERT_TRUE(MainPageSettled());
-  since = DialogueCount();
   Settle();
 
   // After 1-1: a weapon made from the clear's pieces, raised once and mounted on "B2".
-  ExpectEntry("WP_PageBtn", {"Weapon_Tuto1"}, since);
+  ExpectEntry("WP_PageBtn", {"Weapon_Tuto1"});
   const std::int64_t pistol = u.assembleData.weaponKeyList.at(0).weaponData.id;
   std::int64_t made = 0;
   Run("weapon making",
@@ -367,10 +371,9 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
 
   // After 1-5, with row 2's 60 stones: the tutorial body made and equipped, the wheel raised.
   const std::int64_t kmd = u.brandValue_KMD;
-  since = DialogueCount();
   ReturnFrom("Chapter_1_5", 5);
   ASSERT_FALSE(HasFatalFailure());
-  ExpectEntry("BD_PageBtn", {"Body_Tuto1"}, since);
+  ExpectEntry("BD_PageBtn", {"Body_Tuto1"});
   EXPECT_GE(u.brandValue_KMD, kmd + 60);
   const std::int64_t wheel = u.invenWheelItems.at(0).id;
   const int wheelLevel = u.invenWheelItems.at(0).level;
@@ -401,15 +404,15 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
   ExpectUserStateRow("after the body and wheel chain");
 
   // After 1-10: the kit's tool linked to the pistol; the free tool draw; the tools page.
-  since = DialogueCount();
   ReturnFrom("Chapter_1_10", 10);
   ASSERT_FALSE(HasFatalFailure());
-  ExpectEntry("WP_PageBtn", {"Shop_Tuto1"}, since);
+  ExpectEntry("WP_PageBtn", {"Shop_Tuto1"});
   const InvenItem* tool = ByCode(u.invenToolItems, kStarterTool);
   ASSERT_NE(tool, nullptr);
   const std::int64_t toolId = tool->id;
   EXPECT_FALSE(tool->isLinkTool);
   const std::size_t toolsBefore = u.invenToolItems.size();
+  const std::int64_t cash = u.cash;
   Run("tool link",
       {{"WP_PageBtn", "WeaponsPage", {}},
        {"WP_ToolItemBtn", "WeaponsPage", {},
@@ -435,29 +438,32 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
       {{"Shop_PageBtn", "ShopPage", {}},
        {"Shop_GachaTapBtn", "ShopPage", {}},
        {"Shop_ToggleBtn", "ShopPage", {"Shop_Tuto3"}},
-       {"Shop_GachaStarBtn", "ShopPage", {}, [&] {
-          // The draw's result, as a player goes through it; its end shows the back highlight.
+       // The draw's end shows the back highlight.
+       {"Shop_GachaStarBtn", "ShopPage", {"Shop_Tuto4"},
+        [&] {
+          EXPECT_TRUE(Flags().firstToolGacha);
+          EXPECT_EQ(u.invenToolItems.size(), toolsBefore + 1) << "drawn";
+          EXPECT_EQ(u.cash, cash) << "free";
+        },
+        [&] {
+          // The draw's result, as a player goes through it.
           ASSERT_TRUE(Shown(kGachaResult)) << "the free tool draw started";
           TapByScript({kGachaResult + "/SkipBtn"}, 5);
           ASSERT_TRUE(
               harness->RunUntil([this] { return Interactable(kGachaResult + "/EndBtn"); }, 900));
           TapByScript({kGachaResult + "/EndBtn"}, 5);
           ASSERT_TRUE(harness->RunUntil([] { return !ShopPage::instance->gachaCheck; }, 60));
-          EXPECT_TRUE(Flags().firstToolGacha);
-          EXPECT_EQ(u.invenToolItems.size(), toolsBefore + 1) << "drawn";
-          EXPECT_EQ(u.cash, 0) << "free";
         }},
        // Row 5 starts the tools-page chain at once.
-       {"Shop_BackBtn", "MainLobby", {"Shop_Tuto4"}, [&] { EXPECT_TRUE(Flags().lobby_Tuto6); }},
+       {"Shop_BackBtn", "MainLobby", {}, [&] { EXPECT_TRUE(Flags().lobby_Tuto6); }},
        {"Tool_PageBtn", "ToolsPage", {"Shop_Tuto5"}}});
   ASSERT_FALSE(HasFatalFailure());
   ExpectUserStateRow("after the first draw and the tools page");
 
   // After 3-5: the dungeon tab.
-  since = DialogueCount();
   ReturnFrom("Chapter_3_5", 25);
   ASSERT_FALSE(HasFatalFailure());
-  ExpectEntry("AdventureBtn", {"Dungeon_Tuto1"}, since);
+  ExpectEntry("AdventureBtn", {"Dungeon_Tuto1"});
   Run("dungeon", {{"AdventureBtn", "AdventurePage", {"Dungeon_Tuto2"}}});
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_TRUE(Flags().lobby_Tuto7);
@@ -471,10 +477,9 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
   State().PushUserState("firstMarkPieceDrop", true);
   State().AddGeneralItem("Mark", State().NewItemId(), 30);
   const std::int64_t mark = ByCode(u.invenGeneralItems, "Mark")->id;
-  since = DialogueCount();
   ReturnFrom("Stage_1_1", 0);
   ASSERT_FALSE(HasFatalFailure());
-  ExpectEntry("GE_PageBtn", {"General_Tuto1"}, since);
+  ExpectEntry("GE_PageBtn", {"General_Tuto1"});
   Run("general",
       {{"GE_PageBtn", "GeneralPage", {}, [&] { EXPECT_TRUE(Flags().lobby_Tuto8); }},
        {"GE_ItemBtn", "GeneralPage", {}},
