@@ -249,7 +249,8 @@ class TutorialRoadE2E : public lobby_e2e::LobbyRunTest {
     Settle();
   }
 
-  // --- the server ----------------------------------------------------------------------------------
+  // --- the server
+  // ----------------------------------------------------------------------------------
 
   /// Server mode: the player's user-state row holds the record's tutorial flags.
   void ExpectUserStateRow(const std::string& when) {
@@ -300,12 +301,17 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
   ExpectEntry("ChapterBtn", {"Lobby_Tuto1"});
   Run("first stage",
       {{"ChapterBtn", "ChapterPage", {}},
-       {"StageBtn", "ChapterPage", {"Lobby_Tuto2"},
+       {"StageBtn",
+        "ChapterPage",
+        {"Lobby_Tuto2"},
         [&] {
           EXPECT_TRUE(Shown(kPopups + "/StageSelectPop"));
           EXPECT_EQ(LobbyUI::instance->selectStage, "Chapter_1_1");
         }},
-       {"StartBtn", nullptr, {}, [&] {
+       {"StartBtn",
+        nullptr,
+        {},
+        [&] {
           EXPECT_TRUE(Flags().prolog_Tuto);
           EXPECT_TRUE(Flags().lobby_Tuto1);
         }}},
@@ -334,13 +340,17 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
   std::int64_t made = 0;
   Run("weapon making",
       {{"WP_PageBtn", "WeaponsPage", {}},
-       {"WP_MakingItemBtn", "WeaponsPage", {"Weapon_Tuto2"},
+       {"WP_MakingItemBtn",
+        "WeaponsPage",
+        {"Weapon_Tuto2"},
         [&] {
           const WeaponItem* card = WeaponsPage::instance->GetSelectItem();
           ASSERT_NE(card, nullptr);
           EXPECT_EQ(card->item.itemcode, kMadeWeapon);
         }},
-       {"WP_MakingBtn", "WeaponsPage", {"Weapon_Tuto3"},
+       {"WP_MakingBtn",
+        "WeaponsPage",
+        {"Weapon_Tuto3"},
         [&] {
           const InvenItem* weapon = ByCode(u.invenWeaponItems, kMadeWeapon);
           ASSERT_NE(weapon, nullptr) << "made";
@@ -348,13 +358,17 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
           EXPECT_TRUE(Shown(kPopups + "/MakingPop"));
         }},
        {"MakingCancleBtn", "WeaponsPage", {}, [&] { EXPECT_FALSE(Shown(kPopups + "/MakingPop")); }},
-       {"WP_UpgradeItemBtn", "WeaponsPage", {},
+       {"WP_UpgradeItemBtn",
+        "WeaponsPage",
+        {},
         [&] {
           const WeaponItem* card = WeaponsPage::instance->GetSelectItem();
           ASSERT_NE(card, nullptr);
           EXPECT_EQ(card->item.id, made);
         }},
-       {"WP_UpgradeBtn", "WeaponsPage", {"Weapon_Tuto4"},
+       {"WP_UpgradeBtn",
+        "WeaponsPage",
+        {"Weapon_Tuto4"},
         [&] { EXPECT_EQ(ById(u.invenWeaponItems, made)->level, 2) << "upgraded"; }},
        {"StatusCancleBtn", "WeaponsPage", {}, [&] { EXPECT_FALSE(Shown(kPopups + "/StatusPop")); }},
        {"WP_EquipBtn", "WeaponsPage", {}},
@@ -380,7 +394,9 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
   Run("body and wheel",
       {{"BD_PageBtn", "BodiesPage", {}},
        {"BD_MakingItemBtn", "BodiesPage", {"Body_Tuto2"}},
-       {"BD_MakingBtn", "BodiesPage", {"Body_Tuto3"},
+       {"BD_MakingBtn",
+        "BodiesPage",
+        {"Body_Tuto3"},
         [&] {
           const InvenItem* body = ByCode(u.invenBodyItems, kTutorialBody);
           ASSERT_NE(body, nullptr);
@@ -388,7 +404,9 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
         }},
        {"MakingCancleBtn", "BodiesPage", {}},
        {"BD_SelectBtn", "BodiesPage", {}},
-       {"BD_EquipBtn", "BodiesPage", {"Body_Tuto4"},
+       {"BD_EquipBtn",
+        "BodiesPage",
+        {"Body_Tuto4"},
         [&] {
           EXPECT_EQ(u.assembleData.bodyData.key, kTutorialBody) << "equipped";
           EXPECT_NE(Slot(u.assembleData, "B2"), nullptr) << "the new body keeps the back mount";
@@ -415,16 +433,22 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
   const std::int64_t cash = u.cash;
   Run("tool link",
       {{"WP_PageBtn", "WeaponsPage", {}},
-       {"WP_ToolItemBtn", "WeaponsPage", {},
+       {"WP_ToolItemBtn",
+        "WeaponsPage",
+        {},
         [&] {
           const WeaponItem* card = WeaponsPage::instance->GetSelectItem();
           ASSERT_NE(card, nullptr);
           EXPECT_EQ(card->item.id, pistol) << "the first equipped weapon";
         }},
-       {"WP_ToolPageBtn", "WeaponsPage", {},
+       {"WP_ToolPageBtn",
+        "WeaponsPage",
+        {},
         [&] { EXPECT_TRUE(Shown("Lobby/Pages/WeaponsPage/Content/ToolEquipPage")); }},
        {"TO_ItemBtn", "WeaponsPage", {}},
-       {"TO_SelectBtn", "WeaponsPage", {"Shop_Tuto2"},
+       {"TO_SelectBtn",
+        "WeaponsPage",
+        {"Shop_Tuto2"},
         [&] {
           EXPECT_EQ(ById(u.invenWeaponItems, pistol)->linkTools[0], toolId) << "linked";
           EXPECT_TRUE(ById(u.invenToolItems, toolId)->isLinkTool);
@@ -439,7 +463,9 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
        {"Shop_GachaTapBtn", "ShopPage", {}},
        {"Shop_ToggleBtn", "ShopPage", {"Shop_Tuto3"}},
        // The draw's end shows the back highlight.
-       {"Shop_GachaStarBtn", "ShopPage", {"Shop_Tuto4"},
+       {"Shop_GachaStarBtn",
+        "ShopPage",
+        {"Shop_Tuto4"},
         [&] {
           EXPECT_TRUE(Flags().firstToolGacha);
           EXPECT_EQ(u.invenToolItems.size(), toolsBefore + 1) << "drawn";
@@ -480,18 +506,19 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
   ReturnFrom("Stage_1_1", 0);
   ASSERT_FALSE(HasFatalFailure());
   ExpectEntry("GE_PageBtn", {"General_Tuto1"});
-  Run("general",
-      {{"GE_PageBtn", "GeneralPage", {}, [&] { EXPECT_TRUE(Flags().lobby_Tuto8); }},
-       {"GE_ItemBtn", "GeneralPage", {}},
-       {"GE_MakingBtn", "GeneralPage", {"General_Tuto2"},
-        [&] { EXPECT_TRUE(ById(u.invenGeneralItems, mark)->isCompleteItem) << "made"; }},
-       {"MakingCancleBtn", "GeneralPage", {}},
-       {"GE_ItemBtn2", "GeneralPage", {}},
-       {"GE_EquipBtn", "GeneralPage", {}},
-       {"GE_SlotBtn", "GeneralPage", {"General_Tuto3"}, [&] {
-          EXPECT_EQ(u.assembleData.generalDataR.id, mark) << "seated on the right";
-          EXPECT_EQ(u.assembleData.generalDataL.key, "Stella");
-        }}});
+  Run("general", {{"GE_PageBtn", "GeneralPage", {}, [&] { EXPECT_TRUE(Flags().lobby_Tuto8); }},
+                  {"GE_ItemBtn", "GeneralPage", {}},
+                  {"GE_MakingBtn",
+                   "GeneralPage",
+                   {"General_Tuto2"},
+                   [&] { EXPECT_TRUE(ById(u.invenGeneralItems, mark)->isCompleteItem) << "made"; }},
+                  {"MakingCancleBtn", "GeneralPage", {}},
+                  {"GE_ItemBtn2", "GeneralPage", {}},
+                  {"GE_EquipBtn", "GeneralPage", {}},
+                  {"GE_SlotBtn", "GeneralPage", {"General_Tuto3"}, [&] {
+                     EXPECT_EQ(u.assembleData.generalDataR.id, mark) << "seated on the right";
+                     EXPECT_EQ(u.assembleData.generalDataL.key, "Stella");
+                   }}});
   ASSERT_FALSE(HasFatalFailure());
   ExpectUserStateRow("after the general chain");
 

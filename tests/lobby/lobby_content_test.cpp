@@ -1,6 +1,7 @@
 // The shipped lobby scene and its templates as content: page keys unique and equal to their
 // class (or a placeholder page under the key of the class to come), every tab bound to a page that
-// exists and every cover to its warning, every sprite and sound the lobby names present.
+// exists and every cover to its warning, every sprite and sound the lobby names present, and
+// every step operation, page, control and dialogue the tutorial overlay names there.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/io/resources.h"
+#include "engine/ui/persistent_call.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -189,6 +191,66 @@ TEST_F(LobbyContent, EveryBodyHasItsPreviewBody) {
     const std::string code = row["itemCode"];
     EXPECT_TRUE(fs::is_regular_file(root / "prefabs" / (folder + code + ".json"))) << code;
   }
+}
+
+// The tutorial overlay names only what the lobby has: its highlights call registered steps of
+// the routine (page steps with a page of the scene), its fields point at objects of the scene,
+// the controls its chains drive are there, and every dialogue it and the progress check play is
+// in the dialogue script.
+TEST_F(LobbyContent, TheTutorialNamesOnlyStepsPagesControlsAndDialoguesTheContentHas) {
+  const std::string overlay = "Lobby/TutorialPanel";
+  const json* routine = Component(overlay, "TutorialRoutine");
+  ASSERT_NE(routine, nullptr);
+  std::vector<std::string> refs;
+  CollectStrings(*routine, "ref", &refs);
+  for (const std::string& ref : refs) EXPECT_EQ(objects.count(ref), 1u) << ref;
+
+  int highlights = 0;
+  for (const auto& [path, object] : objects) {
+    if (!path.starts_with(overlay + "/")) continue;
+    const json* button = Component(path, "Button");
+    if (button == nullptr) continue;
+    SCOPED_TRACE(path);
+    ++highlights;
+    const json calls = button->value("onClick", json::array());
+    ASSERT_EQ(calls.size(), 1u);
+    const json& call = calls[0];
+    EXPECT_EQ(call["target"]["ref"], overlay);
+    const std::string method = call["method"];
+    ASSERT_TRUE(method.starts_with("TutorialRoutine."));
+    // A second registration is refused, so a refusal here means the step exists.
+    EXPECT_FALSE(kx::UiMethods::Register("TutorialRoutine", method.substr(method.find('.') + 1),
+                                         [](kx::Component&, const json&) {}))
+        << method << " is no step";
+    if (method == "TutorialRoutine.PageBtn") {
+      EXPECT_EQ(kPageClasses.count(call.value("argument", "")), 1u) << call.dump();
+    }
+  }
+  EXPECT_GT(highlights, 30);
+
+  // What the chains drive by name.
+  const std::string pages = "Lobby/Pages/";
+  for (const std::string& control :
+       {pages + "ChapterPage/Content/Panels/Normal/Chapter_1/Stages/Stage_1",
+        pages + "WeaponsPage/Content/Preview/Equip/Btns/EquipSlot_B2",
+        pages + "GeneralPage/Content/EquipFrame/Panel/RightBtn",
+        std::string("Lobby/Popups/MakingPop"), std::string("Lobby/Popups/StatusPop")})
+    EXPECT_EQ(objects.count(control), 1u) << control;
+  const json* shop = Component(pages + "ShopPage", "ShopPage");
+  ASSERT_NE(shop, nullptr);
+  EXPECT_GE(shop->value("gachaToggleList", json::array()).size(), 2u) << "the toggle step";
+
+  std::set<std::string> script;
+  const json dialogue = ReadJson(root / "dialogue" / "dialogue_asset.json");
+  for (const json& row : dialogue["speech_Lists"]["speech_List"])
+    if (!row.value("key", "").empty()) script.insert(row["key"].get<std::string>());
+  for (const char* key :
+       {"Lobby_Tuto1",   "Lobby_Tuto2",   "Weapon_Tuto1",  "Weapon_Tuto2", "Weapon_Tuto3",
+        "Weapon_Tuto4",  "Weapon_Tuto5",  "Body_Tuto1",    "Body_Tuto2",   "Body_Tuto3",
+        "Body_Tuto4",    "Body_Tuto5",    "Body_Tuto6",    "Shop_Tuto1",   "Shop_Tuto2",
+        "Shop_Tuto3",    "Shop_Tuto4",    "Shop_Tuto5",    "Shop_Tuto6",   "Dungeon_Tuto1",
+        "Dungeon_Tuto2", "General_Tuto1", "General_Tuto2", "General_Tuto3"})
+    EXPECT_EQ(script.count(key), 1u) << key;
 }
 
 }  // namespace
