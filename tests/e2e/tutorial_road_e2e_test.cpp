@@ -468,7 +468,8 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
         {"Shop_Tuto4"},
         [&] {
           EXPECT_TRUE(Flags().firstToolGacha);
-          EXPECT_EQ(u.invenToolItems.size(), toolsBefore + 1) << "drawn";
+          ASSERT_EQ(u.invenToolItems.size(), toolsBefore + 1) << "drawn";
+          EXPECT_TRUE(u.invenToolItems.back().itemcode.starts_with("TO_")) << "from the tools";
           EXPECT_EQ(u.cash, cash) << "free";
         },
         [&] {
@@ -506,7 +507,14 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
   ReturnFrom("Stage_1_1", 0);
   ASSERT_FALSE(HasFatalFailure());
   ExpectEntry("GE_PageBtn", {"General_Tuto1"});
-  Run("general", {{"GE_PageBtn", "GeneralPage", {}, [&] { EXPECT_TRUE(Flags().lobby_Tuto8); }},
+  const std::int64_t nuts = u.gold;
+  Run("general", {{"GE_PageBtn",
+                   "GeneralPage",
+                   {},
+                   [&] {
+                     EXPECT_TRUE(Flags().lobby_Tuto8);
+                     EXPECT_EQ(u.gold, nuts + 30000) << "the general stage's gift";
+                   }},
                   {"GE_ItemBtn", "GeneralPage", {}},
                   {"GE_MakingBtn",
                    "GeneralPage",
@@ -521,6 +529,27 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
                    }}});
   ASSERT_FALSE(HasFatalFailure());
   ExpectUserStateRow("after the general chain");
+
+  // Back on the main page nothing is due any more: no overlay, no second gift.
+  const std::int64_t left = u.gold;
+  TapByScript({"Lobby/Pages/GeneralPage/Back"}, 10);
+  ASSERT_TRUE(MainPageSettled());
+  Settle();
+  EXPECT_FALSE(OverlayShown());
+  EXPECT_EQ(u.gold, left);
+  if (server) {
+    // The game server holds every item the road made, drew or was given.
+    for (const auto& [table, items] : {std::pair{"WeaponItem_table", &u.invenWeaponItems},
+                                       std::pair{"BodyItem_table", &u.invenBodyItems},
+                                       std::pair{"WheelItem_table", &u.invenWheelItems},
+                                       std::pair{"ToolItem_table", &u.invenToolItems},
+                                       std::pair{"GeneralItem_table", &u.invenGeneralItems}}) {
+      std::vector<std::int64_t> ids;
+      for (const InvenItem& item : *items) ids.push_back(item.id);
+      std::sort(ids.begin(), ids.end());
+      EXPECT_EQ(ServerIds(table), ids) << table;
+    }
+  }
 
   // Every tab is open at the end.
   for (const char* tab :
