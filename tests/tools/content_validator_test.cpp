@@ -845,8 +845,18 @@ TEST_F(Content, TheLobbyTutorialsRoadIsPaidByTheFirstClears) {
   road.Pay("the starter wheel's upgrade", "WH_KMD_001", wheelRow->nutValue, wheelRow->brandValue,
            wheelRow->parts);
 
-  // After 1-10: the kit's first tool links to the first equipped weapon, the starter pistol.
+  // After 1-10: the kit's first tool links to the first equipped weapon, the starter pistol;
+  // the free tool draw has its pool, here and on the server.
   EXPECT_EQ(r.GetToolData("TO_WP_019").eToolType, r.GetWeaponData("WP_KMD_001").eToolType);
+  const shop::GachaDraw* draw = shop::FindGachaDraw(4);
+  ASSERT_NE(draw, nullptr);
+  const GachaRateInfo::Pool* pool = r.gachaRateInfo.GetPool(draw->gachaType);
+  EXPECT_TRUE(pool != nullptr && !pool->empty());
+  const auto tables =
+      nlohmann::json::parse(*kx::Resources::ReadText("server/probability_tables.json"));
+  EXPECT_TRUE(std::any_of(tables["tables"].begin(), tables["tables"].end(), [&](const auto& t) {
+    return t["probabilityName"] == draw->pool && !t["items"].empty();
+  })) << draw->pool;
 
   // "Mark" from the kit's piece and the boss's 30, with the general page's 30000 nuts.
   const LevelGeneral& mark = r.GetLevelGeneral("Mark", 1);
