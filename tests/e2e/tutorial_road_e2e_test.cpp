@@ -68,6 +68,13 @@ const InvenItem* ById(const std::vector<InvenItem>& items, std::int64_t id) {
   return it != items.end() ? &*it : nullptr;
 }
 
+/// The weapons page's selected card's entry; an empty entry when nothing is selected.
+InvenItem SelectedWeapon() {
+  WeaponsPage* page = WeaponsPage::instance.Get();
+  const WeaponItem* card = page != nullptr ? page->GetSelectItem() : nullptr;
+  return card != nullptr ? card->item : InvenItem{};
+}
+
 const ConnectKeyData* Slot(const MechaData& machine, const std::string& key) {
   const auto& slots = machine.weaponKeyList;
   const auto it = std::find_if(slots.begin(), slots.end(),
@@ -109,7 +116,7 @@ class TutorialRoadE2E : public lobby_e2e::LobbyRunTest {
   }
 
   /// Taps through the dialogues and the main page's reward pop-ups until nothing has waited
-  /// for the player for half a second.
+  /// for the player for thirty frames.
   void Settle() {
     int quiet = 0;
     const bool settled = harness->RunUntil(
@@ -261,23 +268,19 @@ class TutorialRoadE2E : public lobby_e2e::LobbyRunTest {
     ASSERT_TRUE(reply.IsSuccess());
     ASSERT_EQ(reply.Body()["rows"].size(), 1u);
     const auto& row = reply.Body()["rows"][0];
-    const FirstExample& f = Flags();
-    const std::vector<std::pair<const char*, bool>> columns = {
-        {"prologTuto", f.prolog_Tuto},
-        {"lobbyTuto0", f.lobby_Tuto0},
-        {"lobbyTuto1", f.lobby_Tuto1},
-        {"lobbyTuto2", f.lobby_Tuto2},
-        {"lobbyTuto3", f.lobby_Tuto3},
-        {"lobbyTuto4", f.lobby_Tuto4},
-        {"lobbyTuto5", f.lobby_Tuto5},
-        {"lobbyTuto6", f.lobby_Tuto6},
-        {"lobbyTuto7", f.lobby_Tuto7},
-        {"lobbyTuto8", f.lobby_Tuto8},
-        {"firstToolGacha", f.firstToolGacha},
-        {"firstAdventureBoosKill", f.firstAdventureBoosKill},
-        {"firstMarkPieceDrop", f.firstMarkPieceDrop}};
-    for (const auto& [column, value] : columns)
-      EXPECT_EQ(ServerValue::Flag(row, column), std::optional<bool>(value)) << column;
+    using F = FirstExample;
+    std::vector<std::pair<std::string, bool F::*>> columns = {
+        {"prologTuto", &F::prolog_Tuto},
+        {"firstToolGacha", &F::firstToolGacha},
+        {"firstAdventureBoosKill", &F::firstAdventureBoosKill},
+        {"firstMarkPieceDrop", &F::firstMarkPieceDrop}};
+    bool F::*const steps[] = {&F::lobby_Tuto0, &F::lobby_Tuto1, &F::lobby_Tuto2,
+                              &F::lobby_Tuto3, &F::lobby_Tuto4, &F::lobby_Tuto5,
+                              &F::lobby_Tuto6, &F::lobby_Tuto7, &F::lobby_Tuto8};
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+      columns.emplace_back("lobbyTuto" + std::to_string(i), steps[i]);
+    for (const auto& [column, flag] : columns)
+      EXPECT_EQ(ServerValue::Flag(row, column), std::optional<bool>(Flags().*flag)) << column;
   }
 };
 
@@ -343,11 +346,7 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
        {"WP_MakingItemBtn",
         "WeaponsPage",
         {"Weapon_Tuto2"},
-        [&] {
-          const WeaponItem* card = WeaponsPage::instance->GetSelectItem();
-          ASSERT_NE(card, nullptr);
-          EXPECT_EQ(card->item.itemcode, kMadeWeapon);
-        }},
+        [&] { EXPECT_EQ(SelectedWeapon().itemcode, kMadeWeapon); }},
        {"WP_MakingBtn",
         "WeaponsPage",
         {"Weapon_Tuto3"},
@@ -358,14 +357,7 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
           EXPECT_TRUE(Shown(kPopups + "/MakingPop"));
         }},
        {"MakingCancleBtn", "WeaponsPage", {}, [&] { EXPECT_FALSE(Shown(kPopups + "/MakingPop")); }},
-       {"WP_UpgradeItemBtn",
-        "WeaponsPage",
-        {},
-        [&] {
-          const WeaponItem* card = WeaponsPage::instance->GetSelectItem();
-          ASSERT_NE(card, nullptr);
-          EXPECT_EQ(card->item.id, made);
-        }},
+       {"WP_UpgradeItemBtn", "WeaponsPage", {}, [&] { EXPECT_EQ(SelectedWeapon().id, made); }},
        {"WP_UpgradeBtn",
         "WeaponsPage",
         {"Weapon_Tuto4"},
@@ -436,11 +428,7 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
        {"WP_ToolItemBtn",
         "WeaponsPage",
         {},
-        [&] {
-          const WeaponItem* card = WeaponsPage::instance->GetSelectItem();
-          ASSERT_NE(card, nullptr);
-          EXPECT_EQ(card->item.id, pistol) << "the first equipped weapon";
-        }},
+        [&] { EXPECT_EQ(SelectedWeapon().id, pistol) << "the first equipped weapon"; }},
        {"WP_ToolPageBtn",
         "WeaponsPage",
         {},
