@@ -14,20 +14,20 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
+#include "equipment/bodies_page.h"
 #include "equipment/general_page.h"
-#include "equipment/making_pop.h"
-#include "equipment/tool_link_page.h"
 #include "equipment/weapon_item.h"
 #include "equipment/weapons_page.h"
+#include "equipment/wheels_page.h"
 #include "foundation/loading/scene_loading_manager.h"
 #include "lobby/lobby_ui.h"
-#include "lobby/status_pop.h"
 #include "services/server_value.h"
 #include "shop/shop_page.h"
 #include "stage_ui/dialogue_ui.h"
@@ -68,10 +68,15 @@ const InvenItem* ById(const std::vector<InvenItem>& items, std::int64_t id) {
   return it != items.end() ? &*it : nullptr;
 }
 
-/// The weapons page's selected card's entry; an empty entry when nothing is selected.
-InvenItem SelectedWeapon() {
-  WeaponsPage* page = WeaponsPage::instance.Get();
-  const WeaponItem* card = page != nullptr ? page->GetSelectItem() : nullptr;
+/// The entry of the card selected on the page `instance` holds; an empty entry when none is.
+template <class Page>
+InvenItem Selected(const kx::Ref<Page>& instance) {
+  Page* page = instance.Get();
+  const ItemBase* card = nullptr;
+  if constexpr (std::is_same_v<Page, GeneralPage>)
+    card = page != nullptr ? page->selectItem.Get() : nullptr;
+  else
+    card = page != nullptr ? page->GetSelectItem() : nullptr;
   return card != nullptr ? card->item : InvenItem{};
 }
 
@@ -346,7 +351,7 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
        {"WP_MakingItemBtn",
         "WeaponsPage",
         {"Weapon_Tuto2"},
-        [&] { EXPECT_EQ(SelectedWeapon().itemcode, kMadeWeapon); }},
+        [&] { EXPECT_EQ(Selected(WeaponsPage::instance).itemcode, kMadeWeapon); }},
        {"WP_MakingBtn",
         "WeaponsPage",
         {"Weapon_Tuto3"},
@@ -357,7 +362,10 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
           EXPECT_TRUE(Shown(kPopups + "/MakingPop"));
         }},
        {"MakingCancleBtn", "WeaponsPage", {}, [&] { EXPECT_FALSE(Shown(kPopups + "/MakingPop")); }},
-       {"WP_UpgradeItemBtn", "WeaponsPage", {}, [&] { EXPECT_EQ(SelectedWeapon().id, made); }},
+       {"WP_UpgradeItemBtn",
+        "WeaponsPage",
+        {},
+        [&] { EXPECT_EQ(Selected(WeaponsPage::instance).id, made); }},
        {"WP_UpgradeBtn",
         "WeaponsPage",
         {"Weapon_Tuto4"},
@@ -385,7 +393,10 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
   const int wheelLevel = u.invenWheelItems.at(0).level;
   Run("body and wheel",
       {{"BD_PageBtn", "BodiesPage", {}},
-       {"BD_MakingItemBtn", "BodiesPage", {"Body_Tuto2"}},
+       {"BD_MakingItemBtn",
+        "BodiesPage",
+        {"Body_Tuto2"},
+        [&] { EXPECT_EQ(Selected(BodiesPage::instance).itemcode, kTutorialBody); }},
        {"BD_MakingBtn",
         "BodiesPage",
         {"Body_Tuto3"},
@@ -395,7 +406,10 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
           EXPECT_TRUE(body->isCompleteItem) << "made";
         }},
        {"MakingCancleBtn", "BodiesPage", {}},
-       {"BD_SelectBtn", "BodiesPage", {}},
+       {"BD_SelectBtn",
+        "BodiesPage",
+        {},
+        [&] { EXPECT_EQ(Selected(BodiesPage::instance).itemcode, kTutorialBody); }},
        {"BD_EquipBtn",
         "BodiesPage",
         {"Body_Tuto4"},
@@ -404,7 +418,10 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
           EXPECT_NE(Slot(u.assembleData, "B2"), nullptr) << "the new body keeps the back mount";
         }},
        {"WH_PageBtn", "WheelsPage", {}},
-       {"WH_UpgradeItemBtn", "WheelsPage", {"Body_Tuto5"}},
+       {"WH_UpgradeItemBtn",
+        "WheelsPage",
+        {"Body_Tuto5"},
+        [&] { EXPECT_EQ(Selected(WheelsPage::instance).id, wheel); }},
        {"WH_UpgradeBtn", "WheelsPage", {"Body_Tuto6"}, [&] {
           harness->Step(60);  // the upgrade's reaction
           EXPECT_EQ(ById(u.invenWheelItems, wheel)->level, wheelLevel + 1) << "upgraded";
@@ -428,7 +445,9 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
        {"WP_ToolItemBtn",
         "WeaponsPage",
         {},
-        [&] { EXPECT_EQ(SelectedWeapon().id, pistol) << "the first equipped weapon"; }},
+        [&] {
+          EXPECT_EQ(Selected(WeaponsPage::instance).id, pistol) << "the first equipped weapon";
+        }},
        {"WP_ToolPageBtn",
         "WeaponsPage",
         {},
@@ -503,13 +522,19 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
                      EXPECT_TRUE(Flags().lobby_Tuto8);
                      EXPECT_EQ(u.gold, nuts + 30000) << "the general stage's gift";
                    }},
-                  {"GE_ItemBtn", "GeneralPage", {}},
+                  {"GE_ItemBtn",
+                   "GeneralPage",
+                   {},
+                   [&] { EXPECT_EQ(Selected(GeneralPage::instance).id, mark); }},
                   {"GE_MakingBtn",
                    "GeneralPage",
                    {"General_Tuto2"},
                    [&] { EXPECT_TRUE(ById(u.invenGeneralItems, mark)->isCompleteItem) << "made"; }},
                   {"MakingCancleBtn", "GeneralPage", {}},
-                  {"GE_ItemBtn2", "GeneralPage", {}},
+                  {"GE_ItemBtn2",
+                   "GeneralPage",
+                   {},
+                   [&] { EXPECT_EQ(Selected(GeneralPage::instance).id, mark); }},
                   {"GE_EquipBtn", "GeneralPage", {}},
                   {"GE_SlotBtn", "GeneralPage", {"General_Tuto3"}, [&] {
                      EXPECT_EQ(u.assembleData.generalDataR.id, mark) << "seated on the right";
