@@ -112,6 +112,27 @@ TEST_F(PlayerAssembly, RetryBuildsAFreshCopy) {
   ASSERT_NE(player(), nullptr);
 }
 
+// The starter body's back mount (where the lobby tutorial puts the first made weapon) carries a
+// weapon in battle, with its slot panel on the health panel.
+TEST_F(PlayerAssembly, TheStarterBodysBackMountCarriesAWeapon) {
+  ASSERT_EQ(factory->dummyPlayer.bodyData.key, "BD_KMD_02_001");
+  factory->dummyPlayer.weaponKeyList.push_back(factory->dummyPlayer.weaponKeyList[0]);
+  factory->dummyPlayer.weaponKeyList[1].slotKey = "B2";
+  factory->dummyPlayer.weaponKeyList[1].weaponData.key = "WP_KMD_002";
+  ASSERT_TRUE(StartStage());
+  MechaBody* b = body();
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(b->connectWeaponList.size(), 2u);
+  const Weapon* back = b->connectWeaponList[1].Get();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->weaponSlot, "B2");
+  EXPECT_EQ(back->weaponData.itemCode, "WP_KMD_002");
+  EXPECT_EQ(back->transform()->parent()->gameObject()->name(), "Slot_B2");
+  const auto panel = ui->playerHPState->dicWeaponsUI.find("B2");
+  ASSERT_NE(panel, ui->playerHPState->dicWeaponsUI.end());
+  EXPECT_TRUE(panel->second->activeSelf());
+}
+
 TEST_F(PlayerAssembly, TheMachineIsLinkedToBarPanelSoundAndLayers) {
   ASSERT_TRUE(StartStage());
   Player* p = player();
