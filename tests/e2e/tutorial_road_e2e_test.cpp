@@ -1,15 +1,15 @@
 // A new player's road through the lobby tutorial, in local-save and in server mode, headless and
 // by touch: the title, the prologue and the three tutorial stages; the first lobby visit, whose
-// chapter highlight leads to stage 1-1's start; the stage cleared by the stand-in player; then
-// every chain of the tutorial touched through, each time on the one highlight the overlay shows:
-// the weapon made, raised and mounted on "B2" after 1-1; the body made and equipped and the
-// wheel raised after 1-5; the pistol's tool linked, the free tool draw and the tools page after
-// 1-10; the dungeon after 3-5; "Mark" made and seated on the right after the first dungeon boss.
-// Stages between the milestones are skipped as their clears leave the record (the map-clear
-// count, the clear result, a boss's drop) and a return to the lobby, which grants their first
-// clears. Every driven operation goes through, every chain ends with the overlay hidden, no
-// cover is left without a highlight to touch, and in server mode the user-state row follows the
-// record's flags. kx::Clock is pinned to a Monday.
+// chapter highlight leads to stage 1-1's start; then every chain of the tutorial touched
+// through, each time on the one highlight the overlay shows: the weapon made, raised and mounted
+// on "B2" after 1-1; the body made and equipped and the wheel raised after 1-5; the pistol's tool
+// linked, the free tool draw and the tools page after 1-10; the dungeon after 3-5; "Mark" made
+// and seated on the right after the first dungeon boss. Stages are skipped as their clears leave
+// the record (the map-clear count, the clear result, a boss's drop) and a return to the lobby,
+// which grants their first clears; a second run plays 1-1 to its clear with the stand-in player
+// and makes the weapon from what that clear gave. Every driven operation goes through, every
+// chain ends with the overlay hidden, no cover is left without a highlight to touch, and in
+// server mode the user-state row follows the record's flags. kx::Clock is pinned to a Monday.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -255,6 +255,8 @@ class TutorialRoadE2E : public lobby_e2e::LobbyRunTest {
     const kx::Ref<LobbyUI> left = LobbyUI::instance;
     SceneLoadingManager* loading = Core::LOADING();
     ASSERT_NE(loading, nullptr);
+    // A stage just started finishes its own load first.
+    ASSERT_TRUE(harness->RunUntil([loading] { return !loading->IsLoading(); }, 1800));
     loading->StartRoutine(loading->SceneLoadingWithAsync("Lobby"));
     ASSERT_TRUE(harness->RunUntil([&] { return !left && LobbyUI::instance; }, 1800));
     ASSERT_TRUE(MainPageSettled());
@@ -287,9 +289,90 @@ class TutorialRoadE2E : public lobby_e2e::LobbyRunTest {
     for (const auto& [column, flag] : columns)
       EXPECT_EQ(ServerValue::Flag(row, column), std::optional<bool>(Flags().*flag)) << column;
   }
+
+  // --- the chains every road takes -------------------------------------------------------------
+
+  /// The first visit's chapter highlight and its chain, through 1-1's pop-up to its start.
+  void FirstStageChain() {
+    ExpectEntry("ChapterBtn", {"Lobby_Tuto1"});
+    Run("first stage",
+        {{"ChapterBtn", "ChapterPage", {}},
+         {"StageBtn",
+          "ChapterPage",
+          {"Lobby_Tuto2"},
+          [&] {
+            EXPECT_TRUE(Shown(kPopups + "/StageSelectPop"));
+            EXPECT_EQ(LobbyUI::instance->selectStage, "Chapter_1_1");
+          }},
+         {"StartBtn",
+          nullptr,
+          {},
+          [&] {
+            EXPECT_TRUE(Flags().prolog_Tuto);
+            EXPECT_TRUE(Flags().lobby_Tuto1);
+          }}},
+        /*ends=*/false);
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectUserStateRow("stage 1-1 started");
+    ASSERT_TRUE(LoadedScene("Chapter_1_1", 900));
+  }
+
+  /// After 1-1: a weapon made from the clear's pieces, raised once and mounted on "B2" beside
+  /// the starter pistol, which keeps "C".
+  void WeaponChain() {
+    ExpectEntry("WP_PageBtn", {"Weapon_Tuto1"});
+    UserData& u = User();
+    pistol = u.assembleData.weaponKeyList.at(0).weaponData.id;
+    std::int64_t made = 0;
+    Run("weapon making",
+        {{"WP_PageBtn", "WeaponsPage", {}},
+         {"WP_MakingItemBtn",
+          "WeaponsPage",
+          {"Weapon_Tuto2"},
+          [&] { EXPECT_EQ(Selected(WeaponsPage::instance).itemcode, kMadeWeapon); }},
+         {"WP_MakingBtn",
+          "WeaponsPage",
+          {"Weapon_Tuto3"},
+          [&] {
+            const InvenItem* weapon = ByCode(u.invenWeaponItems, kMadeWeapon);
+            ASSERT_NE(weapon, nullptr) << "made";
+            made = weapon->id;
+            EXPECT_TRUE(Shown(kPopups + "/MakingPop"));
+          }},
+         {"MakingCancleBtn",
+          "WeaponsPage",
+          {},
+          [&] { EXPECT_FALSE(Shown(kPopups + "/MakingPop")); }},
+         {"WP_UpgradeItemBtn",
+          "WeaponsPage",
+          {},
+          [&] { EXPECT_EQ(Selected(WeaponsPage::instance).id, made); }},
+         {"WP_UpgradeBtn",
+          "WeaponsPage",
+          {"Weapon_Tuto4"},
+          [&] { EXPECT_EQ(ById(u.invenWeaponItems, made)->level, 2) << "upgraded"; }},
+         {"StatusCancleBtn",
+          "WeaponsPage",
+          {},
+          [&] { EXPECT_FALSE(Shown(kPopups + "/StatusPop")); }},
+         {"WP_EquipBtn", "WeaponsPage", {}},
+         {"WP_ToggleBtn", "WeaponsPage", {"Weapon_Tuto5"}, [&] {
+            const ConnectKeyData* back = Slot(u.assembleData, "B2");
+            ASSERT_NE(back, nullptr) << "equipped on B2";
+            EXPECT_EQ(back->weaponData.id, made);
+            ASSERT_NE(Slot(u.assembleData, "C"), nullptr);
+            EXPECT_EQ(Slot(u.assembleData, "C")->weaponData.id, pistol);
+          }}});
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Flags().lobby_Tuto2);
+    ExpectUserStateRow("after the weapon chain");
+  }
+
+  /// The starter pistol's inventory id.
+  std::int64_t pistol = 0;
 };
 
-TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
+TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainFromTheTitle) {
   const bool server = GetParam();
 
   // Title -> prologue -> the three tutorial stages -> the lobby, as a new player.
@@ -305,83 +388,14 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
   ASSERT_TRUE(MainPageSettled());
   Settle();
 
-  // The first visit: the chapter highlight; its chain starts stage 1-1.
-  ExpectEntry("ChapterBtn", {"Lobby_Tuto1"});
-  Run("first stage",
-      {{"ChapterBtn", "ChapterPage", {}},
-       {"StageBtn",
-        "ChapterPage",
-        {"Lobby_Tuto2"},
-        [&] {
-          EXPECT_TRUE(Shown(kPopups + "/StageSelectPop"));
-          EXPECT_EQ(LobbyUI::instance->selectStage, "Chapter_1_1");
-        }},
-       {"StartBtn",
-        nullptr,
-        {},
-        [&] {
-          EXPECT_TRUE(Flags().prolog_Tuto);
-          EXPECT_TRUE(Flags().lobby_Tuto1);
-        }}},
-      /*ends=*/false);
+  FirstStageChain();
   ASSERT_FALSE(HasFatalFailure());
-  ExpectUserStateRow("stage 1-1 started");
-  ASSERT_TRUE(LoadedScene("Chapter_1_1", 900));
-
-  // The stand-in player clears 1-1 with the starter machine.
-  harness->SetFrameSeconds(0.02);
-  kx::GameObject* runner = kx::GameObject::Create("StageRun");
-  auto* run = runner->AddComponent<StageRunMonitor>();
-  runner->AddComponent<StageBot>();
-  ASSERT_TRUE(harness->RunUntil([&] { return run->Ended(); }, 20000)) << "the stage ends";
-  ASSERT_EQ(run->outcome, StageOutcome::Clear);
-  ASSERT_TRUE(WaitShown("GameUI/Clear/LobbyBtn", 600));
-  harness->Step(30);
-  TapByScript({"GameUI/Clear/LobbyBtn"}, 5);
-  ASSERT_TRUE(LoadedScene("Lobby", 1800));
-  ASSERT_TRUE(MainPageSettled());
+  // 1-1 as its clear leaves the record (the other test plays it).
   Settle();
-
-  // After 1-1: a weapon made from the clear's pieces, raised once and mounted on "B2".
-  ExpectEntry("WP_PageBtn", {"Weapon_Tuto1"});
-  const std::int64_t pistol = u.assembleData.weaponKeyList.at(0).weaponData.id;
-  std::int64_t made = 0;
-  Run("weapon making",
-      {{"WP_PageBtn", "WeaponsPage", {}},
-       {"WP_MakingItemBtn",
-        "WeaponsPage",
-        {"Weapon_Tuto2"},
-        [&] { EXPECT_EQ(Selected(WeaponsPage::instance).itemcode, kMadeWeapon); }},
-       {"WP_MakingBtn",
-        "WeaponsPage",
-        {"Weapon_Tuto3"},
-        [&] {
-          const InvenItem* weapon = ByCode(u.invenWeaponItems, kMadeWeapon);
-          ASSERT_NE(weapon, nullptr) << "made";
-          made = weapon->id;
-          EXPECT_TRUE(Shown(kPopups + "/MakingPop"));
-        }},
-       {"MakingCancleBtn", "WeaponsPage", {}, [&] { EXPECT_FALSE(Shown(kPopups + "/MakingPop")); }},
-       {"WP_UpgradeItemBtn",
-        "WeaponsPage",
-        {},
-        [&] { EXPECT_EQ(Selected(WeaponsPage::instance).id, made); }},
-       {"WP_UpgradeBtn",
-        "WeaponsPage",
-        {"Weapon_Tuto4"},
-        [&] { EXPECT_EQ(ById(u.invenWeaponItems, made)->level, 2) << "upgraded"; }},
-       {"StatusCancleBtn", "WeaponsPage", {}, [&] { EXPECT_FALSE(Shown(kPopups + "/StatusPop")); }},
-       {"WP_EquipBtn", "WeaponsPage", {}},
-       {"WP_ToggleBtn", "WeaponsPage", {"Weapon_Tuto5"}, [&] {
-          const ConnectKeyData* back = Slot(u.assembleData, "B2");
-          ASSERT_NE(back, nullptr) << "equipped on B2";
-          EXPECT_EQ(back->weaponData.id, made);
-          ASSERT_NE(Slot(u.assembleData, "C"), nullptr);
-          EXPECT_EQ(Slot(u.assembleData, "C")->weaponData.id, pistol);
-        }}});
+  ReturnFrom("Chapter_1_1", 1);
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_TRUE(Flags().lobby_Tuto2);
-  ExpectUserStateRow("after the weapon chain");
+  WeaponChain();
+  ASSERT_FALSE(HasFatalFailure());
 
   // After 1-5, with row 2's 60 stones: the tutorial body made and equipped, the wheel raised.
   const std::int64_t kmd = u.brandValue_KMD;
@@ -572,6 +586,37 @@ TEST_P(TutorialRoadE2E, ANewPlayerFollowsEveryChainOfTheLobbyTutorial) {
     EXPECT_FALSE(Shown(bar + "None" + tab + "Tap")) << tab;
   }
   EXPECT_TRUE(Interactable("Lobby/LeftSideBar/AdventureTap"));
+}
+
+// Stage 1-1 played to its clear by the stand-in player with the starter machine: its first
+// clear hands the weapon chain what it makes and raises.
+TEST_P(TutorialRoadE2E, StageOneOnePlayedToItsClearHandsTheWeaponChainItsPieces) {
+  Boot(GetParam(), /*tutorial=*/false);
+  if (GetParam())
+    FirstLoginThroughTheTitle("Pilot");
+  else
+    ASSERT_TRUE(WaitShown("Canvas/Touch", 120));
+  TapByScript({"Canvas/Touch"}, 2);
+  ASSERT_TRUE(LoadedScene("Lobby"));
+  ASSERT_TRUE(MainPageSettled());
+  Settle();
+  FirstStageChain();
+  ASSERT_FALSE(HasFatalFailure());
+
+  harness->SetFrameSeconds(0.02);
+  kx::GameObject* runner = kx::GameObject::Create("StageRun");
+  auto* run = runner->AddComponent<StageRunMonitor>();
+  runner->AddComponent<StageBot>();
+  ASSERT_TRUE(harness->RunUntil([&] { return run->Ended(); }, 20000)) << "the stage ends";
+  ASSERT_EQ(run->outcome, StageOutcome::Clear);
+  ASSERT_TRUE(WaitShown("GameUI/Clear/LobbyBtn", 600));
+  harness->Step(30);
+  TapByScript({"GameUI/Clear/LobbyBtn"}, 5);
+  ASSERT_TRUE(LoadedScene("Lobby", 1800));
+  ASSERT_TRUE(MainPageSettled());
+  Settle();
+
+  WeaponChain();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, TutorialRoadE2E, ::testing::Values(false, true),
