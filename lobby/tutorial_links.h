@@ -56,6 +56,17 @@ class TutorialLinks : public Links<TutorialLinks> {
   /// entry of the general inventory.
   virtual std::int64_t PickGeneralId(const std::string& /*code*/) { return kNoItem; }
 
+  // --- where a card lies -----------------------------------------------------------------------
+  /// CardIndex's answer when the page shows no card for the id.
+  static constexpr int kNoPlace = -1;
+  /// The place of card `id` in the card grid of page `pageKey` ("WeaponsPage", "BodiesPage",
+  /// "WheelsPage", "GeneralPage", or "WeaponToolPage" for the tool-link page's list): 0 for the
+  /// grid's first card, in the page's order (the grids name their cards so). The grid is first
+  /// scrolled back to its top, where the overlay's mirror grid lies over it, so that the card of
+  /// place n is under mirror cell n. kNoPlace when the page is not open or has no card of that
+  /// id in view from its top.
+  virtual int CardIndex(const std::string& /*pageKey*/, std::int64_t /*id*/) { return kNoPlace; }
+
   // --- weapons page ----------------------------------------------------------------------------
   /// WeaponsPage.WeaponBtnClick(id): selects the card of that weapon or weapon-parts entry.
   virtual ETutoResult WeaponBtnClick(std::int64_t /*id*/) { return ETutoResult::Refused; }

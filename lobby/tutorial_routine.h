@@ -11,6 +11,10 @@
 // A step whose page operation is refused because the page is busy keeps its highlight for
 // another touch; any other refusal (too little to spend, nothing to act on) ends the chain with
 // the overlay hidden, so no cover is ever left without a live highlight.
+//
+// A card highlight goes into the mirror-grid cell over the card its step acts on, wherever the
+// chain's pick put that card in the page's grid; a card the overlay cannot point at ends the
+// chain the same way.
 
 #include <cstdint>
 #include <string>
@@ -181,7 +185,13 @@ class TutorialRoutine final : public kx::Component {
   bool Follow(ETutoResult result, const char* step);
   /// A card step whose card is missing ends the chain like a refusal.
   bool HaveCard(std::int64_t id, const char* step);
-  void EndChain(const char* step, const char* why);
+  void EndChain(const char* step, const std::string& why);
+  /// Shows card highlight `highlight` in the cell of mirror grid `grid` that lies over the card
+  /// of `id` on page `pageKey` (the page's grid scrolled to its top, under the mirror). A card
+  /// that is missing or has no cell there ends the chain like a refusal: false.
+  bool ShowOnCard(const kx::Ref<kx::GameObject>& highlight,
+                  const kx::Ref<kx::GridLayoutGroup>& grid, const char* pageKey, std::int64_t id,
+                  const char* step);
   void SetCellSize(kx::GridLayoutGroup* layout, int columns, float heightPerWidth);
 
   // The steps behind PageBtn, by page.

@@ -1,14 +1,20 @@
 #include "shop/shop_tutorial_links.h"
 
 #include <algorithm>
+#include <charconv>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/toggle.h"
 #include "equipment/bodies_page.h"
+#include "equipment/card_grid.h"
 #include "equipment/equip_rules.h"
 #include "equipment/equip_selecter_group.h"
 #include "equipment/general_page.h"
@@ -87,7 +93,65 @@ bool Makeable(const ResourceManager& rss, const UserData& user, const InvenItem&
          (stones == nullptr || *stones >= cost->stones);
 }
 
+/// Scrolls the grid whose content is `content` back to its top (the overlay's mirror grids lie
+/// over the unscrolled grids); a grid that builds only the cards in view builds them now.
+void ScrollToTop(kx::GameObject* content) {
+  auto* rect = dynamic_cast<kx::RectTransform*>(content->transform());
+  for (kx::Transform* t = content->transform()->parent(); t != nullptr; t = t->parent())
+    if (auto* scroll = t->gameObject()->GetComponent<kx::ScrollRect>();
+        scroll != nullptr && scroll->content.Get() == rect) {
+      scroll->SetVerticalNormalizedPosition(1.0f);
+      break;
+    }
+  if (auto* grid = content->GetComponent<CardGrid>()) grid->UpdateView();
+}
+
+/// The place of card `id` among `cards` (a page's cards by id), read from its object's name;
+/// kNoPlace without one.
+template <class Card>
+int PlaceOf(kx::GameObject* content, const std::map<std::int64_t, kx::Ref<Card>>& cards,
+            std::int64_t id) {
+  if (content == nullptr) return TutorialLinks::kNoPlace;
+  ScrollToTop(content);
+  const auto found = cards.find(id);
+  const Card* card = found != cards.end() ? found->second.Get() : nullptr;
+  if (card == nullptr || card->transform()->parent() != content->transform())
+    return TutorialLinks::kNoPlace;
+  const std::string& name = card->gameObject()->name();
+  int place = TutorialLinks::kNoPlace;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), place);
+  return error == std::errc() && end == name.data() + name.size() && place >= 0
+             ? place
+             : TutorialLinks::kNoPlace;
+}
+
 }  // namespace
+
+// --- where a card lies ---------------------------------------------------------------------------
+
+int ShopTutorialLinks::CardIndex(const std::string& pageKey, std::int64_t id) {
+  int place = kNoPlace;
+  if (pageKey == "WeaponsPage") {
+    if (WeaponsPage* page = Open(WeaponsPage::instance, "WeaponsPage"))
+      place = PlaceOf(page->contentsLayout.Get(), page->dicItems, id);
+  } else if (pageKey == "BodiesPage") {
+    if (BodiesPage* page = Open(BodiesPage::instance, "BodiesPage"))
+      place = PlaceOf(page->contentsLayout.Get(), page->dicItems, id);
+  } else if (pageKey == "WheelsPage") {
+    if (WheelsPage* page = Open(WheelsPage::instance, "WheelsPage"))
+      place = PlaceOf(page->contentsLayout.Get(), page->dicItems, id);
+  } else if (pageKey == "GeneralPage") {
+    if (GeneralPage* page = Open(GeneralPage::instance, "GeneralPage"))
+      place = PlaceOf(page->contentsLayout.Get(), page->dicItems, id);
+  } else if (pageKey == "WeaponToolPage") {
+    if (WeaponToolPage* page = Open(WeaponToolPage::instance, "WeaponToolPage"))
+      place = PlaceOf(page->contentsLayout.Get(), page->dicItems, id);
+  }
+  if (place == kNoPlace)
+    kx::Debug::Log("Tutorial: " + pageKey + " shows no card " + std::to_string(id) +
+                   " from its grid's top");
+  return place;
+}
 
 // --- the cards a chain means ---------------------------------------------------------------------
 
