@@ -57,15 +57,18 @@ class TutorialLinks : public Links<TutorialLinks> {
   virtual std::int64_t PickGeneralId(const std::string& /*code*/) { return kNoItem; }
 
   // --- where a card lies -----------------------------------------------------------------------
-  /// CardIndex's answer when the page shows no card for the id.
+  // The pages' card grids, by page key: "WeaponsPage", "BodiesPage", "WheelsPage", "GeneralPage",
+  // and "WeaponToolPage" for the tool-link page's list.
+  /// CardIndex's answer when the page lists no card for the id.
   static constexpr int kNoPlace = -1;
-  /// The place of card `id` in the card grid of page `pageKey` ("WeaponsPage", "BodiesPage",
-  /// "WheelsPage", "GeneralPage", or "WeaponToolPage" for the tool-link page's list): 0 for the
-  /// grid's first card, in the page's order (the grids name their cards so). The grid is first
-  /// scrolled back to its top, where the overlay's mirror grid lies over it, so that the card of
-  /// place n is under mirror cell n. kNoPlace when the page is not open or has no card of that
-  /// id in view from its top.
+  /// The place of card `id` in the card grid of page `pageKey`, in the page's order (0 the
+  /// grid's first card; the grids name their cards so). kNoPlace when the page is not open or
+  /// lists no card of that id.
   virtual int CardIndex(const std::string& /*pageKey*/, std::int64_t /*id*/) { return kNoPlace; }
+  /// Scrolls the card grid of page `pageKey` so that `depth` (canvas units down from the top of
+  /// its cards) is at the top of its view, as far as the grid scrolls, and builds the cards now
+  /// in view. Answers the depth it scrolled to; negative when the page is not open.
+  virtual float ScrollCardGrid(const std::string& /*pageKey*/, float /*depth*/) { return -1.0f; }
 
   // --- weapons page ----------------------------------------------------------------------------
   /// WeaponsPage.WeaponBtnClick(id): selects the card of that weapon or weapon-parts entry.

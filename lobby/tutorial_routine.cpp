@@ -1,6 +1,8 @@
 #include "lobby/tutorial_routine.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "engine/core/component_registry.h"
@@ -203,20 +205,44 @@ bool TutorialRoutine::ShowOnCard(const kx::Ref<kx::GameObject>& highlight,
                                  std::int64_t id, const char* step) {
   if (!HaveCard(id, step)) return false;
   kx::GameObject* mark = highlight.Get();
-  kx::GridLayoutGroup* cells = grid.Get();
-  if (mark == nullptr || cells == nullptr) {
+  kx::GridLayoutGroup* mirror = grid.Get();
+  auto* frame = mirror != nullptr ? dynamic_cast<kx::RectTransform*>(mirror->transform()) : nullptr;
+  if (mark == nullptr || frame == nullptr) {
     EndChain(step, "the overlay has no highlight or mirror grid for the card");
     return false;
   }
   const int place = Pages().CardIndex(pageKey, id);
   if (place == TutorialLinks::kNoPlace) {
-    EndChain(step, std::string(pageKey) + " shows no card " + std::to_string(id));
+    EndChain(step, std::string(pageKey) + " lists no card " + std::to_string(id));
     return false;
   }
-  kx::Transform* cell = cells->transform()->Find("Cell_" + std::to_string(place));
+  // The mirror's rectangle is the page grid's view, its cells the grid's cells unscrolled. A card
+  // in a line below the view is scrolled up to the view's last whole line, and its cell is
+  // counted from the first line then shown.
+  const int columns = std::max(mirror->constraintCount, 1);
+  const float lineStep = mirror->cellSize.y + mirror->spacing.y;
+  const float viewTop = static_cast<float>(mirror->padding.top);
+  const int wholeLines =
+      lineStep > 0.0f
+          ? std::max(1, static_cast<int>(std::floor(
+                            (frame->rect().height - viewTop + mirror->spacing.y) / lineStep)))
+          : 1;
+  const int line = place / columns;
+  const int firstLine = line < wholeLines ? 0 : line - wholeLines + 1;
+  const float wanted = static_cast<float>(firstLine) * lineStep;
+  const float reached = Pages().ScrollCardGrid(pageKey, wanted);
+  if (reached < 0.0f) {
+    EndChain(step, std::string(pageKey) + " has no card grid to point into");
+    return false;
+  }
+  // A grid that stops at its end scrolled less: its cards sit lower by what was left.
+  const auto home = mirrorHomes_.try_emplace(mirror, frame->anchoredPosition).first->second;
+  frame->anchoredPosition = {home.x, home.y - (wanted - reached)};
+  const int cellNumber = place - firstLine * columns;
+  kx::Transform* cell = mirror->transform()->Find("Cell_" + std::to_string(cellNumber));
   if (cell == nullptr) {
-    EndChain(step, "card " + std::to_string(id) + " is at place " + std::to_string(place) + " of " +
-                       pageKey + ", past the overlay's cells");
+    EndChain(step, "card " + std::to_string(id) + " at place " + std::to_string(place) + " of " +
+                       pageKey + " has no cell in the overlay");
     return false;
   }
   // Its layout is relative to the cell (the whole card, or a button of it): kept as it is.

@@ -17,11 +17,13 @@
 // chain the same way.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/vector2.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/scroll_rect.h"
 #include "lobby/tutorial_links.h"
@@ -187,8 +189,9 @@ class TutorialRoutine final : public kx::Component {
   bool HaveCard(std::int64_t id, const char* step);
   void EndChain(const char* step, const std::string& why);
   /// Shows card highlight `highlight` in the cell of mirror grid `grid` that lies over the card
-  /// of `id` on page `pageKey` (the page's grid scrolled to its top, under the mirror). A card
-  /// that is missing or has no cell there ends the chain like a refusal: false.
+  /// of `id` on page `pageKey`, the page's grid scrolled first so that the card is in view (to
+  /// the top when it is in the first screenful). A card that is missing or has no cell there
+  /// ends the chain like a refusal: false.
   bool ShowOnCard(const kx::Ref<kx::GameObject>& highlight,
                   const kx::Ref<kx::GridLayoutGroup>& grid, const char* pageKey, std::int64_t id,
                   const char* step);
@@ -206,4 +209,6 @@ class TutorialRoutine final : public kx::Component {
   /// Counts entry calls, so a step whose page change re-ran the progress check keeps the chain
   /// that check started.
   std::uint64_t entries_ = 0;
+  /// Where each mirror grid lay before a card highlight first moved it.
+  std::map<const kx::GridLayoutGroup*, kx::Vector2> mirrorHomes_;
 };

@@ -16,8 +16,8 @@ class ShopTutorialLinks : public TutorialLinks {
   std::int64_t PickWheelId() override;
   std::int64_t PickGeneralId(const std::string& code) override;
 
-  /// Scrolls the page's grid to its top, then reads the place from the name of the id's card.
   int CardIndex(const std::string& pageKey, std::int64_t id) override;
+  float ScrollCardGrid(const std::string& pageKey, float depth) override;
 
   /// A card already selected stays selected (Done): the tutorial selects, it never deselects.
   ETutoResult WeaponBtnClick(std::int64_t id) override;

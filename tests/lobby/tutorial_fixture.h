@@ -71,6 +71,7 @@ class ScriptedTutorialLinks final : public TutorialLinks {
     const auto found = ids_->places.find(id);
     return found != ids_->places.end() ? found->second : kNoPlace;
   }
+  float ScrollCardGrid(const std::string& /*pageKey*/, float depth) override { return depth; }
 
   ETutoResult WeaponBtnClick(std::int64_t id) override { return Op("WeaponBtnClick", id); }
   ETutoResult UpgradeWeapon() override { return Op("UpgradeWeapon"); }
