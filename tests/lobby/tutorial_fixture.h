@@ -41,6 +41,8 @@ struct TutorialIds {
   /// made weapon after the equipped starter, the tutorial body after the starter body).
   std::map<std::int64_t, int> places{{101, 1}, {202, 1}, {303, 1}, {404, 0},
                                      {505, 0}, {606, 0}, {707, 0}};
+  /// Whether the pages have card grids to scroll (the scripted ones scroll as far as asked).
+  bool grids = true;
 };
 
 /// Records every page operation as "Name(args)"; each answers the next scripted result of its
@@ -71,7 +73,9 @@ class ScriptedTutorialLinks final : public TutorialLinks {
     const auto found = ids_->places.find(id);
     return found != ids_->places.end() ? found->second : kNoPlace;
   }
-  float ScrollCardGrid(const std::string& /*pageKey*/, float depth) override { return depth; }
+  float ScrollCardGrid(const std::string& /*pageKey*/, float depth) override {
+    return ids_->grids ? depth : -1.0f;
+  }
 
   ETutoResult WeaponBtnClick(std::int64_t id) override { return Op("WeaponBtnClick", id); }
   ETutoResult UpgradeWeapon() override { return Op("UpgradeWeapon"); }

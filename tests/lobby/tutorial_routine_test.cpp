@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -508,18 +509,36 @@ TEST_F(TutorialRoutineTest, StepsFollowTheOutcomeOfWhatTheyDrive) {
   }
 }
 
+// A card highlight is shown only over a card: a pick with no card, or none the page lists, ends
+// the chain where the highlight would have come, and its step drives nothing.
 TEST_F(TutorialRoutineTest, ACardStepWithoutItsCardEndsTheChainWithoutDrivingThePage) {
   SetFlags({&FirstExample::lobby_Tuto1, &FirstExample::lobby_Tuto2, &FirstExample::lobby_Tuto3});
   Enter();
-  ids.body = TutorialLinks::kNoItem;
-  overlay->Tuto_1_5_Clear();
-  overlay->PageBtn("BodiesPage");
-  h->Step();
-  MarkLog();
-  overlay->BodyPartItemBtn();
-  EXPECT_EQ(calls, (Names{"PickBodyId(BD_KMD_03_001)"})) << "no BodyBtnClick(0)";
-  EXPECT_FALSE(OverlayShown());
-  EXPECT_TRUE(Logged("BodyPartItemBtn"));
+  struct Case {
+    const char* name;
+    std::function<void()> lose;
+  } cases[] = {
+      {"none in the inventory", [this] { ids.body = TutorialLinks::kNoItem; }},
+      {"not listed by the page", [this] { ids.places.erase(ids.body); }},
+      {"the page has no grid to show it in", [this] { ids.grids = false; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ids = {};
+    c.lose();
+    OpenPage("MainLobby");
+    overlay->Tuto_1_5_Clear();
+    MarkLog();
+    overlay->PageBtn("BodiesPage");
+    h->Step();
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_FALSE(On(&T::objBD_MakingItemBtn));
+    EXPECT_TRUE(Logged("PageBtn(BodiesPage)"));
+    MarkLog();
+    overlay->BodyPartItemBtn();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "BodyBtnClick(0)"), 0);
+    EXPECT_FALSE(OverlayShown());
+  }
 }
 
 TEST_F(TutorialRoutineTest, AStepNeverDrivesAPageThatIsNotOpen) {
