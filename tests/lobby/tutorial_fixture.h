@@ -37,10 +37,10 @@ struct TutorialIds {
   std::int64_t general = 505;
   std::int64_t equippedWeapon = 606;
   std::int64_t firstTool = 707;
-  /// Where each id's card sits in its page's grid: where a new player has it (the parts and the
-  /// made weapon after the equipped starter, the tutorial body after the starter body).
+  /// Where each id's card sits in its page's grid: where a new player has it (the parts, the
+  /// made weapon, the tutorial body and "Mark" after the equipped starter).
   std::map<std::int64_t, int> places{{101, 1}, {202, 1}, {303, 1}, {404, 0},
-                                     {505, 0}, {606, 0}, {707, 0}};
+                                     {505, 1}, {606, 0}, {707, 0}};
   /// Whether the pages have card grids to scroll (the scripted ones scroll as far as asked).
   bool grids = true;
 };

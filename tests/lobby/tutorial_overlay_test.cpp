@@ -140,9 +140,9 @@ const std::vector<CardCase>& Cards() {
       {&TutorialRoutine::objBD_SelectBtn, "BodyItemBtn", "BodyGrid", 1, ""},
       {&TutorialRoutine::objBD_EquipBtn, "BodyEquipBtn", "BodyGrid", 1, "SetBtn"},
       {&TutorialRoutine::objWH_UpgradeItemBtn, "WheelItemBtn", "WheelGrid", 0, ""},
-      {&TutorialRoutine::objGE_ItemBtn, "GeneralItemBtn", "GeneralGrid", 0, ""},
-      {&TutorialRoutine::objGE_ItemBtn2, "GeneralItemBtn2", "GeneralGrid", 0, ""},
-      {&TutorialRoutine::objGE_EquipBtn, "GeneralEquipBtn", "GeneralGrid", 0, "EquipBtn"},
+      {&TutorialRoutine::objGE_ItemBtn, "GeneralItemBtn", "GeneralGrid", 1, ""},
+      {&TutorialRoutine::objGE_ItemBtn2, "GeneralItemBtn2", "GeneralGrid", 1, ""},
+      {&TutorialRoutine::objGE_EquipBtn, "GeneralEquipBtn", "GeneralGrid", 1, "EquipBtn"},
   };
   return cases;
 }

@@ -17,13 +17,20 @@ highlight button per step, each calling its step operation and pulsing a ring on
 Each highlight lies over the control it stands for at any screen proportions: its rectangle is
 the control's, read here from that page's own generated objects and templates and expressed
 from the overlay's full-screen root with the same anchors the control has on the screen, so the
-canvas scaler moves both alike. A card highlight fills its cell; the routine moves it to the cell
-of the card the chain picked (SetParent on Cell_<row>; the cells are laid out as the page lays
-out its cards, unscrolled) and sets the mirror grid's cell size by the pages' rule.
+canvas scaler moves both alike. A card highlight fills its cell (or lies on a button of the card)
+and starts in the cell of the card a new player has there. The routine sets the mirror grid's
+cell size by the pages' rule and, when it shows a card highlight, moves it (SetParent) to the
+cell over the card the chain picked: the cells are laid out as the page lays out its cards,
+unscrolled, so it scrolls the page's grid back to its top, or, for a card below the cells' whole
+lines, by whole lines until that card's line is the last whole one, and counts the cell from the
+first line then shown (a grid that stops at its end short of that moves the mirror down by what
+it could not scroll).
 
 Stable paths for scripts (T = Lobby/TutorialPanel): T/<Highlight> (e.g. T/ChapterBtn,
 T/WP_PageBtn, T/MakingCancleBtn) and T/<Grid>/Cell_<n>/<Highlight> (e.g.
-T/WeaponGrid/Cell_1/WP_MakingItemBtn) — tap the one shown. HIGHLIGHTS below lists them all.
+T/WeaponGrid/Cell_1/WP_MakingItemBtn) — tap the one shown; a card highlight's cell is the one
+over the card its step picks, so a script looks for it by name among its grid's cells.
+HIGHLIGHTS below lists them all.
 """
 
 import copy
@@ -118,11 +125,12 @@ HIGHLIGHTS = [
     ("objShop_GachaStarBtn", "GachaStartBtn", None, ("at", f"{SHOP}/List2/Detail0/Tool/Each")),
     ("objShop_BackBtn", "ShopBackBtn", None, ("at", f"{P}/ShopPage/Back")),
     ("objGE_PageBtn", "PageBtn", "GeneralPage", ("at", f"{SIDE}/GeneralTap")),
-    # The page lists "Mark" first once its pieces dropped.
-    ("objGE_ItemBtn", "GeneralItemBtn", None, ("card", "GeneralGrid", 0)),
+    # The equipped starter general, then "Mark": the page lists it first among the others once
+    # its pieces dropped.
+    ("objGE_ItemBtn", "GeneralItemBtn", None, ("card", "GeneralGrid", 1)),
     ("objGE_MakingBtn", "GeneralMakingItemBtn", None, ("at", f"{G}/Info/ActionBtn")),
-    ("objGE_ItemBtn2", "GeneralItemBtn2", None, ("card", "GeneralGrid", 0)),
-    ("objGE_EquipBtn", "GeneralEquipBtn", None, ("card_button", "GeneralGrid", 0, "EquipBtn")),
+    ("objGE_ItemBtn2", "GeneralItemBtn2", None, ("card", "GeneralGrid", 1)),
+    ("objGE_EquipBtn", "GeneralEquipBtn", None, ("card_button", "GeneralGrid", 1, "EquipBtn")),
     ("objGE_SlotBtn", "GeneralSlotBtn", None, ("at", f"{G}/EquipFrame/Panel/RightBtn")),
     ("objBackBtn", "ShopPageBtn", None, ("at", f"{P}/WeaponsPage/Back")),
     ("objMakingCancleBtn", "MakingPopCancleBtn", None,
