@@ -22,6 +22,8 @@
 #include "equipment/general_page.h"
 #include "equipment/item_base.h"
 #include "equipment/making_pop.h"
+#include "equipment/tool_item.h"
+#include "equipment/tool_link_page.h"
 #include "equipment/weapon_item.h"
 #include "equipment/weapons_page.h"
 #include "equipment/wheels_page.h"
@@ -91,18 +93,23 @@ class TutorialCardsTest : public lobby_test::LobbySceneTest {
   /// `place` on page `page`, and that card lies wholly in the page grid's view.
   void ExpectOverCard(const std::string& name, const std::string& grid, int cell,
                       const std::string& page, int place) {
+    ExpectOverCardIn(name, grid, cell, Cards(page), place);
+  }
+  /// The same on the grid whose cards are under `cards`.
+  void ExpectOverCardIn(const std::string& name, const std::string& grid, int cell,
+                        const std::string& cards, int place) {
     h->Step();  // the layout pass
     const std::string path = kOverlay + grid + "/Cell_" + std::to_string(cell) + "/" + name;
     const kx::GameObject* mark = h->Find(path);
     ASSERT_NE(mark, nullptr) << path << " (not in that cell)";
     EXPECT_TRUE(mark->activeInHierarchy()) << path;
-    const kx::GameObject* card = h->Find(Cards(page) + "/" + std::to_string(place));
-    ASSERT_NE(card, nullptr) << page << " card " << place;
+    const kx::GameObject* card = h->Find(cards + "/" + std::to_string(place));
+    ASSERT_NE(card, nullptr) << cards << " card " << place;
     EXPECT_TRUE(SameRect(ScreenRectOf(mark), ScreenRectOf(card))) << name << " over " << place;
-    const kx::Rect view = ScreenRectOf(h->Find("Lobby/Pages/" + page + "/Content/Grid"));
+    const kx::Rect view = ScreenRectOf(h->Find(cards.substr(0, cards.rfind('/'))));
     const kx::Rect over = ScreenRectOf(card);
     EXPECT_TRUE(over.yMin() >= view.yMin() - 0.1f && over.yMax() <= view.yMax() + 0.1f)
-        << page << " card " << place << " is not in view";
+        << cards << " card " << place << " is not in view";
   }
 
   /// Taps the highlight `name` in its cell.
@@ -128,7 +135,8 @@ TEST_F(TutorialCardsTest, TheCardHighlightLiesOverThePickedCardAndItsTapSelectsI
     const char* page;
     const char* highlight;
     const char* grid;
-    int place;
+    int place;  // of the picked card in the page's grid
+    int cell;   // of the mirror grid, over that card
     std::int64_t picked;
     std::function<std::int64_t()> selected;
   } cases[] = {
@@ -141,20 +149,34 @@ TEST_F(TutorialCardsTest, TheCardHighlightLiesOverThePickedCardAndItsTapSelectsI
          u.brandValue_KMD = make.stones;
        },
        &TutorialRoutine::Tuto_1_1_Clear, "WP_PageBtn", "WeaponsPage", "WP_MakingItemBtn",
-       "WeaponGrid", 2, 72, [] { return Selected(WeaponsPage::instance->GetSelectItem()); }},
+       "WeaponGrid", 2, 2, 72, [] { return Selected(WeaponsPage::instance->GetSelectItem()); }},
+      {"the makeable parts on the second line, below the first screenful",
+       [](TutorialCardsTest& t, UserData& u) {
+         // One whole line of weapon cards shows: the grid scrolls its second line up as far as
+         // it goes (short of a whole line, at its end), and the card lies under the first line's
+         // cell of its column, the mirror lowered by what the grid could not scroll.
+         for (std::int64_t id = 61; id <= 64; ++id)
+           u.invenWeaponItems.push_back(Entry("WP_KMD_001", id, true, 0));
+         const equip::LevelCost make = t.CostOf("WP_KMD_001", 1);
+         u.invenWeaponPartItems = {Entry("WP_KMD_001", 72, false, static_cast<int>(make.pieces))};
+         u.gold = make.nuts;
+         u.brandValue_KMD = make.stones;
+       },
+       &TutorialRoutine::Tuto_1_1_Clear, "WP_PageBtn", "WeaponsPage", "WP_MakingItemBtn",
+       "WeaponGrid", 5, 1, 72, [] { return Selected(WeaponsPage::instance->GetSelectItem()); }},
       {"the tutorial body third",
        [](TutorialCardsTest&, UserData& u) {
          u.invenBodyItems.push_back(Entry("BD_KMD_01_001", 81, true, 0));
          u.invenBodyItems.push_back(Entry("BD_KMD_03_001", 82, false, 3));
        },
        &TutorialRoutine::Tuto_1_5_Clear, "BD_PageBtn", "BodiesPage", "BD_MakingItemBtn", "BodyGrid",
-       2, 82, [] { return Selected(BodiesPage::instance->GetSelectItem()); }},
+       2, 2, 82, [] { return Selected(BodiesPage::instance->GetSelectItem()); }},
       {"the first wheel after the equipped one",
        [](TutorialCardsTest&, UserData& u) {
          // The page lists the equipped wheel first; the pick is the inventory's first.
          u.invenWheelItems.insert(u.invenWheelItems.begin(), Entry("WH_KMD_001", 91, true, 0));
        },
-       nullptr, "WH_PageBtn", "WheelsPage", "WH_UpgradeItemBtn", "WheelGrid", 1, 91,
+       nullptr, "WH_PageBtn", "WheelsPage", "WH_UpgradeItemBtn", "WheelGrid", 1, 1, 91,
        [] { return Selected(WheelsPage::instance->GetSelectItem()); }},
   };
   const UserData kit = state->user;
@@ -174,11 +196,11 @@ TEST_F(TutorialCardsTest, TheCardHighlightLiesOverThePickedCardAndItsTapSelectsI
     h->Step();
     Tap(kOverlay + std::string(c.pageTap));
     ASSERT_EQ(LobbyUI::instance->currentPage->key, c.page);
-    ExpectOverCard(c.highlight, c.grid, c.place, c.page, c.place);
-    TapCard(c.highlight, c.grid, c.place);
+    ExpectOverCard(c.highlight, c.grid, c.cell, c.page, c.place);
+    TapCard(c.highlight, c.grid, c.cell);
     EXPECT_EQ(c.selected(), c.picked);
     EXPECT_TRUE(overlay->gameObject()->activeSelf());
-    EXPECT_FALSE(h->Find(kOverlay + std::string(c.grid) + "/Cell_" + std::to_string(c.place) + "/" +
+    EXPECT_FALSE(h->Find(kOverlay + std::string(c.grid) + "/Cell_" + std::to_string(c.cell) + "/" +
                          c.highlight)
                      ->activeSelf());
   }
@@ -227,6 +249,26 @@ TEST_F(TutorialCardsTest, TheServerKitsMarkIsFollowedFromSecondToBelowTheFirstSc
   const kx::GameObject* equip = h->Find(std::string(kOverlay) + "GeneralGrid/Cell_4/GE_EquipBtn");
   ASSERT_NE(equip, nullptr);
   EXPECT_TRUE(equip->activeInHierarchy());
+}
+
+// The tool-link chain's two cards: the equipped weapon, then the first tool its list shows.
+TEST_F(TutorialCardsTest, ToolLinkHighlightsLieOverTheEquippedWeaponAndTheFirstListedTool) {
+  const std::int64_t equipped = state->user.assembleData.weaponKeyList.at(0).weaponData.id;
+  Enter();
+  overlay->Tuto_1_10_Clear();
+  h->Step();
+  Tap(std::string(kOverlay) + "WP_PageBtn");
+  ExpectOverCard("WP_ToolItemBtn", "WeaponGrid", 0, "WeaponsPage", 0);
+  TapCard("WP_ToolItemBtn", "WeaponGrid", 0);
+  ASSERT_EQ(Selected(WeaponsPage::instance->GetSelectItem()), equipped);
+  overlay->WeaponToolPageBtn();
+  ASSERT_NE(WeaponToolPage::instance.Get(), nullptr);
+  const std::int64_t first = WeaponToolPage::instance->firstId;
+  ASSERT_NE(first, 0);
+  ExpectOverCardIn("TO_ItemBtn", "ToolGrid", 0,
+                   "Lobby/Pages/WeaponsPage/Content/ToolEquipPage/Panel/Grid/Cards", 0);
+  TapCard("TO_ItemBtn", "ToolGrid", 0);
+  EXPECT_EQ(Selected(WeaponToolPage::instance->selectItem.Get()), first);
 }
 
 // A pick the overlay cannot point at: none in the inventory, or an entry the page lists no card
