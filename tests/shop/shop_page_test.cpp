@@ -202,7 +202,7 @@ TEST_F(ShopPageTest, TheOpeningReadsTheStampAndTheCanAdState) {
 
 TEST_F(ShopPageTest, GachaLabelsFollowTheTicketStackOfTheirPool) {
   OpenShop();
-  const std::string box = kPage + "/List2/Detail0/General";
+  const std::string box = kPage + "/List2/Detail0/Pools/General";
   auto* coupon = h->Find(box)->GetComponent<CouponCheck>();
   ASSERT_NE(coupon, nullptr);
   EXPECT_EQ(Page()->couponChecks.size(), 10u);  // every pool's box, inactive ones included
@@ -236,7 +236,7 @@ TEST_F(ShopPageTest, GachaLabelsFollowTheTicketStackOfTheirPool) {
     EXPECT_EQ(coupon->groupImage->sprite, c.groupTicket ? ticket : star);
   }
   // A nut pool's labels never change.
-  auto* nut = h->Find(kPage + "/List2/Detail2/KMD_Nut")->GetComponent<CouponCheck>();
+  auto* nut = h->Find(kPage + "/List2/Detail2/Pools/KMD_Nut")->GetComponent<CouponCheck>();
   nut->eachText->text = "x";
   nut->SetGachCouponFrame();
   EXPECT_EQ(nut->eachText->text, "x");
