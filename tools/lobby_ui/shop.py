@@ -265,10 +265,14 @@ def gacha_detail_path(content, j):
     return f"{content}/List2/Detail{j}"
 
 
+def pool_detail(name):
+    """The gacha sub-panel whose rows hold pool `name`."""
+    return next(j for j, rows in enumerate(GACHA_ROWS) if any(name in row for row in rows))
+
+
 def pool_path(content, name):
-    """The box of pool `name`: in the list of the sub-panel whose rows hold it."""
-    j = next(j for j, rows in enumerate(GACHA_ROWS) if any(name in row for row in rows))
-    return f"{gacha_detail_path(content, j)}/Pools/{name}"
+    """The box of pool `name`, in its sub-panel's list."""
+    return f"{gacha_detail_path(content, pool_detail(name))}/Pools/{name}"
 
 
 def gacha_list(page, content, j):

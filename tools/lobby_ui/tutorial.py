@@ -82,7 +82,7 @@ SHOP = f"{P}/ShopPage/Content"
 # The free tool draw: the tool pool's one-draw, in the gacha list the toggle step switches to and
 # scrolls to its middle (where the shop's layout puts the tool pool).
 TOOL_DRAW = shop.pool_path(SHOP, shop.TOOL_POOL) + "/Each"
-GACHA_LIST = TOOL_DRAW.split("/Pools/")[0]
+GACHA_LIST = shop.gacha_detail_path(SHOP, shop.pool_detail(shop.TOOL_POOL))
 GACHA_SCROLL = 0.5
 TOOL_LINK = f"{W}/ToolEquipPage/Panel"
 HIGHLIGHTS = [
@@ -283,6 +283,8 @@ class Screen:
         `view_path` (its own rectangle the view) is set to vertical `position` (0 bottom, 1
         top), as the engine's scroll view moves its content."""
         scroll = self.component(view_path, "ScrollRect")
+        if "viewport" in scroll:
+            raise ValueError(f"{view_path}: the view is the scroll view's own rectangle here")
         content = scroll["content"]["ref"]
         if not path.startswith(content + "/") or not content.startswith(view_path + "/"):
             raise ValueError(f"{path}: not in the list of {view_path}")
