@@ -32,7 +32,8 @@
 namespace {
 
 const std::string kOverlay = "Lobby/TutorialPanel";
-const std::string kGacha = "Lobby/Pages/ShopPage/Content/List2";
+const std::string kShop = "Lobby/Pages/ShopPage/Content";
+const std::string kGacha = kShop + "/List2";
 const std::string kToolList = kGacha + "/Detail1";
 const std::string kToolDraw = kToolList + "/Pools/Tool/Each";
 const std::string kResult = "Lobby/Popups/GachaReaction";
@@ -102,6 +103,7 @@ TEST_P(TutorialGachaChain, EachHighlightDrivesTheShopUpToTheFreeToolDrawAndBack)
   EXPECT_EQ(PanelsShown(), std::vector<int>{4});
 
   // The gacha tab, on its first sub-tab.
+  EXPECT_EQ(PressedBelow(routine->objShop_GachaTapBtn.Get()), harness->Find(kShop + "/Tabs/Tab2"));
   TapHighlight("Shop_GachaTapBtn");
   EXPECT_EQ(shop->shopTapIndex, 2);
   EXPECT_TRUE(Shown(kGacha + "/Detail0"));
@@ -109,6 +111,8 @@ TEST_P(TutorialGachaChain, EachHighlightDrivesTheShopUpToTheFreeToolDrawAndBack)
   EXPECT_FALSE(Shown(kOverlay + "/Shop_GachaTapBtn"));
 
   // The second toggle: the equipment list, scrolled to its middle.
+  EXPECT_EQ(PressedBelow(routine->objShop_ToggleBtn.Get()),
+            harness->Find(kGacha + "/SubTabs/Sub1"));
   TapHighlight("Shop_ToggleBtn");
   ASSERT_GE(shop->gachaToggleList.size(), 2u);
   EXPECT_FALSE(shop->gachaToggleList[0]->isOn);
