@@ -67,14 +67,13 @@ InvenItem Entry(const std::string& code, std::int64_t id, bool complete, int par
   return e;
 }
 
-class TutorialCardsTest : public lobby_test::LobbySceneTest {
- public:
-  equip::LevelCost CostOf(const std::string& code, int level) {
-    const std::optional<equip::LevelCost> cost = equip::LevelRow(*Core::RSS(), code, level);
-    EXPECT_TRUE(cost.has_value()) << code;
-    return cost.value_or(equip::LevelCost{});
-  }
+equip::LevelCost CostOf(const std::string& code, int level) {
+  const std::optional<equip::LevelCost> cost = equip::LevelRow(*Core::RSS(), code, level);
+  EXPECT_TRUE(cost.has_value()) << code;
+  return cost.value_or(equip::LevelCost{});
+}
 
+class TutorialCardsTest : public lobby_test::LobbySceneTest {
  protected:
   void SetUp() override {
     LobbySceneTest::SetUp();
@@ -129,7 +128,7 @@ std::int64_t Selected(const ItemBase* card) {
 TEST_F(TutorialCardsTest, TheCardHighlightLiesOverThePickedCardAndItsTapSelectsIt) {
   struct Case {
     const char* name;
-    std::function<void(TutorialCardsTest&, UserData&)> give;
+    std::function<void(UserData&)> give;
     void (TutorialRoutine::*entry)();
     const char* pageTap;  // the page highlight that opens the page
     const char* page;
@@ -141,8 +140,8 @@ TEST_F(TutorialCardsTest, TheCardHighlightLiesOverThePickedCardAndItsTapSelectsI
     std::function<std::int64_t()> selected;
   } cases[] = {
       {"two weapon-parts stacks, only the second can be made",
-       [](TutorialCardsTest& t, UserData& u) {
-         const equip::LevelCost make = t.CostOf("WP_KMD_001", 1);
+       [](UserData& u) {
+         const equip::LevelCost make = CostOf("WP_KMD_001", 1);
          u.invenWeaponPartItems = {Entry("WP_KMD_007", 71, false, 1),
                                    Entry("WP_KMD_001", 72, false, static_cast<int>(make.pieces))};
          u.gold = make.nuts;
@@ -151,13 +150,13 @@ TEST_F(TutorialCardsTest, TheCardHighlightLiesOverThePickedCardAndItsTapSelectsI
        &TutorialRoutine::Tuto_1_1_Clear, "WP_PageBtn", "WeaponsPage", "WP_MakingItemBtn",
        "WeaponGrid", 2, 2, 72, [] { return Selected(WeaponsPage::instance->GetSelectItem()); }},
       {"the makeable parts on the second line, below the first screenful",
-       [](TutorialCardsTest& t, UserData& u) {
+       [](UserData& u) {
          // One whole line of weapon cards shows: the grid scrolls its second line up as far as
          // it goes (short of a whole line, at its end), and the card lies under the first line's
          // cell of its column, the mirror lowered by what the grid could not scroll.
          for (std::int64_t id = 61; id <= 64; ++id)
            u.invenWeaponItems.push_back(Entry("WP_KMD_001", id, true, 0));
-         const equip::LevelCost make = t.CostOf("WP_KMD_001", 1);
+         const equip::LevelCost make = CostOf("WP_KMD_001", 1);
          u.invenWeaponPartItems = {Entry("WP_KMD_001", 72, false, static_cast<int>(make.pieces))};
          u.gold = make.nuts;
          u.brandValue_KMD = make.stones;
@@ -165,14 +164,14 @@ TEST_F(TutorialCardsTest, TheCardHighlightLiesOverThePickedCardAndItsTapSelectsI
        &TutorialRoutine::Tuto_1_1_Clear, "WP_PageBtn", "WeaponsPage", "WP_MakingItemBtn",
        "WeaponGrid", 5, 1, 72, [] { return Selected(WeaponsPage::instance->GetSelectItem()); }},
       {"the tutorial body third",
-       [](TutorialCardsTest&, UserData& u) {
+       [](UserData& u) {
          u.invenBodyItems.push_back(Entry("BD_KMD_01_001", 81, true, 0));
          u.invenBodyItems.push_back(Entry("BD_KMD_03_001", 82, false, 3));
        },
        &TutorialRoutine::Tuto_1_5_Clear, "BD_PageBtn", "BodiesPage", "BD_MakingItemBtn", "BodyGrid",
        2, 2, 82, [] { return Selected(BodiesPage::instance->GetSelectItem()); }},
       {"the first wheel after the equipped one",
-       [](TutorialCardsTest&, UserData& u) {
+       [](UserData& u) {
          // The page lists the equipped wheel first; the pick is the inventory's first.
          u.invenWheelItems.insert(u.invenWheelItems.begin(), Entry("WH_KMD_001", 91, true, 0));
        },
@@ -183,10 +182,10 @@ TEST_F(TutorialCardsTest, TheCardHighlightLiesOverThePickedCardAndItsTapSelectsI
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     state->user = kit;
-    c.give(*this, state->user);
+    c.give(state->user);
     Enter();
     if (c.entry != nullptr) {
-      (overlay->*c.entry)();
+      std::invoke(c.entry, overlay);
     } else {
       // The wheels page comes after the bodies chain's equip step.
       overlay->Tuto_1_5_Clear();
@@ -293,7 +292,7 @@ TEST_F(TutorialCardsTest, APickWithoutACardToPointAtEndsTheChainWithTheOverlayHi
     state->user = kit;
     c.give(state->user);
     Enter();
-    (overlay->*c.entry)();
+    std::invoke(c.entry, overlay);
     h->Step();
     const std::size_t mark = h->LogLines().size();
     Tap(kOverlay + std::string(c.pageTap));

@@ -478,7 +478,7 @@ TEST_F(TutorialRoutineTest, StepsFollowTheOutcomeOfWhatTheyDrive) {
       (overlay->*c.highlight)->SetActive(true);
       script[c.op] = {result};
       MarkLog();
-      (overlay->*c.touch)();
+      std::invoke(c.touch, overlay);
       h->Step();
       switch (result) {
         case ETutoResult::Done:
