@@ -73,6 +73,14 @@ equip::LevelCost CostOf(const std::string& code, int level) {
   return cost.value_or(equip::LevelCost{});
 }
 
+/// Parts of "WP_KMD_001" in stack `id`, the player given the nuts and stones its making asks for.
+InvenItem MakeableWeaponParts(UserData& u, std::int64_t id) {
+  const equip::LevelCost make = CostOf("WP_KMD_001", 1);
+  u.gold = make.nuts;
+  u.brandValue_KMD = make.stones;
+  return Entry("WP_KMD_001", id, false, static_cast<int>(make.pieces));
+}
+
 class TutorialCardsTest : public lobby_test::LobbySceneTest {
  protected:
   void SetUp() override {
@@ -86,6 +94,12 @@ class TutorialCardsTest : public lobby_test::LobbySceneTest {
     LoadLobby();
     overlay = TutorialRoutine::Current().Get();
     ASSERT_NE(overlay, nullptr);
+  }
+  /// The player `kit` given what `give` adds, in a lobby loaded anew.
+  void EnterWith(const UserData& kit, const std::function<void(UserData&)>& give) {
+    state->user = kit;
+    give(state->user);
+    Enter();
   }
 
   /// The shown highlight `name` sits in `<grid>/Cell_<cell>` and over the card of grid place
@@ -138,17 +152,15 @@ TEST_F(TutorialCardsTest, TheCardHighlightLiesOverThePickedCardAndItsTapSelectsI
     int cell;   // of the mirror grid, over that card
     std::int64_t picked;
     std::function<std::int64_t()> selected;
-  } cases[] = {
+  };
+  const auto weaponSelected = [] { return Selected(WeaponsPage::instance->GetSelectItem()); };
+  const Case cases[] = {
       {"two weapon-parts stacks, only the second can be made",
        [](UserData& u) {
-         const equip::LevelCost make = CostOf("WP_KMD_001", 1);
-         u.invenWeaponPartItems = {Entry("WP_KMD_007", 71, false, 1),
-                                   Entry("WP_KMD_001", 72, false, static_cast<int>(make.pieces))};
-         u.gold = make.nuts;
-         u.brandValue_KMD = make.stones;
+         u.invenWeaponPartItems = {Entry("WP_KMD_007", 71, false, 1), MakeableWeaponParts(u, 72)};
        },
        &TutorialRoutine::Tuto_1_1_Clear, "WP_PageBtn", "WeaponsPage", "WP_MakingItemBtn",
-       "WeaponGrid", 2, 2, 72, [] { return Selected(WeaponsPage::instance->GetSelectItem()); }},
+       "WeaponGrid", 2, 2, 72, weaponSelected},
       {"the makeable parts on the second line, below the first screenful",
        [](UserData& u) {
          // One whole line of weapon cards shows: the grid scrolls its second line up as far as
@@ -156,13 +168,10 @@ TEST_F(TutorialCardsTest, TheCardHighlightLiesOverThePickedCardAndItsTapSelectsI
          // cell of its column, the mirror lowered by what the grid could not scroll.
          for (std::int64_t id = 61; id <= 64; ++id)
            u.invenWeaponItems.push_back(Entry("WP_KMD_001", id, true, 0));
-         const equip::LevelCost make = CostOf("WP_KMD_001", 1);
-         u.invenWeaponPartItems = {Entry("WP_KMD_001", 72, false, static_cast<int>(make.pieces))};
-         u.gold = make.nuts;
-         u.brandValue_KMD = make.stones;
+         u.invenWeaponPartItems = {MakeableWeaponParts(u, 72)};
        },
        &TutorialRoutine::Tuto_1_1_Clear, "WP_PageBtn", "WeaponsPage", "WP_MakingItemBtn",
-       "WeaponGrid", 5, 1, 72, [] { return Selected(WeaponsPage::instance->GetSelectItem()); }},
+       "WeaponGrid", 5, 1, 72, weaponSelected},
       {"the tutorial body third",
        [](UserData& u) {
          u.invenBodyItems.push_back(Entry("BD_KMD_01_001", 81, true, 0));
@@ -181,9 +190,7 @@ TEST_F(TutorialCardsTest, TheCardHighlightLiesOverThePickedCardAndItsTapSelectsI
   const UserData kit = state->user;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    state->user = kit;
-    c.give(state->user);
-    Enter();
+    EnterWith(kit, c.give);
     if (c.entry != nullptr) {
       std::invoke(c.entry, overlay);
     } else {
@@ -289,9 +296,7 @@ TEST_F(TutorialCardsTest, APickWithoutACardToPointAtEndsTheChainWithTheOverlayHi
   const UserData kit = state->user;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    state->user = kit;
-    c.give(state->user);
-    Enter();
+    EnterWith(kit, c.give);
     std::invoke(c.entry, overlay);
     h->Step();
     const std::size_t mark = h->LogLines().size();
