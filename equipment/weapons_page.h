@@ -127,6 +127,9 @@ class WeaponsPage : public LobbyPage {
   /// Whether the previewed body has weapon slot `slot`.
   bool IsCorrectSlot(std::string slot);
   WeaponItem* GetSelectItem();
+  /// The grid place of inventory id `id` (its card is named so once built), or the number of
+  /// places when the id has none.
+  std::size_t RowOf(std::int64_t id) const;
 
   // --- info panel ------------------------------------------------------------------------------
   void SetInfo(WeaponItem* card, bool view);
@@ -195,8 +198,6 @@ class WeaponsPage : public LobbyPage {
   /// The card of inventory id `id`, scrolled into view when the id has a grid place; nullptr
   /// for an id without one.
   WeaponItem* CardOf(std::int64_t id);
-  /// The grid place of inventory id `id`, or rows_.size().
-  std::size_t RowOf(std::int64_t id) const;
   /// Whether the upgrade arrow belongs on the card of complete weapon `entry`.
   bool UpgradeArrow(const InvenItem& entry) const;
   /// Selects `card` (shared by the card and the slot paths).

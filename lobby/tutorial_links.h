@@ -56,6 +56,20 @@ class TutorialLinks : public Links<TutorialLinks> {
   /// entry of the general inventory.
   virtual std::int64_t PickGeneralId(const std::string& /*code*/) { return kNoItem; }
 
+  // --- where a card lies -----------------------------------------------------------------------
+  // The pages' card grids, by page key: "WeaponsPage", "BodiesPage", "WheelsPage", "GeneralPage",
+  // and "WeaponToolPage" for the tool-link page's list.
+  /// CardIndex's answer when the page lists no card for the id.
+  static constexpr int kNoPlace = -1;
+  /// The place of card `id` in the card grid of page `pageKey`, in the page's order (0 the
+  /// grid's first card; the grids name their cards so). kNoPlace when the page is not open or
+  /// lists no card of that id.
+  virtual int CardIndex(const std::string& /*pageKey*/, std::int64_t /*id*/) { return kNoPlace; }
+  /// Scrolls the card grid of page `pageKey` so that `depth` (canvas units down from the top of
+  /// its cards) is at the top of its view, as far as the grid scrolls, and builds the cards now
+  /// in view. Answers the depth it scrolled to; negative when the page is not open.
+  virtual float ScrollCardGrid(const std::string& /*pageKey*/, float /*depth*/) { return -1.0f; }
+
   // --- weapons page ----------------------------------------------------------------------------
   /// WeaponsPage.WeaponBtnClick(id): selects the card of that weapon or weapon-parts entry.
   virtual ETutoResult WeaponBtnClick(std::int64_t /*id*/) { return ETutoResult::Refused; }

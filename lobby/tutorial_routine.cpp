@@ -1,10 +1,13 @@
 #include "lobby/tutorial_routine.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/debug.h"
+#include "engine/core/transform.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/persistent_call.h"
 #include "engine/ui/rect_transform.h"
@@ -192,9 +195,60 @@ bool TutorialRoutine::HaveCard(std::int64_t id, const char* step) {
   return false;
 }
 
-void TutorialRoutine::EndChain(const char* step, const char* why) {
+void TutorialRoutine::EndChain(const char* step, const std::string& why) {
   kx::Debug::Log(std::string("TutorialRoutine: ") + step + ": " + why + "; the tutorial ends here");
   SetOverlay(false);
+}
+
+bool TutorialRoutine::ShowOnCard(const kx::Ref<kx::GameObject>& highlight,
+                                 const kx::Ref<kx::GridLayoutGroup>& grid, const char* pageKey,
+                                 std::int64_t id, const char* step) {
+  if (!HaveCard(id, step)) return false;
+  kx::GameObject* mark = highlight.Get();
+  kx::GridLayoutGroup* mirror = grid.Get();
+  auto* frame = mirror != nullptr ? dynamic_cast<kx::RectTransform*>(mirror->transform()) : nullptr;
+  if (mark == nullptr || frame == nullptr) {
+    EndChain(step, "the overlay has no highlight or mirror grid for the card");
+    return false;
+  }
+  const int place = Pages().CardIndex(pageKey, id);
+  if (place == TutorialLinks::kNoPlace) {
+    EndChain(step, std::string(pageKey) + " lists no card " + std::to_string(id));
+    return false;
+  }
+  // The mirror's rectangle is the page grid's view, its cells the grid's cells unscrolled. A card
+  // in a line below the view is scrolled up to the view's last whole line, and its cell is
+  // counted from the first line then shown.
+  const int columns = std::max(mirror->constraintCount, 1);
+  const float lineStep = mirror->cellSize.y + mirror->spacing.y;
+  const float viewTop = static_cast<float>(mirror->padding.top);
+  const int wholeLines =
+      lineStep > 0.0f
+          ? std::max(1, static_cast<int>(std::floor(
+                            (frame->rect().height - viewTop + mirror->spacing.y) / lineStep)))
+          : 1;
+  const int line = place / columns;
+  const int firstLine = line < wholeLines ? 0 : line - wholeLines + 1;
+  const float wanted = static_cast<float>(firstLine) * lineStep;
+  const float reached = Pages().ScrollCardGrid(pageKey, wanted);
+  if (reached < 0.0f) {
+    EndChain(step, std::string(pageKey) + " has no card grid to point into");
+    return false;
+  }
+  // A grid that stops at its end scrolled less: its cards sit lower by what was left.
+  const auto home = mirrorHomes_.try_emplace(mirror, frame->anchoredPosition).first->second;
+  frame->anchoredPosition = {home.x, home.y - (wanted - reached)};
+  const int cellNumber = place - firstLine * columns;
+  kx::Transform* cell = mirror->transform()->Find("Cell_" + std::to_string(cellNumber));
+  if (cell == nullptr) {
+    EndChain(step, "card " + std::to_string(id) + " at place " + std::to_string(place) + " of " +
+                       pageKey + " has no cell in the overlay");
+    return false;
+  }
+  // Its layout is relative to the cell (the whole card, or a button of it): kept as it is.
+  if (mark->transform()->parent() != cell) mark->transform()->SetParent(cell, false);
+  Show(highlight);
+  return true;
 }
 
 void TutorialRoutine::SetCellSize(kx::GridLayoutGroup* layout, int columns, float heightPerWidth) {
@@ -378,7 +432,8 @@ void TutorialRoutine::WeaponMakingPageStep() {
   Hide(objWP_PageBtn);
   ShowPanelOnly(2);
   ShowFrameOnly(Frame::Weapon);
-  Show(objWP_MakingItemBtn);
+  ShowOnCard(objWP_MakingItemBtn, contentsLayout, "WeaponsPage", Pages().PickWeaponPartsId(),
+             "PageBtn(WeaponsPage)");
 }
 
 void TutorialRoutine::WeaponToolPageStep() {
@@ -389,7 +444,8 @@ void TutorialRoutine::WeaponToolPageStep() {
   ShowPanelOnly(2);
   ShowFrameOnly(Frame::Weapon);
   SetActive(objWP_None, false);
-  Show(objWP_ToolItemBtn);
+  ShowOnCard(objWP_ToolItemBtn, contentsLayout, "WeaponsPage", Pages().FirstSelectEquipItemID(),
+             "PageBtn(WeaponsPage)");
 }
 
 void TutorialRoutine::BodiesPageStep() {
@@ -399,7 +455,8 @@ void TutorialRoutine::BodiesPageStep() {
   Hide(objBD_PageBtn);
   ShowPanelOnly(2);
   ShowFrameOnly(Frame::Body);
-  Show(objBD_MakingItemBtn);
+  ShowOnCard(objBD_MakingItemBtn, contentsLayout2, "BodiesPage", Pages().PickBodyId(kTutorialBody),
+             "PageBtn(BodiesPage)");
 }
 
 void TutorialRoutine::WheelsPageStep() {
@@ -409,7 +466,8 @@ void TutorialRoutine::WheelsPageStep() {
   Hide(objWH_PageBtn);
   ShowPanelOnly(2);
   ShowFrameOnly(Frame::Wheel);
-  Show(objWH_UpgradeItemBtn);
+  ShowOnCard(objWH_UpgradeItemBtn, contentsLayout3, "WheelsPage", Pages().PickWheelId(),
+             "PageBtn(WheelsPage)");
 }
 
 void TutorialRoutine::ShopPageStep() {
@@ -444,7 +502,8 @@ void TutorialRoutine::GeneralPageStep() {
   Hide(objGE_PageBtn);
   ShowPanelOnly(2);
   ShowFrameOnly(Frame::General);
-  Show(objGE_ItemBtn);
+  ShowOnCard(objGE_ItemBtn, contentsLayout4, "GeneralPage", Pages().PickGeneralId(kTutorialGeneral),
+             "PageBtn(GeneralPage)");
 }
 
 // --- weapon making -------------------------------------------------------------------------------
@@ -475,11 +534,14 @@ void TutorialRoutine::MakingPopCancleBtn() {
   Hide(objMakingCancleBtn);
   SetActive(objPanel_3, false);
   if (type == 1) {
-    Show(objWP_UpgradeItemBtn);
+    ShowOnCard(objWP_UpgradeItemBtn, contentsLayout, "WeaponsPage", Pages().PickMadeWeaponId(),
+               "MakingPopCancleBtn");
   } else if (type == 2) {
-    Show(objBD_SelectBtn);
+    ShowOnCard(objBD_SelectBtn, contentsLayout2, "BodiesPage", Pages().PickBodyId(kTutorialBody),
+               "MakingPopCancleBtn");
   } else if (type == 5) {
-    Show(objGE_ItemBtn2);
+    ShowOnCard(objGE_ItemBtn2, contentsLayout4, "GeneralPage",
+               Pages().PickGeneralId(kTutorialGeneral), "MakingPopCancleBtn");
   } else {
     // No chain goes on from here: leave no cover over the lobby.
     SetOverlay(false);
@@ -523,8 +585,8 @@ void TutorialRoutine::StatusPopCancleBtn() {
   if (!Follow(Pages().WeaponBtnClick(id), "StatusPopCancleBtn")) return;
   Pages().ClosePageFirstPopUp("WeaponsPage");
   Hide(objStatusCancleBtn);
-  Show(objWP_EquipBtn);
   SetActive(objPanel_3, false);
+  ShowOnCard(objWP_EquipBtn, contentsLayout, "WeaponsPage", id, "StatusPopCancleBtn");
 }
 
 void TutorialRoutine::WeaponEquipBtn() {
@@ -572,7 +634,7 @@ void TutorialRoutine::BodyItemBtn() {
   if (!Follow(Pages().BodyBtnClick(id), "BodyItemBtn")) return;
   Pages().ClosePageFirstPopUp("BodiesPage");
   Hide(objBD_SelectBtn);
-  Show(objBD_EquipBtn);
+  ShowOnCard(objBD_EquipBtn, contentsLayout2, "BodiesPage", id, "BodyItemBtn");
 }
 
 void TutorialRoutine::BodyEquipBtn() {
@@ -621,9 +683,10 @@ void TutorialRoutine::WeaponToolPageBtn() {
   SetCellSize(contentsLayout5.Get(), kToolGrid.columns, kToolGrid.heightPerWidth);
   if (!Follow(Pages().OpenWeaponToolPage(), "WeaponToolPageBtn")) return;
   Hide(objWP_ToolPageBtn);
-  Show(objTO_ItemBtn);
   SetActive(objPanel_5, true);
   SetActive(objPanel_2, false);
+  ShowOnCard(objTO_ItemBtn, contentsLayout5, "WeaponToolPage", Pages().WeaponToolFirstId(),
+             "WeaponToolPageBtn");
 }
 
 void TutorialRoutine::ToolItemBtn() {
@@ -737,7 +800,7 @@ void TutorialRoutine::GeneralItemBtn2() {
   if (!Follow(Pages().GeneralBtnClick(id), "GeneralItemBtn2")) return;
   Pages().ClosePageFirstPopUp("GeneralPage");
   Hide(objGE_ItemBtn2);
-  Show(objGE_EquipBtn);
+  ShowOnCard(objGE_EquipBtn, contentsLayout4, "GeneralPage", id, "GeneralItemBtn2");
 }
 
 void TutorialRoutine::GeneralEquipBtn() {

@@ -11,13 +11,19 @@
 // A step whose page operation is refused because the page is busy keeps its highlight for
 // another touch; any other refusal (too little to spend, nothing to act on) ends the chain with
 // the overlay hidden, so no cover is ever left without a live highlight.
+//
+// A card highlight goes into the mirror-grid cell over the card its step acts on, wherever the
+// chain's pick put that card in the page's grid; a card the overlay cannot point at ends the
+// chain the same way.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/vector2.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/scroll_rect.h"
 #include "lobby/tutorial_links.h"
@@ -181,7 +187,14 @@ class TutorialRoutine final : public kx::Component {
   bool Follow(ETutoResult result, const char* step);
   /// A card step whose card is missing ends the chain like a refusal.
   bool HaveCard(std::int64_t id, const char* step);
-  void EndChain(const char* step, const char* why);
+  void EndChain(const char* step, const std::string& why);
+  /// Shows card highlight `highlight` in the cell of mirror grid `grid` that lies over the card
+  /// of `id` on page `pageKey`, the page's grid scrolled first so that the card is in view (to
+  /// the top when it is in the first screenful). A card that is missing or has no cell there
+  /// ends the chain like a refusal: false.
+  bool ShowOnCard(const kx::Ref<kx::GameObject>& highlight,
+                  const kx::Ref<kx::GridLayoutGroup>& grid, const char* pageKey, std::int64_t id,
+                  const char* step);
   void SetCellSize(kx::GridLayoutGroup* layout, int columns, float heightPerWidth);
 
   // The steps behind PageBtn, by page.
@@ -196,4 +209,6 @@ class TutorialRoutine final : public kx::Component {
   /// Counts entry calls, so a step whose page change re-ran the progress check keeps the chain
   /// that check started.
   std::uint64_t entries_ = 0;
+  /// Where each mirror grid lay before a card highlight first moved it.
+  std::map<const kx::GridLayoutGroup*, kx::Vector2> mirrorHomes_;
 };

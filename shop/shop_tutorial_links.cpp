@@ -1,14 +1,21 @@
 #include "shop/shop_tutorial_links.h"
 
 #include <algorithm>
+#include <charconv>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/toggle.h"
 #include "equipment/bodies_page.h"
+#include "equipment/card_grid.h"
 #include "equipment/equip_rules.h"
 #include "equipment/equip_selecter_group.h"
 #include "equipment/general_page.h"
@@ -87,7 +94,101 @@ bool Makeable(const ResourceManager& rss, const UserData& user, const InvenItem&
          (stones == nullptr || *stones >= cost->stones);
 }
 
+/// The place of card `id` among `cards` (a page's cards by id, all built), read from the name
+/// its grid gives it; kNoPlace without one.
+template <class Card>
+int PlaceByName(const kx::GameObject* content, const std::map<std::int64_t, kx::Ref<Card>>& cards,
+                std::int64_t id) {
+  const auto found = cards.find(id);
+  const Card* card = found != cards.end() ? found->second.Get() : nullptr;
+  if (content == nullptr || card == nullptr || card->transform()->parent() != content->transform())
+    return TutorialLinks::kNoPlace;
+  const std::string& name = card->gameObject()->name();
+  int place = TutorialLinks::kNoPlace;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), place);
+  return error == std::errc() && end == name.data() + name.size() && place >= 0
+             ? place
+             : TutorialLinks::kNoPlace;
+}
+
+/// The scroll view that scrolls `content`, or nullptr.
+kx::ScrollRect* ScrollerOf(kx::GameObject* content) {
+  const auto* rect = dynamic_cast<kx::RectTransform*>(content->transform());
+  for (kx::Transform* t = content->transform()->parent(); t != nullptr; t = t->parent())
+    if (auto* scroll = t->gameObject()->GetComponent<kx::ScrollRect>();
+        scroll != nullptr && scroll->content.Get() == rect)
+      return scroll;
+  return nullptr;
+}
+
+struct PageGrid {
+  kx::GameObject* content = nullptr;
+  int place = TutorialLinks::kNoPlace;
+};
+
+/// The card grid of open page `pageKey` and the place of card `id` in it.
+PageGrid GridOf(const std::string& pageKey, std::int64_t id) {
+  PageGrid out;
+  if (pageKey == "WeaponsPage") {
+    WeaponsPage* page = Open(WeaponsPage::instance, "WeaponsPage");
+    out.content = page != nullptr ? page->contentsLayout.Get() : nullptr;
+    // Only the cards in view are built: the place comes from the page's rows.
+    const CardGrid* grid = out.content != nullptr ? out.content->GetComponent<CardGrid>() : nullptr;
+    if (grid != nullptr)
+      if (const std::size_t row = page->RowOf(id); row < grid->count())
+        out.place = static_cast<int>(row);
+    return out;
+  }
+  const auto take = [&out, id](kx::GameObject* content, const auto& cards) {
+    out.content = content;
+    out.place = PlaceByName(content, cards, id);
+  };
+  if (pageKey == "BodiesPage") {
+    if (BodiesPage* page = Open(BodiesPage::instance, "BodiesPage"))
+      take(page->contentsLayout.Get(), page->dicItems);
+  } else if (pageKey == "WheelsPage") {
+    if (WheelsPage* page = Open(WheelsPage::instance, "WheelsPage"))
+      take(page->contentsLayout.Get(), page->dicItems);
+  } else if (pageKey == "GeneralPage") {
+    if (GeneralPage* page = Open(GeneralPage::instance, "GeneralPage"))
+      take(page->contentsLayout.Get(), page->dicItems);
+  } else if (pageKey == "WeaponToolPage") {
+    if (WeaponToolPage* page = Open(WeaponToolPage::instance, "WeaponToolPage"))
+      take(page->contentsLayout.Get(), page->dicItems);
+  }
+  return out;
+}
+
 }  // namespace
+
+// --- where a card lies ---------------------------------------------------------------------------
+
+int ShopTutorialLinks::CardIndex(const std::string& pageKey, std::int64_t id) {
+  const int place = GridOf(pageKey, id).place;
+  if (place == kNoPlace)
+    kx::Debug::Log("Tutorial: " + pageKey + " lists no card " + std::to_string(id));
+  return place;
+}
+
+float ShopTutorialLinks::ScrollCardGrid(const std::string& pageKey, float depth) {
+  kx::GameObject* content = GridOf(pageKey, kNoItem).content;
+  if (content == nullptr) return -1.0f;
+  // A grid rebuilt this frame has not had its size laid out yet.
+  kx::Canvas::ForceUpdateCanvases();
+  float reached = 0.0f;
+  auto* cards = dynamic_cast<kx::RectTransform*>(content->transform());
+  kx::ScrollRect* scroll = ScrollerOf(content);
+  kx::RectTransform* view = scroll != nullptr ? scroll->viewport.Get() : nullptr;
+  if (view == nullptr && scroll != nullptr)
+    view = dynamic_cast<kx::RectTransform*>(scroll->transform());
+  if (cards != nullptr && view != nullptr) {
+    const float hidden = cards->rect().height - view->rect().height;
+    reached = std::clamp(depth, 0.0f, std::max(hidden, 0.0f));
+    scroll->SetVerticalNormalizedPosition(hidden > 0.0f ? 1.0f - reached / hidden : 1.0f);
+  }
+  if (auto* grid = content->GetComponent<CardGrid>()) grid->UpdateView();
+  return reached;
+}
 
 // --- the cards a chain means ---------------------------------------------------------------------
 

@@ -16,6 +16,9 @@ class ShopTutorialLinks : public TutorialLinks {
   std::int64_t PickWheelId() override;
   std::int64_t PickGeneralId(const std::string& code) override;
 
+  int CardIndex(const std::string& pageKey, std::int64_t id) override;
+  float ScrollCardGrid(const std::string& pageKey, float depth) override;
+
   /// A card already selected stays selected (Done): the tutorial selects, it never deselects.
   ETutoResult WeaponBtnClick(std::int64_t id) override;
   /// After a making, remembers the weapon it produced (PickMadeWeaponId).

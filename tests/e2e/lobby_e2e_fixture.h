@@ -16,6 +16,7 @@
 #include "engine/io/clock.h"
 #include "lobby/lobby_ui.h"
 #include "services/server_value.h"
+#include "stage_ui/dialogue_ui.h"
 #include "tests/state/title_fixture.h"
 
 namespace lobby_e2e {
@@ -67,6 +68,20 @@ class LobbyRunTest : public TitleTest, public ::testing::WithParamInterface<bool
     ASSERT_TRUE(LoadedScene("Lobby"));
     ASSERT_TRUE(MainPageSettled());
     harness->Step(10);
+  }
+
+  /// Reads the dialogue that plays to its end as a player does, touching its check button
+  /// whenever it takes a touch; true at once when none plays.
+  bool ReadDialogue(int maxFrames = 1800) {
+    return harness->RunUntil(
+        [this] {
+          const DialogueUI* player = DialogueUI::instance.Get();
+          if (player == nullptr || !player->playingDialogue) return true;
+          if (player->checkBtn && player->checkBtn->enabled() && Shown("DialogueUI/CheckBtn"))
+            touch->TapObject("DialogueUI/CheckBtn");
+          return false;
+        },
+        maxFrames);
   }
 
   /// The main page is open and its entry routine has run to its end.

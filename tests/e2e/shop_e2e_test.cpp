@@ -1,13 +1,17 @@
 // The shop as a player goes through it, by taps from an input script, in both modes: star candy
 // bought from the store stand-in (the mileage text follows), nuts and cans bought with star
-// candy, a challenge token with mileage, both ad offers watched, then the free tool draw, a
-// general eleven-draw on tickets and a nut draw, each result closed, and the rates opened. In
-// server mode the drawn codes come from the stand-in's tables. kx::Clock is pinned.
+// candy, a challenge token with mileage, both ad offers watched, then the free tool draw (the
+// equipment list dragged to bring the tool pool in; at its end the tutorial points back to the
+// main lobby, and the player follows it and comes back), a general eleven-draw on tickets and a
+// nut draw, each result closed, and the rates opened. In server mode the drawn codes come from
+// the stand-in's tables. kx::Clock is pinned.
 
 #include <string>
 #include <vector>
 
+#include "engine/core/time.h"
 #include "engine/io/clock.h"
+#include "engine/ui/scroll_rect.h"
 #include "foundation/boot/core.h"
 #include "foundation/tables/resource_manager.h"
 #include "lobby/lobby_ui.h"
@@ -21,10 +25,19 @@ namespace {
 const std::string kPage = "Lobby/Pages/ShopPage/Content";
 const std::string kBuy = "Lobby/Popups/BuyPop/Panel/Content/BuyBtn";
 const std::string kResult = "Lobby/Popups/GachaReaction";
+const std::string kTutorial = "Lobby/TutorialPanel";
 
 class ShopE2E : public lobby_e2e::LobbyRunTest {
  protected:
   static ShopPage* Page() { return ShopPage::instance.Get(); }
+  /// Drags from the object at `from` to where the object at `to` is, by script.
+  void DragByScript(const std::string& from, const std::string& to) {
+    const std::int64_t at = kx::Time::frameCount() + 2;
+    ASSERT_TRUE(touch->RunScript("[ { \"frame\": " + std::to_string(at) +
+                                 ", \"drag\": { \"from\": \"" + from + "\", \"to\": \"" + to +
+                                 "\", \"frames\": 10 } } ]"));
+    harness->Step(16);
+  }
   /// Taps a draw button and goes through its result as a player does: either skips the
   /// animation, or speeds it up and turns every card by touch; then closes the result.
   void DrawByTouch(const std::string& button, bool skip, int cards) {
@@ -129,16 +142,39 @@ TEST_P(ShopE2E, BuyWatchDrawAndReadTheRatesByTouch) {
   u.gold = 10000;
   const UserData before = u;
   const std::string gacha = kPage + "/List2";
-  TapByScript({kPage + "/Tabs/Tab2", gacha + "/SubTabs/Sub0"}, 5);
-  DrawByTouch(gacha + "/Detail0/Tool/Each", /*skip=*/false, 1);
+  const std::string tools = gacha + "/Detail1/Pools";
+  TapByScript({kPage + "/Tabs/Tab2", gacha + "/SubTabs/Sub1"}, 5);
+  // The tool pool sits in the list's second row: up one row, by the titles of the two rows.
+  DragByScript(tools + "/Tool/Title", tools + "/IMT_Star/Title");
+  EXPECT_LT(harness->Find(gacha + "/Detail1")
+                ->GetComponent<kx::ScrollRect>()
+                ->verticalNormalizedPosition(),
+            0.5f);
+  DrawByTouch(tools + "/Tool/Each", /*skip=*/false, 1);
   EXPECT_TRUE(u.firstExample.firstToolGacha);
   EXPECT_EQ(u.cash, before.cash);
   ASSERT_EQ(u.invenToolItems.size(), before.invenToolItems.size() + 1);
-  DrawByTouch(gacha + "/Detail0/General/Group", /*skip=*/true, 11);
+
+  // The first draw's end: the tutorial covers the shop and, its dialogue read, points at the
+  // shop's back button.
+  ASSERT_TRUE(ReadDialogue());
+  ASSERT_TRUE(Shown(kTutorial));
+  EXPECT_TRUE(Shown(kTutorial + "/Panel_4"));
+  ASSERT_TRUE(Shown(kTutorial + "/Shop_BackBtn"));
+  TapByScript({kTutorial + "/Shop_BackBtn"}, 10);
+  EXPECT_EQ(LobbyUI::instance->CurrentPageName(), "MainLobby");
+  ASSERT_TRUE(MainPageSettled());
+  EXPECT_FALSE(Shown(kTutorial));
+  TapByScript({"Lobby/LeftSideBar/ShopTap"}, 10);
+  ASSERT_EQ(LobbyUI::instance->CurrentPageName(), "ShopPage");
+
+  // Back on the gacha tab as it was left; the general pool's sub-tab.
+  TapByScript({gacha + "/SubTabs/Sub0"}, 5);
+  DrawByTouch(gacha + "/Detail0/Pools/General/Group", /*skip=*/true, 11);
   for (const InvenItem& i : u.invenItems) EXPECT_NE(i.itemcode, "IT_GeneralGacha_001");
-  EXPECT_EQ(TextAt(gacha + "/Detail0/General/Group/Price"), "1,000");
+  EXPECT_EQ(TextAt(gacha + "/Detail0/Pools/General/Group/Price"), "1,000");
   TapByScript({gacha + "/SubTabs/Sub2"}, 5);
-  DrawByTouch(gacha + "/Detail2/KMD_Nut/Each", /*skip=*/false, 1);
+  DrawByTouch(gacha + "/Detail2/Pools/KMD_Nut/Each", /*skip=*/false, 1);
   EXPECT_EQ(u.gold, 0);
   EXPECT_EQ(u.cash, before.cash);
 
@@ -153,7 +189,7 @@ TEST_P(ShopE2E, BuyWatchDrawAndReadTheRatesByTouch) {
   EXPECT_FALSE(Page()->isProceeding);
 
   // The rates of the general pool.
-  TapByScript({gacha + "/SubTabs/Sub0", gacha + "/Detail0/General/Rate"}, 5);
+  TapByScript({gacha + "/SubTabs/Sub0", gacha + "/Detail0/Pools/General/Rate"}, 5);
   ASSERT_TRUE(Shown("Lobby/Popups/GachaProbabilityPop"));
   EXPECT_TRUE(Shown("Lobby/Popups/GachaProbabilityPop/Panel/Content/List/Rows/Row_0"));
   TapByScript({"Lobby/Popups/GachaProbabilityPop/Panel/Close"}, 5);

@@ -249,7 +249,8 @@ TEST_F(AdventurePageTest, ThePopUpOpensOnlyOnACreatedPage) {
 }
 
 TEST_F(AdventurePageTest, TheShippedPageOpensTheDaysStageAndKeepsTheHardTabShutByTouch) {
-  kx::Clock::SetNow(Utc(9, 3));  // Wednesday noon in game time
+  kx::Clock::SetNow(Utc(9, 3));                 // Wednesday noon in game time
+  state->user.firstExample.lobby_Tuto1 = true;  // the first visit's cover is behind us
   ASSERT_TRUE(h->LoadScene("Lobby"));
   h->Step(3);
   ASSERT_TRUE(LobbyUI::instance);

@@ -310,6 +310,9 @@ TEST_F(ChapterPageTest, ThePopUpOpensOnlyOnACreatedPageAndForAStageWithItsRows) 
 
 TEST_F(ChapterPageTest, TheShippedPagesStageButtonsSlidesTabsAndPopUpWorkByTouch) {
   for (int s = 1; s <= 3; ++s) (*ChapterClearList(state->user.firstExample, 1))[s - 1] = true;
+  // Past the lobby tutorial's first visit and its weapon chain, which cover the page.
+  state->user.firstExample.lobby_Tuto1 = true;
+  state->user.firstExample.lobby_Tuto2 = true;
   ASSERT_TRUE(h->LoadScene("Lobby"));
   h->Step(3);
   ASSERT_TRUE(LobbyUI::instance);

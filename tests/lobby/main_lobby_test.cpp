@@ -283,6 +283,7 @@ TEST_F(ShippedMainLobby, ThePopUpsOfTheMainPageOpenAndCloseByTouch) {
   user.mainQuest.nowMapClearCount = 1;  // back from the first clear of stage 1-1
   user.level = 1;
   user.exp = 0;  // with the first visit's gift and the clear's exp: one level-up
+  user.firstExample.lobby_Tuto2 = true;  // the weapon tutorial after 1-1 has its own tests
   ASSERT_TRUE(h.LoadScene("Lobby"));
   h.Step(3);
 

@@ -37,6 +37,12 @@ struct TutorialIds {
   std::int64_t general = 505;
   std::int64_t equippedWeapon = 606;
   std::int64_t firstTool = 707;
+  /// Where each id's card sits in its page's grid: where a new player has it (the parts, the
+  /// made weapon, the tutorial body and "Mark" after the equipped starter).
+  std::map<std::int64_t, int> places{{101, 1}, {202, 1}, {303, 1}, {404, 0},
+                                     {505, 1}, {606, 0}, {707, 0}};
+  /// Whether the pages have card grids to scroll (the scripted ones scroll as far as asked).
+  bool grids = true;
 };
 
 /// Records every page operation as "Name(args)"; each answers the next scripted result of its
@@ -62,6 +68,14 @@ class ScriptedTutorialLinks final : public TutorialLinks {
     return Pick("FirstSelectEquipItemID()", ids_->equippedWeapon);
   }
   std::int64_t WeaponToolFirstId() override { return Pick("WeaponToolFirstId()", ids_->firstTool); }
+
+  int CardIndex(const std::string& /*pageKey*/, std::int64_t id) override {
+    const auto found = ids_->places.find(id);
+    return found != ids_->places.end() ? found->second : kNoPlace;
+  }
+  float ScrollCardGrid(const std::string& /*pageKey*/, float depth) override {
+    return ids_->grids ? depth : -1.0f;
+  }
 
   ETutoResult WeaponBtnClick(std::int64_t id) override { return Op("WeaponBtnClick", id); }
   ETutoResult UpgradeWeapon() override { return Op("UpgradeWeapon"); }

@@ -22,6 +22,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "foundation/boot/core.h"
 #include "lobby/lobby_ui.h"
 #include "lobby/tutorial_routine.h"
@@ -111,8 +112,9 @@ const std::vector<ControlCase>& Controls() {
       {&TutorialRoutine::objShop_GachaTapBtn, "GachaTapBtn", Page("ShopPage/Content/Tabs/Tab2")},
       {&TutorialRoutine::objShop_ToggleBtn, "GachaToggleBtn",
        Page("ShopPage/Content/List2/SubTabs/Sub1")},
+      // In the equipment list, which the toggle step has scrolled to its middle.
       {&TutorialRoutine::objShop_GachaStarBtn, "GachaStartBtn",
-       Page("ShopPage/Content/List2/Detail0/Tool/Each")},
+       Page("ShopPage/Content/List2/Detail1/Pools/Tool/Each")},
       {&TutorialRoutine::objShop_BackBtn, "ShopBackBtn", Page("ShopPage/Back")},
       {&TutorialRoutine::objGE_PageBtn, "PageBtn:GeneralPage", std::string(kSide) + "GeneralTap"},
       {&TutorialRoutine::objGE_MakingBtn, "GeneralMakingItemBtn",
@@ -139,9 +141,9 @@ const std::vector<CardCase>& Cards() {
       {&TutorialRoutine::objBD_SelectBtn, "BodyItemBtn", "BodyGrid", 1, ""},
       {&TutorialRoutine::objBD_EquipBtn, "BodyEquipBtn", "BodyGrid", 1, "SetBtn"},
       {&TutorialRoutine::objWH_UpgradeItemBtn, "WheelItemBtn", "WheelGrid", 0, ""},
-      {&TutorialRoutine::objGE_ItemBtn, "GeneralItemBtn", "GeneralGrid", 0, ""},
-      {&TutorialRoutine::objGE_ItemBtn2, "GeneralItemBtn2", "GeneralGrid", 0, ""},
-      {&TutorialRoutine::objGE_EquipBtn, "GeneralEquipBtn", "GeneralGrid", 0, "EquipBtn"},
+      {&TutorialRoutine::objGE_ItemBtn, "GeneralItemBtn", "GeneralGrid", 1, ""},
+      {&TutorialRoutine::objGE_ItemBtn2, "GeneralItemBtn2", "GeneralGrid", 1, ""},
+      {&TutorialRoutine::objGE_EquipBtn, "GeneralEquipBtn", "GeneralGrid", 1, "EquipBtn"},
   };
   return cases;
 }
@@ -234,6 +236,9 @@ TEST_F(TutorialOverlay, EveryControlHighlightCoversItsControlAtEveryScreenPropor
       control->transform()->SetLocalPosition(tween->endValueV3);
     }
   }
+  // The gacha list where the toggle step leaves it for the draw's highlight.
+  ASSERT_NE(routine->uiScrollRects.Get(), nullptr);
+  routine->uiScrollRects->SetVerticalNormalizedPosition(0.5f);
   for (const ScreenCase& s : kScreens) {
     UseScreen(s);
     for (const ControlCase& c : Controls()) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -114,7 +115,7 @@ TEST_F(TutorialRoutineTest, WeaponMakingChain) {
   RunChain({
       {"page",
        Page("WeaponsPage"),
-       {"ClosePageFirstPopUp(WeaponsPage)"},
+       {"ClosePageFirstPopUp(WeaponsPage)", "PickWeaponPartsId()"},
        "WeaponsPage",
        {"objPanel_2", "objWP_ScrollViewFrame", "objWP_MakingItemBtn"},
        true,
@@ -135,7 +136,7 @@ TEST_F(TutorialRoutineTest, WeaponMakingChain) {
        {"Weapon_Tuto3"}},
       {"close making",
        Op(&T::MakingPopCancleBtn),
-       {"CloseMakingPop()"},
+       {"CloseMakingPop()", "PickMadeWeaponId()"},
        "WeaponsPage",
        {"objPanel_2", "objWP_ScrollViewFrame", "objWP_UpgradeItemBtn"},
        true,
@@ -190,7 +191,7 @@ TEST_F(TutorialRoutineTest, BodyAndWheelChainPicksTheTutorialBody) {
   RunChain({
       {"page",
        Page("BodiesPage"),
-       {},
+       {"PickBodyId(BD_KMD_03_001)"},
        "BodiesPage",
        {"objPanel_2", "objBD_ScrollViewFrame", "objBD_MakingItemBtn"},
        true,
@@ -211,7 +212,7 @@ TEST_F(TutorialRoutineTest, BodyAndWheelChainPicksTheTutorialBody) {
        {"Body_Tuto3"}},
       {"close making",
        Op(&T::MakingPopCancleBtn),
-       {"CloseMakingPop()"},
+       {"CloseMakingPop()", "PickBodyId(BD_KMD_03_001)"},
        "BodiesPage",
        {"objPanel_2", "objBD_ScrollViewFrame", "objBD_SelectBtn"},
        true,
@@ -232,7 +233,7 @@ TEST_F(TutorialRoutineTest, BodyAndWheelChainPicksTheTutorialBody) {
        {"Body_Tuto4"}},
       {"wheels page",
        Page("WheelsPage"),
-       {},
+       {"PickWheelId()"},
        "WheelsPage",
        {"objPanel_2", "objWH_ScrollViewFrame", "objWH_UpgradeItemBtn"},
        true,
@@ -269,7 +270,7 @@ TEST_F(TutorialRoutineTest, ToolLinkGachaAndToolsPageChainsAcrossTwoMainPageOpen
   RunChain({
       {"page",
        Page("WeaponsPage"),
-       {"ClosePageFirstPopUp(WeaponsPage)"},
+       {"ClosePageFirstPopUp(WeaponsPage)", "FirstSelectEquipItemID()"},
        "WeaponsPage",
        {"objPanel_2", "objWP_ScrollViewFrame", "objWP_ToolItemBtn"},
        true,
@@ -286,7 +287,7 @@ TEST_F(TutorialRoutineTest, ToolLinkGachaAndToolsPageChainsAcrossTwoMainPageOpen
        {}},
       {"tool links",
        Op(&T::WeaponToolPageBtn),
-       {"OpenWeaponToolPage()"},
+       {"OpenWeaponToolPage()", "WeaponToolFirstId()"},
        "WeaponsPage",
        {"objPanel_5", "objWP_ScrollViewFrame", "objTO_ItemBtn"},
        true,
@@ -366,7 +367,7 @@ TEST_F(TutorialRoutineTest, GeneralChainPicksMarkAndTakesTheRightSlot) {
   RunChain({
       {"page",
        Page("GeneralPage"),
-       {},
+       {"PickGeneralId(Mark)"},
        "GeneralPage",
        {"objPanel_2", "objGE_ScrollViewFrame", "objGE_ItemBtn"},
        true,
@@ -387,7 +388,7 @@ TEST_F(TutorialRoutineTest, GeneralChainPicksMarkAndTakesTheRightSlot) {
        {"General_Tuto2"}},
       {"close making",
        Op(&T::MakingPopCancleBtn),
-       {"CloseMakingPop()"},
+       {"CloseMakingPop()", "PickGeneralId(Mark)"},
        "GeneralPage",
        {"objPanel_2", "objGE_ScrollViewFrame", "objGE_ItemBtn2"},
        true,
@@ -477,7 +478,7 @@ TEST_F(TutorialRoutineTest, StepsFollowTheOutcomeOfWhatTheyDrive) {
       (overlay->*c.highlight)->SetActive(true);
       script[c.op] = {result};
       MarkLog();
-      (overlay->*c.touch)();
+      std::invoke(c.touch, overlay);
       h->Step();
       switch (result) {
         case ETutoResult::Done:
@@ -508,18 +509,36 @@ TEST_F(TutorialRoutineTest, StepsFollowTheOutcomeOfWhatTheyDrive) {
   }
 }
 
+// A card highlight is shown only over a card: a pick with no card, or none the page lists, ends
+// the chain where the highlight would have come, and its step drives nothing.
 TEST_F(TutorialRoutineTest, ACardStepWithoutItsCardEndsTheChainWithoutDrivingThePage) {
   SetFlags({&FirstExample::lobby_Tuto1, &FirstExample::lobby_Tuto2, &FirstExample::lobby_Tuto3});
   Enter();
-  ids.body = TutorialLinks::kNoItem;
-  overlay->Tuto_1_5_Clear();
-  overlay->PageBtn("BodiesPage");
-  h->Step();
-  MarkLog();
-  overlay->BodyPartItemBtn();
-  EXPECT_EQ(calls, (Names{"PickBodyId(BD_KMD_03_001)"})) << "no BodyBtnClick(0)";
-  EXPECT_FALSE(OverlayShown());
-  EXPECT_TRUE(Logged("BodyPartItemBtn"));
+  struct Case {
+    const char* name;
+    std::function<void()> lose;
+  } cases[] = {
+      {"none in the inventory", [this] { ids.body = TutorialLinks::kNoItem; }},
+      {"not listed by the page", [this] { ids.places.erase(ids.body); }},
+      {"the page has no grid to show it in", [this] { ids.grids = false; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ids = {};
+    c.lose();
+    OpenPage("MainLobby");
+    overlay->Tuto_1_5_Clear();
+    MarkLog();
+    overlay->PageBtn("BodiesPage");
+    h->Step();
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_FALSE(On(&T::objBD_MakingItemBtn));
+    EXPECT_TRUE(Logged("PageBtn(BodiesPage)"));
+    MarkLog();
+    overlay->BodyPartItemBtn();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "BodyBtnClick(0)"), 0);
+    EXPECT_FALSE(OverlayShown());
+  }
 }
 
 TEST_F(TutorialRoutineTest, AStepNeverDrivesAPageThatIsNotOpen) {

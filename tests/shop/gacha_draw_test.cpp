@@ -173,7 +173,7 @@ TEST_P(GachaDrawTest, EachDrawChargesItsPriceAndGrantsEveryCard) {
     EXPECT_FALSE(Page()->isProceeding);
   }
   // The labels of a pool whose last tickets a draw took show the star-candy prices.
-  auto* imtBox = harness->Find(kGacha + "/Detail1/IMT_Star")->GetComponent<CouponCheck>();
+  auto* imtBox = harness->Find(kGacha + "/Detail1/Pools/IMT_Star")->GetComponent<CouponCheck>();
   EXPECT_EQ(imtBox->eachText->text, "100");
   EXPECT_EQ(imtBox->groupText->text, "1,000");
   // Eleven tools drawn in one frame carry eleven distinct ids, none an id already owned.

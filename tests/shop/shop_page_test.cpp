@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/rect.h"
 #include "engine/core/time.h"
 #include "engine/io/clock.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/toggle.h"
 #include "foundation/boot/core.h"
 #include "foundation/tables/resource_manager.h"
@@ -202,7 +205,7 @@ TEST_F(ShopPageTest, TheOpeningReadsTheStampAndTheCanAdState) {
 
 TEST_F(ShopPageTest, GachaLabelsFollowTheTicketStackOfTheirPool) {
   OpenShop();
-  const std::string box = kPage + "/List2/Detail0/General";
+  const std::string box = kPage + "/List2/Detail0/Pools/General";
   auto* coupon = h->Find(box)->GetComponent<CouponCheck>();
   ASSERT_NE(coupon, nullptr);
   EXPECT_EQ(Page()->couponChecks.size(), 10u);  // every pool's box, inactive ones included
@@ -236,7 +239,7 @@ TEST_F(ShopPageTest, GachaLabelsFollowTheTicketStackOfTheirPool) {
     EXPECT_EQ(coupon->groupImage->sprite, c.groupTicket ? ticket : star);
   }
   // A nut pool's labels never change.
-  auto* nut = h->Find(kPage + "/List2/Detail2/KMD_Nut")->GetComponent<CouponCheck>();
+  auto* nut = h->Find(kPage + "/List2/Detail2/Pools/KMD_Nut")->GetComponent<CouponCheck>();
   nut->eachText->text = "x";
   nut->SetGachCouponFrame();
   EXPECT_EQ(nut->eachText->text, "x");
@@ -286,6 +289,39 @@ TEST_F(ShopPageTest, EveryTileHasItsTextRowAndEveryPoolItsLabels) {
   EXPECT_EQ(pools.size(), 10u);
   for (int t = 0; t < 10; ++t)
     EXPECT_NE(std::find(pools.begin(), pools.end(), static_cast<EGachaType>(t)), pools.end()) << t;
+}
+
+TEST_F(ShopPageTest, EveryDrawButtonCanBeScrolledWhollyIntoItsGachaList) {
+  OpenShop();
+  const auto screenRect = [](const kx::GameObject* o) {
+    return dynamic_cast<kx::RectTransform*>(o->transform())->screenRect();
+  };
+  int boxes = 0;
+  for (int j = 0; j < 3; ++j) {
+    const std::string detail = kPage + "/List2/Detail" + std::to_string(j);
+    SCOPED_TRACE(detail);
+    const auto* list = h->Find(detail)->GetComponent<kx::ScrollRect>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->content.Get(), nullptr);
+    const kx::Rect view = screenRect(list->gameObject());
+    const kx::Rect content = screenRect(list->content->gameObject());
+    for (const CouponCheck* box :
+         list->content->gameObject()->GetComponentsInChildren<CouponCheck>(true)) {
+      ++boxes;
+      for (const char* name : {"Each", "Group"}) {
+        SCOPED_TRACE(box->gameObject()->name() + "/" + name);
+        const kx::Rect button =
+            screenRect(h->Find(detail + "/Pools/" + box->gameObject()->name() + "/" + name));
+        // Inside the scrolled list and no taller than the view: some position shows it whole.
+        EXPECT_GE(button.xMin(), view.xMin());
+        EXPECT_LE(button.xMax(), view.xMax());
+        EXPECT_GE(button.yMin(), content.yMin());
+        EXPECT_LE(button.yMax(), content.yMax());
+        EXPECT_LE(button.height, view.height);
+      }
+    }
+  }
+  EXPECT_EQ(boxes, 10);  // every pool's box is in one of the lists
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 """The shop page ("ShopPage") and its buy pop-up ("BuyPop").
 
 Four top tabs, each with its panel and highlight mark: 0 the free ad offers, 1 goods (four
-sub-tabs: packs, star candy, nuts and stones, cans), 2 gacha (three sub-tabs: general and tool,
-the brands' star pools, the brands' nut pools), 3 mileage goods. Every product tile comes from
+sub-tabs: packs, star candy, nuts and stones, cans), 2 gacha (three sub-tabs: the general pool,
+the equipment pools for star candy, the brands' nut pools), 3 mileage goods. Every product tile comes from
 TILES below (one row per tile: its ShopItemData key, goods kind, product code, amount, price and
 sub-panel); the one-time packs, the subscription and the two repeatable packs start hidden (the
 page shows those still for sale). Each gacha pool has a box with its one-draw and eleven-draw
-buttons (a CouponCheck keeps their price labels) and a rate button.
+buttons (a CouponCheck keeps their price labels) and a rate button; each gacha sub-panel is a
+vertical scroll view of its boxes. The equipment sub-panel puts the tool pool alone in its middle
+row, between the brands' star pools: the list's middle scroll position shows it whole and
+centred, which is where the lobby tutorial scrolls for the new player's free tool draw.
 
     Pages/ShopPage                       ShopPage
       Content/Tabs/Tab<i>                  top tab buttons (ShopPage.SetListButtonValue i)
@@ -15,7 +18,8 @@ buttons (a CouponCheck keeps their price labels) and a rate button.
       Content/List1/SubTabs/Sub<j>         goods sub-tab toggles (stuffToggleList)
       Content/List1/Detail<j>/<key>        goods sub-panels (objStuffDetail) with their tiles
       Content/List2/SubTabs/Sub<j>         gacha sub-tab toggles (gachaToggleList)
-      Content/List2/Detail<j>/<pool>       gacha sub-panels (objGachaDetail) with the pool boxes
+      Content/List2/Detail<j>              gacha sub-panels (objGachaDetail), each a ScrollRect
+      Content/List2/Detail<j>/Pools/<pool>   the scrolled list of its pool boxes
       Content/List0/<key>                  the two ad offers, CanAdsTimer and StoneAdsTimer
       Content/List3/<key>                  mileage goods
       Content/Mileage/Value                the mileage balance (uiMileage)
@@ -32,11 +36,13 @@ Stable paths for scripts (P = Lobby/Pages/ShopPage/Content):
                                            "Stone_KMD", "Can", "qv_need_pack", ...)
     P/List0/Ads_Can, P/List0/Ads_Stone     the two ad offers
     P/List3/Challenge, P/List3/Mileage_Green ...   mileage goods
-    P/List2/SubTabs/Sub<j>                 gacha sub-tab j (0 general and tool, 1 brand star
-                                           pools, 2 brand nut pools)
-    P/List2/Detail<j>/<pool>/Each, Group, Rate     a pool's one-draw, eleven-draw and rate
-                                           buttons; pools "General", "Tool", "KMD_Star",
-                                           "IMT_Star", "288_Star", "SVH_Star", "KMD_Nut", ...
+    P/List2/SubTabs/Sub<j>                 gacha sub-tab j (0 general, 1 equipment: the brand
+                                           star pools and the tool pool, 2 brand nut pools)
+    P/List2/Detail<j>/Pools/<pool>/Each, Group, Rate   a pool's one-draw, eleven-draw and rate
+                                           buttons; pools "General" (j 0), "KMD_Star",
+                                           "IMT_Star", "Tool", "288_Star", "SVH_Star" (j 1),
+                                           "KMD_Nut", ... (j 2); below the first row of a list,
+                                           drag the list (P/List2/Detail<j>) to bring a box in
     Lobby/Popups/BuyPop/Panel/Content/BuyBtn       buys the pressed tile's product
     Lobby/Popups/BuyPop/Panel/Close                closes the pop-up
 """
@@ -97,16 +103,24 @@ OFFERS = {"objWarhorn": "qv_warhorn_subscribe", "objStarterPack": "qv_starter_pa
 
 TOP_TABS = ["무료", "상품", "뽑기", "마일리지"]
 STUFF_TABS = ["패키지", "별사탕", "너트·강화석", "캔"]
-GACHA_TABS = ["장군·도구", "브랜드", "너트"]
+GACHA_TABS = ["장군", "장비", "너트"]
 
-# Gacha pools: box name, caption, EGachaType, one-draw type, eleven-draw type, sub-panel.
+# Gacha pools: box name, caption, EGachaType, one-draw type, eleven-draw type.
 POOLS = [
-    ("General", "장군 뽑기", 0, 1, 2, 0), ("Tool", "도구 뽑기", 1, 4, 5, 0),
-    ("KMD_Star", "KMD 뽑기", 3, 10, 11, 1), ("IMT_Star", "IMT 뽑기", 5, 13, 14, 1),
-    ("288_Star", "288 뽑기", 7, 16, 17, 1), ("SVH_Star", "SVH 뽑기", 9, 19, 20, 1),
-    ("KMD_Nut", "KMD 너트 뽑기", 2, 9, 21, 2), ("IMT_Nut", "IMT 너트 뽑기", 4, 12, 22, 2),
-    ("288_Nut", "288 너트 뽑기", 6, 15, 23, 2), ("SVH_Nut", "SVH 너트 뽑기", 8, 18, 24, 2),
+    ("General", "장군 뽑기", 0, 1, 2), ("Tool", "도구 뽑기", 1, 4, 5),
+    ("KMD_Star", "KMD 뽑기", 3, 10, 11), ("IMT_Star", "IMT 뽑기", 5, 13, 14),
+    ("288_Star", "288 뽑기", 7, 16, 17), ("SVH_Star", "SVH 뽑기", 9, 19, 20),
+    ("KMD_Nut", "KMD 너트 뽑기", 2, 9, 21), ("IMT_Nut", "IMT 너트 뽑기", 4, 12, 22),
+    ("288_Nut", "288 너트 뽑기", 6, 15, 23), ("SVH_Nut", "SVH 너트 뽑기", 8, 18, 24),
 ]
+# Each gacha sub-panel's rows of boxes, top to bottom, each row centred. The tool pool has the
+# equipment list's middle row to itself (see the module's note).
+GACHA_ROWS = [
+    [["General"]],
+    [["KMD_Star", "IMT_Star"], ["Tool"], ["288_Star", "SVH_Star"]],
+    [["KMD_Nut", "IMT_Nut"], ["288_Nut", "SVH_Nut"]],
+]
+TOOL_POOL = "Tool"
 STAR_ICON = ICONS + "IT_StarCandy_001"
 NUT_ICON = ICONS + "IT_Nut_001"
 
@@ -123,6 +137,11 @@ TILE = (250, 300)
 TILE_STEP = (280, 330)
 TILES_PER_ROW = 5
 SUB_TABS_Y = 310
+DETAIL_POS = (0, -40)
+DETAIL_SIZE = (1500, 620)
+BOX = (700, 300)
+BOX_STEP = (740, 330)
+LIST_PAD = 20  # above the first row of a gacha list and below its last
 RED_MARK = [0.9, 0.3, 0.25, 1]
 
 
@@ -203,7 +222,7 @@ def panel(name, kids, active=False):
 
 def detail(name, kids, active, grid=False):
     """A sub-panel; with `grid` its tiles are laid out in rows, hidden tiles leaving no gap."""
-    comps = [rect((0, -40), (1500, 620))]
+    comps = [rect(DETAIL_POS, DETAIL_SIZE)]
     if grid:
         comps.append({"type": "GridLayoutGroup", "cellSize": list(TILE),
                       "spacing": [TILE_STEP[0] - TILE[0], TILE_STEP[1] - TILE[1]],
@@ -217,7 +236,7 @@ def rate_number(gacha_type):
     return {0: 1, 1: 3}.get(gacha_type, gacha_type + 4)
 
 
-def pool_box(page, path, name, caption, gacha_type, one, eleven, pos):
+def pool_box(page, path, name, caption, gacha_type, one, eleven, pos, anchor):
     nut = gacha_type in (2, 4, 6, 8)
     icon = NUT_ICON if nut else STAR_ICON
     each_price, group_price = ("10,000", "100,000") if nut else ("100", "1,000")
@@ -232,7 +251,8 @@ def pool_box(page, path, name, caption, gacha_type, one, eleven, pos):
     coupon = {"type": "CouponCheck", "eachImage": ref(f"{path}/Each/Icon"),
               "groupImage": ref(f"{path}/Group/Icon"), "eachText": ref(f"{path}/Each/Price"),
               "groupText": ref(f"{path}/Group/Price"), "eGachaType": gacha_type}
-    return node(name, [rect(pos, (700, 300)), image_component(PLATE), coupon], [
+    return node(name, [rect(pos, BOX, anchor, pivot=(0.5, 0.5)), image_component(PLATE),
+                       coupon], [
         text("Title", caption, (0, 100), (600, 60), 36),
         button("Rate", "확률", (290, 100), (100, 56), None, None, font=24)
         | {"rateNumber": rate_number(gacha_type)},
@@ -241,17 +261,46 @@ def pool_box(page, path, name, caption, gacha_type, one, eleven, pos):
     ])
 
 
+def gacha_detail_path(content, j):
+    return f"{content}/List2/Detail{j}"
+
+
+def pool_detail(name):
+    """The gacha sub-panel whose rows hold pool `name`."""
+    return next(j for j, rows in enumerate(GACHA_ROWS) if any(name in row for row in rows))
+
+
+def pool_path(content, name):
+    """The box of pool `name`, in its sub-panel's list."""
+    return f"{gacha_detail_path(content, pool_detail(name))}/Pools/{name}"
+
+
+def gacha_list(page, content, j):
+    """Sub-panel j: a vertical scroll view (the sub-panel's rectangle, masked) of a list that
+    holds its rows of pool boxes, from the top; a list shorter than the view does not move."""
+    path = gacha_detail_path(content, j)
+    rows = GACHA_ROWS[j]
+    height = 2 * LIST_PAD + len(rows) * BOX[1] + (len(rows) - 1) * (BOX_STEP[1] - BOX[1])
+    pools = {p[0]: p for p in POOLS}
+    boxes = []
+    for r, row in enumerate(rows):
+        y = -(LIST_PAD + BOX[1] // 2 + r * BOX_STEP[1])
+        for i, name in enumerate(row):
+            x = (2 * i - (len(row) - 1)) * BOX_STEP[0] // 2
+            _, caption, gtype, one, eleven = pools[name]
+            boxes.append(pool_box(page, f"{path}/Pools/{name}", name, caption, gtype, one, eleven,
+                                  (x, y), (0.5, 1)))
+    listing = node("Pools", [rect((0, 0), (DETAIL_SIZE[0], height), (0.5, 1))], boxes)
+    scroll = {"type": "ScrollRect", "content": ref(f"{path}/Pools"), "horizontal": False,
+              "vertical": True, "movementType": "Clamped"}
+    return node(f"Detail{j}", [rect(DETAIL_POS, DETAIL_SIZE),
+                               image_component([0, 0, 0, 0], raycast=True), {"type": "RectMask2D"},
+                               scroll], [listing], active=j == 0)
+
+
 def gacha_panel(page, content):
     path = f"{content}/List2"
-    details = []
-    for j in range(len(GACHA_TABS)):
-        boxes = [p for p in POOLS if p[5] == j]
-        kids = []
-        for i, (name, caption, gtype, one, eleven, _) in enumerate(boxes):
-            pos = (-370 + 740 * (i % 2), 150 - 330 * (i // 2))
-            kids.append(pool_box(page, f"{path}/Detail{j}/{name}", name, caption, gtype, one,
-                                 eleven, pos))
-        details.append(detail(f"Detail{j}", kids, j == 0))
+    details = [gacha_list(page, content, j) for j in range(len(GACHA_TABS))]
     return panel("List2", [sub_tabs(f"{path}/SubTabs", GACHA_TABS)] + details)
 
 

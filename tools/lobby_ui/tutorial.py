@@ -17,20 +17,27 @@ highlight button per step, each calling its step operation and pulsing a ring on
 Each highlight lies over the control it stands for at any screen proportions: its rectangle is
 the control's, read here from that page's own generated objects and templates and expressed
 from the overlay's full-screen root with the same anchors the control has on the screen, so the
-canvas scaler moves both alike. A card highlight fills its cell; the routine moves it to the cell
-of the card the chain picked (SetParent on Cell_<row>; the cells are laid out as the page lays
-out its cards, unscrolled) and sets the mirror grid's cell size by the pages' rule.
+canvas scaler moves both alike. A card highlight fills its cell (or lies on a button of the card)
+and starts in the cell of the card a new player has there. The routine sets the mirror grid's
+cell size by the pages' rule and, when it shows a card highlight, moves it (SetParent) to the
+cell over the card the chain picked: the cells are laid out as the page lays out its cards,
+unscrolled, so it scrolls the page's grid back to its top, or, for a card below the cells' whole
+lines, by whole lines until that card's line is the last whole one, and counts the cell from the
+first line then shown (a grid that stops at its end short of that moves the mirror down by what
+it could not scroll).
 
 Stable paths for scripts (T = Lobby/TutorialPanel): T/<Highlight> (e.g. T/ChapterBtn,
 T/WP_PageBtn, T/MakingCancleBtn) and T/<Grid>/Cell_<n>/<Highlight> (e.g.
-T/WeaponGrid/Cell_1/WP_MakingItemBtn) — tap the one shown. HIGHLIGHTS below lists them all.
+T/WeaponGrid/Cell_1/WP_MakingItemBtn) — tap the one shown; a card highlight's cell is the one
+over the card its step picks, so a script looks for it by name among its grid's cells.
+HIGHLIGHTS below lists them all.
 """
 
 import copy
 import math
 import sys
 
-from lobby_ui import cards, preview, shell
+from lobby_ui import cards, preview, shell, shop
 from lobby_ui import templates as lobby_templates
 from lobby_ui.common import (GOLD, POPUPS, ROOT, call, image_component, node, ref,
                              stretch)
@@ -70,14 +77,20 @@ FRAMES = [("objWP_ScrollViewFrame", "WP_ScrollViewFrame", f"{P}/WeaponsPage/Cont
 
 # One highlight per step, in the routine's field order: field, step operation (and argument),
 # and what it lies over: ("at", control path) a control of a page, pop-up or the side bar;
-# ("moved", control path, tween id) the same control where its tween brings it; ("card", grid,
-# row) a whole card of a mirror grid, in the cell of the card a new player has there;
-# ("card_button", grid, row, button) a button of that card.
+# ("moved", control path, tween id) the same control where its tween brings it; ("scrolled",
+# control path, scroll view path, vertical position) the same control where the step before
+# scrolls its list; ("card", grid, row) a whole card of a mirror grid, in the cell of the card a
+# new player has there; ("card_button", grid, row, button) a button of that card.
 # The slot the weapon chain equips into; while no body has it, the starter body's only slot (the
 # toggle step then has a control to lie on, and the slot it names is the content's to add).
 TOGGLE_SLOT = "B2" if "B2" in preview.SLOT_KEYS else "C"
 W, B, G = f"{P}/WeaponsPage/Content", f"{P}/BodiesPage/Content", f"{P}/GeneralPage/Content"
 SHOP = f"{P}/ShopPage/Content"
+# The free tool draw: the tool pool's one-draw, in the gacha list the toggle step switches to and
+# scrolls to its middle (where the shop's layout puts the tool pool).
+TOOL_DRAW = shop.pool_path(SHOP, shop.TOOL_POOL) + "/Each"
+GACHA_LIST = shop.gacha_detail_path(SHOP, shop.pool_detail(shop.TOOL_POOL))
+GACHA_SCROLL = 0.5
 TOOL_LINK = f"{W}/ToolEquipPage/Panel"
 HIGHLIGHTS = [
     ("objChapterBtn", "ChapterBtn", None, ("at", f"{P}/MainLobby/Content/StageBtn")),
@@ -115,14 +128,16 @@ HIGHLIGHTS = [
     ("objShop_PageBtn", "PageBtn", "ShopPage", ("at", f"{SIDE}/ShopTap")),
     ("objShop_GachaTapBtn", "GachaTapBtn", None, ("at", f"{SHOP}/Tabs/Tab2")),
     ("objShop_ToggleBtn", "GachaToggleBtn", None, ("at", f"{SHOP}/List2/SubTabs/Sub1")),
-    ("objShop_GachaStarBtn", "GachaStartBtn", None, ("at", f"{SHOP}/List2/Detail0/Tool/Each")),
+    ("objShop_GachaStarBtn", "GachaStartBtn", None,
+     ("scrolled", TOOL_DRAW, GACHA_LIST, GACHA_SCROLL)),
     ("objShop_BackBtn", "ShopBackBtn", None, ("at", f"{P}/ShopPage/Back")),
     ("objGE_PageBtn", "PageBtn", "GeneralPage", ("at", f"{SIDE}/GeneralTap")),
-    # The page lists "Mark" first once its pieces dropped.
-    ("objGE_ItemBtn", "GeneralItemBtn", None, ("card", "GeneralGrid", 0)),
+    # The equipped starter general, then "Mark": the page lists it first among the others once
+    # its pieces dropped.
+    ("objGE_ItemBtn", "GeneralItemBtn", None, ("card", "GeneralGrid", 1)),
     ("objGE_MakingBtn", "GeneralMakingItemBtn", None, ("at", f"{G}/Info/ActionBtn")),
-    ("objGE_ItemBtn2", "GeneralItemBtn2", None, ("card", "GeneralGrid", 0)),
-    ("objGE_EquipBtn", "GeneralEquipBtn", None, ("card_button", "GeneralGrid", 0, "EquipBtn")),
+    ("objGE_ItemBtn2", "GeneralItemBtn2", None, ("card", "GeneralGrid", 1)),
+    ("objGE_EquipBtn", "GeneralEquipBtn", None, ("card_button", "GeneralGrid", 1, "EquipBtn")),
     ("objGE_SlotBtn", "GeneralSlotBtn", None, ("at", f"{G}/EquipFrame/Panel/RightBtn")),
     ("objBackBtn", "ShopPageBtn", None, ("at", f"{P}/WeaponsPage/Back")),
     ("objMakingCancleBtn", "MakingPopCancleBtn", None,
@@ -254,8 +269,10 @@ class Screen:
             raise KeyError(path)
         return _rects_down(self.root, parts[1:])
 
-    def spans(self, path, moved_by=None):
-        rects, obj = self.chain(path)
+    def spans(self, path, moved_by=None, rects=None):
+        """The control's spans; `rects`, when given, is its chain with some rectangle moved."""
+        if rects is None:
+            rects, obj = self.chain(path)
         if moved_by is not None:
             tween = next(c for c in obj["components"]
                          if c["type"] == "TweenAnimation" and c.get("id") == moved_by)
@@ -268,6 +285,34 @@ class Screen:
     def at(self, path, moved_by=None):
         """A RectTransform under the overlay (full screen) on the control at `path`."""
         return _rect_from(self.spans(path, moved_by))
+
+    def scrolled(self, path, view_path, position):
+        """A RectTransform under the overlay on the control at `path` once the scroll view at
+        `view_path` (its own rectangle the view) is set to vertical `position` (0 bottom, 1
+        top), as the engine's scroll view moves its content."""
+        scroll = self.component(view_path, "ScrollRect")
+        if "viewport" in scroll:
+            raise ValueError(f"{view_path}: the view is the scroll view's own rectangle here")
+        content = scroll["content"]["ref"]
+        if not path.startswith(content + "/") or not content.startswith(view_path + "/"):
+            raise ValueError(f"{path}: not in the list of {view_path}")
+        rects, _ = self.chain(path)
+        at = len(content.split("/")) - 2  # the content's place in the chain below the root
+        view = self.spans(view_path)[1]
+        span = self.spans(content)[1]
+        if view[0] != span[0] or view[2] != span[2]:
+            raise ValueError(f"{content}: the list's height follows the screen")
+        hidden = (span[3] - span[1]) - (view[3] - view[1])
+        if hidden <= 0:
+            raise ValueError(f"{view_path}: the list fits its view; nothing to scroll")
+        shift = view[1] - position * hidden - span[1]
+        rt = rects[at]
+        pos = rt.get("anchoredPosition", [0, 0])
+        rects[at] = dict(rt, anchoredPosition=[pos[0], pos[1] + shift])
+        spans = self.spans(path, rects=rects)
+        if spans[1][1] < view[1] or spans[1][3] > view[3]:
+            raise ValueError(f"{path}: not wholly in its view at {position}")
+        return _rect_from(spans)
 
     def component(self, path, kind):
         _, obj = self.chain(path)
@@ -373,6 +418,8 @@ def overlay(pages, popups):
             loose.append(highlight(field, method, argument, screen.at(where[1])))
         elif kind == "moved":
             loose.append(highlight(field, method, argument, screen.at(where[1], where[2])))
+        elif kind == "scrolled":
+            loose.append(highlight(field, method, argument, screen.scrolled(*where[1:])))
         elif kind == "card":
             in_cells[where[1]].setdefault(where[2], []).append(
                 highlight(field, method, argument, stretch()))
@@ -383,7 +430,7 @@ def overlay(pages, popups):
     grids = [mirror_grid(screen, name, content, columns, aspect, in_cells[name])
              for _, name, content, columns, aspect, _ in GRIDS]
     # Fields in the routine's order: grids, panels, frames, highlights, the weapon frame's
-    # cover. The gacha scroll view is the shop's to provide; without one the field stays empty.
+    # cover, the gacha list the toggle step scrolls.
     for (field, name, *_) in GRIDS:
         fields[field] = ref(f"{OVERLAY}/{name}")
     for n in range(1, 6):
@@ -399,29 +446,10 @@ def overlay(pages, popups):
         name = highlight_name(field)
         fields[field] = ref(paths.get(name, f"{OVERLAY}/{name}"))
     fields["objWP_None"] = ref(f"{OVERLAY}/WP_ScrollViewFrame/None")
-    scroll = gacha_scroll(screen)
-    if scroll:
-        fields["uiScrollRects"] = ref(scroll)
+    screen.component(GACHA_LIST, "ScrollRect")  # the list must be a scroll view
+    fields["uiScrollRects"] = ref(GACHA_LIST)
     return node("TutorialPanel", [stretch(), image_component(CLEAR), fields],
                 kids + frames + grids + loose, active=False)
-
-
-def gacha_scroll(screen):
-    """The shop's gacha list scroll view, when the shop has one."""
-    found = []
-
-    def walk(obj, path):
-        if any(c["type"] == "ScrollRect" for c in obj.get("components", ())):
-            found.append(path)
-        for k in obj.get("children", ()):
-            walk(k, f"{path}/{k['name']}")
-
-    try:
-        _, gacha = screen.chain(f"{SHOP}/List2")
-    except KeyError:
-        return None
-    walk(gacha, f"{SHOP}/List2")
-    return found[0] if found else None
 
 
 def pages(ctx):
