@@ -263,8 +263,7 @@ class TutorialRoadE2E : public lobby_e2e::LobbyRunTest {
     Settle();
   }
 
-  // --- the server
-  // ----------------------------------------------------------------------------------
+  // --- the server ------------------------------------------------------------------------------
 
   /// Server mode: the player's user-state row holds the record's tutorial flags.
   void ExpectUserStateRow(const std::string& when) {
