@@ -13,7 +13,6 @@
 #include "foundation/boot/core.h"
 #include "lobby/lobby_ui.h"
 #include "lobby/tutorial_routine.h"
-#include "stage_ui/game_event_listner.h"
 #include "state/state_manager.h"
 
 namespace {
@@ -106,14 +105,6 @@ const std::array<TutorialStage, 7>& Stages() {
   return stages;
 }
 
-void PlayDialogue(const char* key) {
-  if (GameEventListner* events = GameEventListner::instance.Get())
-    events->AddEvent(EGameEventType::Dialogue, key, 0.0f);
-  else
-    kx::Debug::Log(std::string("TutorialDialogueCheck: no game-event listener; dialogue \"") + key +
-                   "\" not played");
-}
-
 }  // namespace
 
 kx::Routine LobbyUI::TutorialDialogueCheck() {
@@ -135,7 +126,7 @@ kx::Routine LobbyUI::TutorialDialogueCheck() {
         items.front().isNewCheck = true;
         state->PushItem(table, items.front(), false);
       }
-      PlayDialogue("Lobby_Tuto1");
+      TutorialRoutine::PlayDialogue("Lobby_Tuto1");
       if (overlay != nullptr) overlay->Tuto_Start();
     }
     RunTutorialStage();
@@ -152,7 +143,7 @@ void LobbyUI::RunTutorialStage() {
     if (!stage.due(f)) continue;
     for (const auto& [tab, cover] : stage.tabs) UnlockTab(this->*tab, this->*cover);
     if (stage.dungeonTab) UnlockAdventureTab();
-    if (stage.dialogue != nullptr) PlayDialogue(stage.dialogue);
+    if (stage.dialogue != nullptr) TutorialRoutine::PlayDialogue(stage.dialogue);
     if (stage.flag != nullptr) f.*stage.flag = true;
     if (stage.stones) {
       state->AddUpstone_KMD(kBodyStageStones);

@@ -161,11 +161,14 @@ void TutorialRoutine::PlayDialogue(const std::string& key) {
 }
 
 ETutoResult TutorialRoutine::OpenLobbyPage(const std::string& key) {
-  LobbyUI* lobby = LobbyUI::instance.Get();
-  if (lobby == nullptr) return ETutoResult::Refused;
-  lobby->OpenPage(key);
+  if (LobbyUI* lobby = LobbyUI::instance.Get()) lobby->OpenPage(key);
+  return PageChange(key);
+}
+
+ETutoResult TutorialRoutine::PageChange(const std::string& key) const {
   if (PageIsOpen(key)) return ETutoResult::Done;
-  const LobbyPage* current = lobby->currentPage.Get();
+  const LobbyUI* lobby = LobbyUI::instance.Get();
+  const LobbyPage* current = lobby != nullptr ? lobby->currentPage.Get() : nullptr;
   return current != nullptr && current->isProceeding ? ETutoResult::Busy : ETutoResult::Refused;
 }
 
@@ -269,72 +272,51 @@ void TutorialRoutine::BeginEntry(int panel) {
   ShowFrameOnly(Frame::None);
 }
 
+void TutorialRoutine::EnterChain(int panel, const kx::Ref<kx::GameObject>& first) {
+  BeginEntry(panel);
+  // The chapter and dungeon highlights are the ones an entry may find left over.
+  Hide(objChapterBtn);
+  Hide(objAdventureBtn);
+  Show(first);
+  SetOverlay(true);
+}
+
 // --- entries -------------------------------------------------------------------------------------
 
 void TutorialRoutine::Tuto_Start() {
-  BeginEntry(3);
-  Show(objChapterBtn);
-  Hide(objAdventureBtn);
-  SetOverlay(true);
+  EnterChain(3, objChapterBtn);
 }
 
 void TutorialRoutine::Tuto_1_1_Clear() {
-  BeginEntry(1);
-  Hide(objChapterBtn);
-  Hide(objAdventureBtn);
-  Show(objWP_PageBtn);
-  SetOverlay(true);
+  EnterChain(1, objWP_PageBtn);
 }
 
 void TutorialRoutine::Tuto_1_5_Clear() {
-  BeginEntry(1);
-  Hide(objChapterBtn);
-  Hide(objAdventureBtn);
-  Show(objBD_PageBtn);
-  SetOverlay(true);
+  EnterChain(1, objBD_PageBtn);
 }
 
 void TutorialRoutine::Tuto_1_10_Clear() {
   type = 4;
-  BeginEntry(1);
-  Hide(objChapterBtn);
-  Hide(objAdventureBtn);
-  Show(objWP_PageBtn);
-  SetOverlay(true);
+  EnterChain(1, objWP_PageBtn);
 }
 
 void TutorialRoutine::Tuto_1_10_Clear2() {
-  BeginEntry(3);
-  Hide(objChapterBtn);
-  Hide(objAdventureBtn);
-  Show(objShop_PageBtn);
-  SetOverlay(true);
+  EnterChain(3, objShop_PageBtn);
 }
 
 void TutorialRoutine::Tuto_1_10_Clear3() {
-  BeginEntry(1);
-  Hide(objChapterBtn);
-  Hide(objAdventureBtn);
-  Show(objTool_PageBtn);
   if (LobbyUI* lobby = LobbyUI::instance.Get())
     if (kx::GameObject* profile = lobby->profilePage.Get())
       if (auto* page = profile->GetComponent<ProfilePage>()) page->ClosePop();
-  SetOverlay(true);
+  EnterChain(1, objTool_PageBtn);
 }
 
 void TutorialRoutine::Tuto_2_5_Clear() {
-  BeginEntry(3);
-  Hide(objChapterBtn);
-  Show(objAdventureBtn);
-  SetOverlay(true);
+  EnterChain(3, objAdventureBtn);
 }
 
 void TutorialRoutine::Tuto_General() {
-  BeginEntry(1);
-  Hide(objChapterBtn);
-  Hide(objAdventureBtn);
-  Show(objGE_PageBtn);
-  SetOverlay(true);
+  EnterChain(1, objGE_PageBtn);
 }
 
 void TutorialRoutine::GachaEndRoutine() {
@@ -471,15 +453,8 @@ void TutorialRoutine::WheelsPageStep() {
 }
 
 void TutorialRoutine::ShopPageStep() {
-  LobbyUI* lobby = LobbyUI::instance.Get();
-  if (lobby != nullptr) lobby->ShopQuickPage(kShopLinkGacha);
-  ETutoResult result = ETutoResult::Refused;
-  if (PageIsOpen("ShopPage")) {
-    result = ETutoResult::Done;
-  } else if (lobby != nullptr && lobby->currentPage && lobby->currentPage->isProceeding) {
-    result = ETutoResult::Busy;
-  }
-  if (!Follow(result, "PageBtn(ShopPage)")) return;
+  if (LobbyUI* lobby = LobbyUI::instance.Get()) lobby->ShopQuickPage(kShopLinkGacha);
+  if (!Follow(PageChange("ShopPage"), "PageBtn(ShopPage)")) return;
   Hide(objShop_PageBtn);
   SetActive(objPanel_3, false);
   SetActive(objPanel_4, true);

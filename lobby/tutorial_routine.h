@@ -162,12 +162,17 @@ class TutorialRoutine final : public kx::Component {
 
   /// The overlay of the live lobby (LobbyUI.instance.objTutoralPanel), empty when there is none.
   static kx::Ref<TutorialRoutine> Current();
+  /// Plays a story dialogue through the lobby's game-event listener (logged when it has none).
+  static void PlayDialogue(const std::string& key);
 
  private:
   enum class Frame { None, Weapon, Body, Wheel, General };
 
   /// The start of every entry: panel `panel` only, no scroll frame.
   void BeginEntry(int panel);
+  /// A chain's entry from the progress check: BeginEntry, `first` the only highlight shown, the
+  /// overlay up.
+  void EnterChain(int panel, const kx::Ref<kx::GameObject>& first);
   /// Shows panel `panel` (1 to 5) and hides the other four.
   void ShowPanelOnly(int panel);
   void ShowFrameOnly(Frame frame);
@@ -176,10 +181,11 @@ class TutorialRoutine final : public kx::Component {
   void Show(const kx::Ref<kx::GameObject>& highlight);
   /// Hides a highlight and stops its child tweens (three highlights keep theirs running).
   void Hide(const kx::Ref<kx::GameObject>& highlight);
-  void PlayDialogue(const std::string& key);
   /// Opens a lobby page: Done once it is the current page (also when it already was), Busy
   /// while the current page refuses to be left, Refused otherwise.
   ETutoResult OpenLobbyPage(const std::string& key);
+  /// How a page change to `key` went, after it was asked for.
+  ETutoResult PageChange(const std::string& key) const;
   /// Whether `pageKey` is the current page; a step drives only the page that is open.
   bool PageIsOpen(const std::string& pageKey) const;
   /// Done lets the step go on. Busy keeps the highlight for another touch. Refused ends the

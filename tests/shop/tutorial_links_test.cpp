@@ -223,7 +223,8 @@ TEST_F(TutorialLinksTest, WeaponChainPicksTheMakeableStackAndTheWeaponJustMade) 
   const std::int64_t made = links().PickMadeWeaponId();
   EXPECT_NE(made, 1);
   EXPECT_NE(made, 2);
-  EXPECT_EQ(state->user.invenWeaponItems[1].id, 2);  // not at the position the spec's pick uses
+  // The second entry is still the old weapon: a pick by position would take the wrong one.
+  EXPECT_EQ(state->user.invenWeaponItems[1].id, 2);
   ASSERT_EQ(links().WeaponBtnClick(made), ETutoResult::Done);
   EXPECT_TRUE(Selected(made));
   ASSERT_EQ(links().UpgradeWeapon(), ETutoResult::Done);
