@@ -139,8 +139,8 @@ TILES_PER_ROW = 5
 SUB_TABS_Y = 310
 DETAIL_POS = (0, -40)
 DETAIL_SIZE = (1500, 620)
-BOX = (700, 300)
-BOX_STEP = (740, 330)
+BOX = (700, 280)
+BOX_STEP = (740, 300)
 LIST_PAD = 20  # above the first row of a gacha list and below its last
 RED_MARK = [0.9, 0.3, 0.25, 1]
 
@@ -242,7 +242,7 @@ def pool_box(page, path, name, caption, gacha_type, one, eleven, pos, anchor):
     each_price, group_price = ("10,000", "100,000") if nut else ("100", "1,000")
 
     def draw_button(bname, label, draw, price):
-        return button(bname, None, (-170 if bname == "Each" else 170, -90), (300, 110), page,
+        return button(bname, None, (-170 if bname == "Each" else 170, -80), (300, 110), page,
                       "ShopPage.Click_Gacha", draw, children=[
                           text("Label", label, (0, 28), (300, 40), 26),
                           image("Icon", (-60, -22), (48, 48), WHITE, icon),
